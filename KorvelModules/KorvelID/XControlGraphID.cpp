@@ -137,21 +137,26 @@ bool XControlGraphID::XloadControlGraphParamXML (const XmlElement* element)
 
 bool XControlGraphID::XupdateControlGraphParamXML (FileOutputStream* stream) const
 {
-    if (! (XXMLUtility::XappendText (stream, XXMLUtility::C_snewline + XXMLUtility::C_slt + C_elementName)
-           && XDSPParameterID::xappendNumberAttribute (stream, "GRAPH_TYPE", (int) graphType)
-           && XDSPParameterID::xappendNumberAttribute (stream, "GRAPH_MODULE_ID", moduleID)
-           && XDSPParameterID::xappendTextAttribute (stream, "GRAPH_MODULE_DEF_NAME", moduleDefinitionName)))
+    XXMLPieces pieces;
+    return XappendControlGraphParamXML (pieces) && pieces.writeTo (stream);
+}
+
+bool XControlGraphID::XappendControlGraphParamXML (XXMLPieces& pieces) const
+{
+    if (! (pieces.append ("\n<", 2) && pieces.append (C_elementName)
+           && pieces.appendNumberAttribute ("GRAPH_TYPE", (int) graphType)
+           && pieces.appendNumberAttribute ("GRAPH_MODULE_ID", moduleID)
+           && pieces.append (" GRAPH_MODULE_DEF_NAME=\"", 24) && pieces.appendEscaped (moduleDefinitionName) && pieces.append ("\"", 1)))
         return false;
 
     for (int slot = 0; slot < SlotStoredCount; ++slot)
-        if (paramSlots[slot] >= 0 && ! XDSPParameterID::xappendNumberAttribute (stream, C_slotTag[slot], paramSlots[slot]))
+        if (paramSlots[slot] >= 0 && ! pieces.appendNumberAttribute (C_slotTag[slot], paramSlots[slot]))
             return false;
 
-    if (numOfBand != 0 && ! XDSPParameterID::xappendNumberAttribute (stream, "GRAPH_NUM_BAND", numOfBand))
+    if (numOfBand != 0 && ! pieces.appendNumberAttribute ("GRAPH_NUM_BAND", numOfBand))
         return false;
 
-    return XXMLUtility::XappendText (stream, XXMLUtility::C_sgt + XXMLUtility::C_snewline + XXMLUtility::C_scloselt
-                                                 + C_elementName + XXMLUtility::C_sgt);
+    return pieces.append (">\n</", 4) && pieces.append (C_elementName) && pieces.append (">", 1);
 }
 
 void XControlGraphID::XcopyFromIDObject (const XControlGraphID* other)

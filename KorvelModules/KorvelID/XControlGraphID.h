@@ -2,6 +2,8 @@
 
 #include "KorvelJuceCoreHeader.h"
 
+class XXMLPieces;
+
 // The kinds of curve a graph control draws.
 enum KorvelControlGraphType : int
 {
@@ -42,6 +44,8 @@ public:
     bool XloadControlGraphParamXML (const XmlElement* element);
     // The whole GRAPH_CONTROL element; the name is escaped. False at the first refused write.
     bool XupdateControlGraphParamXML (FileOutputStream* stream) const;
+    // The same element added to one being gathered (the control's).
+    bool XappendControlGraphParamXML (XXMLPieces& pieces) const;
 
     void XcopyFromIDObject (const XControlGraphID* other);
 

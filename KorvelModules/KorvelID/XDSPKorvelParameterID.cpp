@@ -35,8 +35,16 @@ bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
     // The whole element in one piece: every control of a panel file carries one, and a write
     // per attribute cost more than making the attributes.
     XXMLPieces pieces;
-    return pieces.append ("\n<", 2) && pieces.append (C_elementName) && xappendDSPParamXMLAttribute (pieces)
-        && xappendDSPParamXMLEnd (pieces, C_elementName) && pieces.writeTo (stream);
+    return XgatherDSPParamXML (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XDSPKorvelParameterID::XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream*)
+{
+    // The element's tags are made once: every control of a panel file carries one.
+    static const std::string opening = ("\n<" + C_elementName).toStdString();
+    static const std::string closing = (">\n</" + C_elementName + ">").toStdString();
+    return pieces.append (opening.data(), opening.size()) && xappendDSPParamXMLAttribute (pieces)
+        && xappendDSPParamXMLEnd (pieces, closing);
 }
 
 bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)

@@ -40,6 +40,7 @@ public:
     bool XloadDSPParamXMLAttribute (const XmlElement* element) override;
     bool XupdateDSPParamXML (FileOutputStream* stream) override;
     bool XupdateDSPParamXMLAttribute (FileOutputStream* stream) override;
+    bool XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream* stream) override;
 
     // The device pushes status values (module type 1) by itself; the others are queried.
     bool XisPeriodicBroadcastFromNetwork() const override;

@@ -38,6 +38,14 @@ bool XDSPParameterID::XupdateDSPParamXMLAttribute (FileOutputStream*)
     return true;
 }
 
+bool XDSPParameterID::XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    if (! pieces.writeTo (stream))
+        return false;
+    pieces.clear();
+    return XupdateDSPParamXML (stream);
+}
+
 bool XDSPParameterID::xopenDSPParamXMLElement (FileOutputStream* stream, const String& tag)
 {
     return XXMLUtility::XappendJoined (stream, { "\n<", tag }) && XDSPParameterID::XupdateDSPParamXML (stream);
@@ -53,10 +61,10 @@ bool XDSPParameterID::xupdateDSPParamXMLElement (FileOutputStream* stream, const
     return xopenDSPParamXMLElement (stream, tag) && xcloseDSPParamXMLElement (stream, tag);
 }
 
-bool XDSPParameterID::xappendDSPParamXMLEnd (XXMLPieces& pieces, StringRef tag) const
+bool XDSPParameterID::xappendDSPParamXMLEnd (XXMLPieces& pieces, const std::string& closing) const
 {
     return (descriptionName.isEmpty() || pieces.appendTaggedEscaped (C_paramDescNameTag, descriptionName))
-        && pieces.append (">\n</", 4) && pieces.append (tag) && pieces.append (">", 1);
+        && pieces.append (closing.data(), closing.size());
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include <string>
 
 class XDSPParameterDescription;
 
@@ -35,6 +36,10 @@ public:
     virtual bool XloadDSPParamXMLAttribute (const XmlElement* element);
     virtual bool XupdateDSPParamXML (FileOutputStream* stream);
     virtual bool XupdateDSPParamXMLAttribute (FileOutputStream* stream);
+    // The element of XupdateDSPParamXML added to an element being gathered (a control's). A
+    // kind that gathers it overrides this; the base form hands what was gathered to the
+    // stream and writes the element there.
+    virtual bool XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream* stream);
 
     //==============================================================================
     // Whether the device sends this value by itself, and whether it must be read back by queries.
@@ -129,8 +134,8 @@ protected:
     // XupdateDSPParamXML (attributes, DESC_NAME, ">"), line feed, "</" tag ">".
     bool xupdateDSPParamXMLElement (FileOutputStream* stream, const String& tag);
     // What follows a kind's attributes when the element is gathered whole: DESC_NAME when set,
-    // ">", line feed, "</" tag ">".
-    bool xappendDSPParamXMLEnd (XXMLPieces& pieces, StringRef tag) const;
+    // then `closing`, the kind's ">", line feed, "</" tag ">" made once.
+    bool xappendDSPParamXMLEnd (XXMLPieces& pieces, const std::string& closing) const;
     // The two halves, for kinds that write children between them.
     bool xopenDSPParamXMLElement (FileOutputStream* stream, const String& tag);
     static bool xcloseDSPParamXMLElement (FileOutputStream* stream, const String& tag);

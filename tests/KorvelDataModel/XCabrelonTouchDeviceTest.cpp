@@ -116,6 +116,17 @@ namespace XCabrelonTouchDeviceTest
         }
     };
 
+    // A control whose attributes the stream does not take while it refuses: the save stops at it.
+    class XRefusingControl : public XPanelTest::XTestPanelControl
+    {
+    public:
+        bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override
+        {
+            return ! refuse && XPanelTest::XTestPanelControl::XupdateXMLAttribute (stream, second, third);
+        }
+        bool refuse = true;
+    };
+
     // A page of the kind whose compile fails, with a line of its own or without.
     template <typename Page>
     class XFailingPage : public Page
@@ -473,6 +484,104 @@ namespace XCabrelonTouchDeviceTest
         }
     }
 
+    // The same for what each kind of control adds to the element, one control a page, on the
+    // touch panel (raw ranges and panel attributes): the dial's, meter's, LED's and button's own
+    // attributes, the expanding attributes, graph bindings beside the address and an address of
+    // a kind that writes its own element.
+    TEST_F (XPanelDeviceFixture, ThePanelFileKeepsTheBytesOfWhatEachKindOfControlAdds)
+    {
+        const String address = "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"3\" DEVICE_PHYSICAL_ID=\"120982601728\" MT=\"0\" C=\"0\" A=\"0\" P=\"4\"/>";
+        const String writtenAddress = "\n<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"3\" DEVICE_PHYSICAL_ID=\"120982601728\" MT=\"0\" C=\"0\" A=\"0\" P=\"4\">\n</DSP_CONTROL>";
+        const String off = XPictureData::XencodeMemoryBlock (MemoryBlock ("OFFPNG", 6));
+        const String on = XPictureData::XencodeMemoryBlock (MemoryBlock ("ONPNG", 5));
+        const String geometry = " COMP_ID=\"12\" DISPLAY_ORDER=\"0\" X=\"8\" Y=\"9\" WIDTH=\"70\" HEIGHT=\"40\" COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\"";
+        struct XCase
+        {
+            const char* name;
+            KorvelObjectID id;
+            String attributes, children, expected;
+        };
+        const XCase cases[] = {
+            { "dial", 112000,
+              "DIAL_TYPE=\"2\" MAX_LABEL=\"Hi &amp; up\" MIN_LABEL=\"Lo\" OPTION_LABEL=\"&lt;o&gt;\" RADIO_LABEL=\"R\" KNOB_COLOR=\"red\""
+              " RAIL_COLOR=\"blue\" NO_TEXT_INPUT=\"TRUE\" CTL_REMAP=\"TRUE\" CTL_REMAP_MAX=\"10.5\" CTL_REMAP_MIN=\"-3\" CTL_REMAP_DEC=\"2\""
+              " CTL_REMAP_UNIT=\"d&lt;B\" DEF_NAME=\"Fader &quot;1&quot;\"",
+              address, String::fromUTF8 ("\n<COMPONENT DEF_ID=\"112000\"") + geometry
+                  + " DIAL_TYPE=\"2\" MAX_LABEL=\"Hi &amp; up\" MIN_LABEL=\"Lo\" OPTION_LABEL=\"&lt;o&gt;\" RADIO_LABEL=\"R\" KNOB_COLOR=\"red\""
+                    " RAIL_COLOR=\"blue\" NO_TEXT_INPUT=\"TRUE\" CTL_REMAP=\"TRUE\" CTL_REMAP_MAX=\"10.5\" CTL_REMAP_MIN=\"-3\""
+                    " CTL_REMAP_DEC=\"2\" CTL_REMAP_UNIT=\"d&lt;B\" DEF_NAME=\"Fader &quot;1&quot;\">" + writtenAddress + "\n</COMPONENT>" },
+            { "meter", 112003,
+              "NUM_LED=\"12\" METER_TYPE=\"2\" LED_COLOR=\"green\" LED_OFF_COLOR=\"grey &amp; dim\" MAX_LABEL=\"0\" MIN_LABEL=\"-60\" DEF_NAME=\"Meter\"",
+              address, String ("\n<COMPONENT DEF_ID=\"112003\"") + geometry
+                  + " NUM_LED=\"12\" METER_TYPE=\"2\" LED_COLOR=\"green\" LED_OFF_COLOR=\"grey &amp; dim\" MAX_LABEL=\"0\" MIN_LABEL=\"-60\""
+                    " DEF_NAME=\"Meter\">" + writtenAddress + "\n</COMPONENT>" },
+            { "LED", 112006, "THRESHOLD=\"-20\" LED_COLOR=\"amber\" REVERSE=\"TRUE\"",
+              address, String ("\n<COMPONENT DEF_ID=\"112006\"") + geometry
+                  + " THRESHOLD=\"-20\" LED_COLOR=\"amber\" REVERSE=\"TRUE\">" + writtenAddress + "\n</COMPONENT>" },
+            { "button", 112005,
+              "BUTTON_TYPE=\"4\" BUTTON_ON_TEXT=\"On\" REVERSE=\"TRUE\" BUTTON_MIN_HOLD_TIME=\"500\" BUTTON_REPEAT_TIME=\"100\" DEF_NAME=\"Mute\"",
+              address, String ("\n<COMPONENT DEF_ID=\"112005\"") + geometry
+                  + " BUTTON_ON_TEXT=\"On\" BUTTON_TYPE=\"4\" NAME=\"On\" REVERSE=\"TRUE\" BUTTON_MIN_HOLD_TIME=\"500\" BUTTON_REPEAT_TIME=\"100\""
+                    " DEF_NAME=\"Mute\">" + writtenAddress + "\n</COMPONENT>" },
+            { "image button", C_imageButtonID,
+              "BUTTON_TYPE=\"8\" BUTTON_IMG_NAME=\"off.png\" BUTTON_ON_IMG_NAME=\"on.png\""
+              " IMG_SYS=\"TRUE\" ON_IMG_SYS=\"TRUE\"",
+              {}, String ("\n<COMPONENT DEF_ID=\"112018\"") + geometry
+                  + " BUTTON_IMG_NAME=\"off.png\" BUTTON_ON_IMG_NAME=\"on.png\" IMG_SYS=\"TRUE\" ON_IMG_SYS=\"TRUE\" BUTTON_TYPE=\"8\">\n</COMPONENT>" },
+            { "image button with its pictures", C_imageButtonID,
+              "BUTTON_TYPE=\"8\" BUTTON_TEXT=\"Off\" BUTTON_IMG_NAME=\"off.png\" BUTTON_ON_IMG_NAME=\"on.png\" BUTTON_IMG_DATA=\"" + off
+                  + "\" BUTTON_ON_IMG_DATA=\"" + on + "\"",
+              {}, String ("\n<COMPONENT DEF_ID=\"112018\"") + geometry
+                  + " BUTTON_TEXT=\"Off\" BUTTON_IMG_NAME=\"off.png\" BUTTON_ON_IMG_NAME=\"on.png\" BUTTON_IMG_DATA=\"" + off
+                  + "\" BUTTON_ON_IMG_DATA=\"" + on + "\" BUTTON_TYPE=\"8\">\n</COMPONENT>" },
+            { "expanding", 112006,
+              "DYN_MAX_OFFSET=\"3\" DYN_INPUT_MAX=\"TRUE\" DYN_OUTPUT_LABEL=\"TRUE\" HAS_DYN_NAME=\"TRUE\" PER_INPUT=\"TRUE\" PER_CARD=\"TRUE\""
+              " CHANNEL_DIRECTION=\"Vertical\" MULTI_X_OFFSET=\"-4\" MULTI_Y_OFFSET=\"6\" DYN_NAME_0=\"In &amp; 1\" DYN_NAME_256=\"Last\"",
+              address, String ("\n<COMPONENT DEF_ID=\"112006\"") + geometry
+                  + " DYN_MAX_OFFSET=\"3\" DYN_INPUT_MAX=\"TRUE\" DYN_OUTPUT_LABEL=\"TRUE\" HAS_DYN_NAME=\"TRUE\" PER_INPUT=\"TRUE\""
+                    " PER_CARD=\"TRUE\" CHANNEL_DIRECTION=\"Vertical\" MULTI_X_OFFSET=\"-4\" MULTI_Y_OFFSET=\"6\" DYN_NAME_0=\"In &amp; 1\""
+                    " DYN_NAME_256=\"Last\">" + writtenAddress + "\n</COMPONENT>" },
+            { "graphs", 112000, {},
+              address + "<GRAPH_CONTROL GRAPH_TYPE=\"0\" GRAPH_MODULE_ID=\"7\" GRAPH_MODULE_DEF_NAME=\"EQ &amp; co\" GRAPH_GAIN_PARAM_ID=\"1\""
+                        " GRAPH_FREQ_PARAM_ID=\"2\" GRAPH_BAND_PARAM_ID=\"3\" GRAPH_BYPASS_PARAM_ID=\"4\" GRAPH_NUM_BAND=\"5\"/>"
+                        "<GRAPH_CONTROL GRAPH_TYPE=\"3\" GRAPH_MODULE_ID=\"65535\" GRAPH_MODULE_DEF_NAME=\"\" GRAPH_FREQ_PARAM_ID=\"9\""
+                        " GRAPH_ANGLE_PARAM_ID=\"10\" GRAPH_BYPASS_PARAM_ID=\"11\"/>",
+              String ("\n<COMPONENT DEF_ID=\"112000\"") + geometry + ">" + writtenAddress
+                  + "\n<GRAPH_CONTROL GRAPH_TYPE=\"0\" GRAPH_MODULE_ID=\"7\" GRAPH_MODULE_DEF_NAME=\"EQ &amp; co\" GRAPH_GAIN_PARAM_ID=\"1\""
+                    " GRAPH_FREQ_PARAM_ID=\"2\" GRAPH_BAND_PARAM_ID=\"3\" GRAPH_BYPASS_PARAM_ID=\"4\" GRAPH_NUM_BAND=\"5\">\n</GRAPH_CONTROL>"
+                    "\n<GRAPH_CONTROL GRAPH_TYPE=\"3\" GRAPH_MODULE_ID=\"65535\" GRAPH_MODULE_DEF_NAME=\"\" GRAPH_FREQ_PARAM_ID=\"9\""
+                    " GRAPH_ANGLE_PARAM_ID=\"10\" GRAPH_BYPASS_PARAM_ID=\"11\">\n</GRAPH_CONTROL>\n</COMPONENT>" },
+            { "generic address", 112003, "GENERIC=\"TRUE\"",
+              "<GENERIC_CONTROL IP=\"10.1.2.3\" DEVICE_PERM_ID=\"4\" PROTOCOL=\"2\" WRITE_MSG_ID=\"11\" READ_MSG_ID=\"12\" DSP_MAX=\"50\""
+              " DSP_MIN=\"-5\" DSP_UNIT=\"dB\" DESC_NAME=\"Gain &amp; trim\"/>",
+              String ("\n<COMPONENT DEF_ID=\"112003\"") + geometry + " GENERIC=\"TRUE\">"
+                  + "\n<GENERIC_CONTROL IP=\"10.1.2.3\" DEVICE_PERM_ID=\"4\" PROTOCOL=\"2\" WRITE_MSG_ID=\"11\" READ_MSG_ID=\"12\" DSP_MAX=\"50\""
+                    " DSP_MIN=\"-5\" DSP_UNIT=\"dB\" DESC_NAME=\"Gain &amp; trim\">\n</GENERIC_CONTROL>\n</COMPONENT>" },
+        };
+
+        for (const auto& row : cases)
+        {
+            SCOPED_TRACE (row.name);
+            auto device = xmakeDevice (C_twins[0], nullptr);
+            ASSERT_NE (device, nullptr);
+            auto* page = dynamic_cast<XControlPanelContainer*> (device->XcreateDefaultChild());
+            ASSERT_NE (page, nullptr);
+            auto control = xread<XControlBaseComponent> (row.id, row.attributes + " DISPLAY_ORDER=\"0\" X=\"8\" Y=\"9\" WIDTH=\"70\" HEIGHT=\"40\"",
+                                                         row.children);
+            ASSERT_NE (control, nullptr);
+            page->XaddChild (control.release());
+
+            const File target = data.XgetFile ("kinds.xml");
+            ASSERT_TRUE (static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (target));
+            const String written = target.loadFileAsString();
+            const String pageText = written.fromFirstOccurrenceOf ("<TOUCH_PANEL ", false, false)
+                                        .fromFirstOccurrenceOf (">", false, false)
+                                        .upToLastOccurrenceOf ("\n</TOUCH_PANEL>", false, false);
+            EXPECT_EQ (pageText, row.expected);
+            target.deleteFile();
+        }
+    }
+
     // By path, a file of another kind shows the warning box with row 2 and writes no log; a file
     // without the device element is logged and leaves the device as it was.
     TEST_F (XPanelDeviceFixture, PanelFilesByPathRefuseOtherKindsAndFilesWithoutTheDevice)
@@ -785,6 +894,89 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_FALSE (data.XgetFile ("temp_PanelDevice.xml").exists());
             blocked.deleteRecursively();
         }
+    }
+
+    // Only a save that succeeds leaves the device not modified: one whose target cannot be
+    // replaced, or whose write a control refuses after others were written, leaves every mark
+    // as it was, a clear one clear; the next save that succeeds clears them all.
+    TEST_F (XPanelDeviceFixture, AFailedSaveLeavesEveryModifiedMarkAsItWas)
+    {
+        struct XRow
+        {
+            const char* name;
+            bool refusingControl;
+            bool blockedTarget;
+        };
+        const XRow rows[] = {
+            { "the target cannot be replaced", false, true },
+            { "a control refuses its write", true, false },
+        };
+        for (const auto& twin : C_twins)
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE (String (twin.name) + ", " + row.name);
+                auto device = xmakeDevice (twin, nullptr);
+                ASSERT_NE (device, nullptr);
+                auto* page = xaddPage (*device, "Main");
+                ASSERT_NE (page, nullptr);
+                auto* other = xaddPage (*device, "Second");
+                ASSERT_NE (other, nullptr);
+                int componentID = 20;
+                for (const KorvelObjectID id : { (KorvelObjectID) 112000, (KorvelObjectID) 112003, (KorvelObjectID) 112006 })
+                {
+                    auto control = xread<XControlBaseComponent> (id, "X=\"8\"");
+                    ASSERT_NE (control, nullptr);
+                    control->XsetComponentID ((unsigned short) ++componentID);
+                    page->XaddChild (control.release());
+                }
+                XRefusingControl* refusing = nullptr;
+                if (row.refusingControl)
+                    other->XaddChild (refusing = XPanelTest::xinitialise (new XRefusingControl()));
+
+                device->XpropagateChildModifiedState (true);
+                auto* clear = dynamic_cast<XComponent*> (page->XgetAllChildrenArray()[1]);
+                ASSERT_NE (clear, nullptr);
+                clear->XsetModifiedState (false);
+
+                // Every mark of the device, its pages and their controls, in order.
+                const auto marks = [&]
+                {
+                    Array<bool> taken { device->XisModified() };
+                    for (auto* holder : { page, other })
+                    {
+                        taken.add (holder->XisModified());
+                        for (auto* child : holder->XgetAllChildrenArray())
+                            if (auto* component = dynamic_cast<XComponent*> (child))
+                                taken.add (component->XisModified());
+                    }
+                    return taken;
+                };
+                const Array<bool> before = marks();
+                ASSERT_EQ (before.size(), row.refusingControl ? 9 : 8);
+                EXPECT_FALSE (before[3]);
+
+                const File blocked = data.XgetFile ("blocked");
+                if (row.blockedTarget)
+                    blocked.getChildFile ("keep").create();     // a folder with content: the move fails
+                const File target = row.blockedTarget ? blocked : data.XgetFile ("marks.xml");
+                const auto save = [&]
+                {
+                    XLogCapture log;
+                    return twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (target)
+                                          : static_cast<XCabrelonPCDevice&> (*device).XsavePCDeviceXML (target);
+                };
+                EXPECT_FALSE (save());
+                EXPECT_EQ (marks(), before);
+                blocked.deleteRecursively();
+
+                if (refusing != nullptr)
+                    refusing->refuse = false;
+                EXPECT_TRUE (save());
+                Array<bool> cleared;
+                cleared.insertMultiple (0, false, before.size());
+                EXPECT_EQ (marks(), cleared);
+                target.deleteRecursively();
+            }
     }
 
     TEST_F (XPanelDeviceFixture, DefaultPageAndEditorsFollowTheKind)

@@ -103,6 +103,9 @@ public:
     // Components that mirror live state (a unit on the network) set this so the user cannot edit them.
     void XsetNonEditable (bool flag) noexcept    { nonEditable = flag; }
     bool XisModified() const noexcept    { return modified; }
+    // Whether the mark is the component's only one (no children or points of it carry marks of
+    // their own), so that clearing it is the whole of XpropagateChildModifiedState (false).
+    bool XhasOnlyOwnMark() const noexcept    { return onlyOwnMark; }
 
     // Stores the flag; a component that is modified afterwards sends its change message (also
     // when it already was). Returns whether the flag changed.
@@ -137,6 +140,10 @@ protected:
     // into the caller's pieces: a kind written by the thousand builds its whole opening tag.
     bool xgatherComponentAttributes (XXMLPieces& pieces) const;
 
+    // Set by a kind whose mark is its only one, and which keeps XpropagateChildModifiedState as
+    // XComponent has it.
+    void xsetOnlyOwnMark() noexcept    { onlyOwnMark = true; }
+
     // Blocking message boxes for the subclasses.
     void xshowWarningMessage (const String& text);
     bool xshowOkCancelMessage (const String& text);
@@ -144,6 +151,7 @@ protected:
 
 private:
     bool modified = false;
+    bool onlyOwnMark = false;
     XObjectDefinition::Ptr definition;   // held: stays valid through a reload of the libraries
     XComponent* containerComponent = nullptr;
     String modelOverride;

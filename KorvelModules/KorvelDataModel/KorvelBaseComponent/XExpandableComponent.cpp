@@ -103,17 +103,26 @@ bool XExpandableComponent::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
-bool XExpandableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XExpandableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XSizableComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherExpandableAttributes (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XExpandableComponent::xgatherExpandableAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    if (! xgatherSizableAttributes (pieces, stream))
         return false;
 
-    auto write = [stream] (const String& tag, const String& value)
-    {
-        return XXMLUtility::XappendTagged (stream, tag, value);
-    };
+    // Most elements have none of these: one test of the fields passes them all by.
+    if (dynamicMaxOffset == 0 && perChannelXOffset == 0 && perChannelYOffset == 0
+        && ! (dynamicInputMax || dynamicOutputMax || dynamicFrequencyMax || dynamicInputLabel || dynamicOutputLabel
+              || hasDynamicNames || perInput || perOutput || perFrequency || perCard))
+        return true;
+
+    auto write = [&pieces] (const String& tag, StringRef value) { return pieces.appendTagged (tag, value); };
     auto writeFlag = [&write] (const String& tag, bool flag) { return ! flag || write (tag, "TRUE"); };
-    auto writeNumber = [stream] (const String& tag, int value) { return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value); };
+    auto writeNumber = [&pieces] (const String& tag, int value) { return value == 0 || pieces.appendTaggedNumber (tag, value); };
 
     if (! (writeNumber (C_dynMaxOffsetTag, dynamicMaxOffset)
            && writeFlag (C_dynInputMaxTag, dynamicInputMax) && writeFlag (C_dynOutputMaxTag, dynamicOutputMax)
@@ -135,7 +144,7 @@ bool XExpandableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool s
         for (int index = 0; index < count; ++index)
         {
             const String& entry = dynamicNames[index];
-            if (entry.isNotEmpty() && ! XXMLUtility::XappendNumberedEscaped (stream, C_dynNamePrefix, index, entry))
+            if (entry.isNotEmpty() && ! pieces.appendNumberedEscaped (C_dynNamePrefix, index, entry))
                 return false;
         }
     }

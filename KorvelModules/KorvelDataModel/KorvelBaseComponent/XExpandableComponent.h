@@ -63,6 +63,11 @@ public:
     static const String C_multiXOffsetTag;
     static const String C_multiYOffsetTag;
 
+protected:
+    // The attributes XupdateXMLAttribute writes, gathered into the caller's pieces as
+    // XSizableComponent gathers its own, so that an element can go out in one write.
+    bool xgatherExpandableAttributes (XXMLPieces& pieces, FileOutputStream* stream);
+
 private:
     void xlogRefusedNames (int count) const;
 

@@ -30,6 +30,10 @@ public:
     // were set.
     void XclearWrittenPoint (XIO& point);
 
+    // Clears the mark of a component that was just written and whose mark is its only one
+    // (XComponent::XhasOnlyOwnMark), remembering it when it was set.
+    void XclearWrittenComponent (XComponent& component)    { xclear (component); }
+
     // The component wrote its points and cleared them; `changed` tells whether a mark was set.
     void XnotePointsCleared (const XComponent& owner, bool changed);
 

@@ -6,6 +6,7 @@
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelID/XUniqueBitID.h"
 #include "KorvelID/XUniqueName.h"
+#include <functional>
 #include <memory>
 
 class XComponent;
@@ -143,6 +144,11 @@ public:
     static const String C_endQuoteTag;
 
 protected:
+    // XupdateContainerXML's walk: the children in order, then the editing attributes; each
+    // child, once written, is handed to `written` with its index when one is given.
+    bool xupdateChildrenXML (FileOutputStream* stream, bool first, bool second, bool third,
+                             const std::function<void (int, XBaseObject&)>* written);
+
     // Moves a child to another place in the child list (the end for an index past it).
     void xmoveChild (XBaseObject* child, int newIndex);
 

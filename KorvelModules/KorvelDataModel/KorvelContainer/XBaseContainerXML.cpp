@@ -164,6 +164,12 @@ bool XBaseContainer::XloadContainerXMLAttribute (XmlElement* element)
 
 bool XBaseContainer::XupdateContainerXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
+    return xupdateChildrenXML (stream, first, second, third, nullptr);
+}
+
+bool XBaseContainer::xupdateChildrenXML (FileOutputStream* stream, bool first, bool second, bool third,
+                                         const std::function<void (int, XBaseObject&)>* written)
+{
     for (int i = 0; i < children.size(); ++i)
     {
         // The next child is asked for while this one is written.
@@ -172,6 +178,8 @@ bool XBaseContainer::XupdateContainerXML (FileOutputStream* stream, bool first, 
         auto* child = children.getUnchecked (i);
         if (child == nullptr || ! child->XupdateXML (stream, first, second, third))
             return false;
+        if (written != nullptr)
+            (*written) (i, *child);
     }
 
     return editingAttributes == nullptr || editingAttributes->XupdateXML (stream, first, second, third);

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
+#include "KorvelDataModel/KorvelBaseComponent/XModifiedMarkSweep.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
@@ -150,6 +151,56 @@ bool XControlPanelContainer::XupdateXMLAttribute (FileOutputStream* stream, bool
         && (timeoutTime == C_defaultTimeoutTime || XXMLUtility::XappendTaggedNumber (stream, C_timeoutTimeTag, timeoutTime))
         && (backgroundColourName.isEmpty() || writeText (C_bgColorTag, backgroundColourName))
         && background.XupdateXMLAttribute (stream, C_imgNameTag, C_imgDataTag, C_imgLocationTag);
+}
+
+bool XControlPanelContainer::XupdateContainerXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (markSweep == nullptr)
+        return XUndoableContainer::XupdateContainerXML (stream, first, second, third);
+
+    sweptChildren.assign ((size_t) XgetNumberOfChild(), false);
+    const std::function<void (int, XBaseObject&)> sweep = [this] (int index, XBaseObject& child)
+    {
+        auto* component = child.XgetComponent();
+        if (component != nullptr && component->XhasOnlyOwnMark())
+        {
+            markSweep->XclearWrittenComponent (*component);
+            sweptChildren[(size_t) index] = true;
+        }
+    };
+    return xupdateChildrenXML (stream, first, second, third, &sweep);
+}
+
+bool XControlPanelContainer::XpropagateChildModifiedState (bool modified)
+{
+    auto& all = XgetAllChildrenArray();
+    if (modified || sweptChildren.empty() || sweptChildren.size() != (size_t) all.size())
+    {
+        sweptChildren.clear();
+        return XUndoableContainer::XpropagateChildModifiedState (modified);
+    }
+
+    XNamedComponent::XpropagateChildModifiedState (false);
+    for (int i = 0; i < all.size(); ++i)
+        if (! sweptChildren[(size_t) i])
+            if (auto* child = all.getUnchecked (i))
+                if (auto* component = child->XgetComponent())
+                    component->XpropagateChildModifiedState (false);
+    sweptChildren.clear();
+    return true;
+}
+
+void XControlPanelContainer::XbeginMarkSweep (XModifiedMarkSweep& sweep) noexcept
+{
+    markSweep = &sweep;
+    sweptChildren.clear();
+}
+
+void XControlPanelContainer::XendMarkSweep (bool saved) noexcept
+{
+    markSweep = nullptr;
+    if (! saved)
+        sweptChildren.clear();
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 
 class XCabrelonPanelImageConfig;
 class XControlBaseComponent;
+class XModifiedMarkSweep;
 class XDeviceGenericParameterID;
 
 /*  One page of a control panel: a container of controls and drawing elements with what a page
@@ -41,6 +42,18 @@ public:
     // wraps this in its own tag.
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    // The children in order; with a mark sweep begun, each child whose mark is its only one
+    // has it cleared into the sweep as soon as it is written, while it is at hand.
+    bool XupdateContainerXML (FileOutputStream* stream, bool first, bool second, bool third) override;
+    // After a save that swept the marks, only the page's own mark and those of the children
+    // not swept are left to clear; otherwise as every named container does.
+    bool XpropagateChildModifiedState (bool modified) override;
+
+    // A save of the device that holds the page begins its open sweep on the page before it
+    // writes it and ends it once the file is in place or the save failed; a failed save
+    // forgets what was swept here (the sweep gives the marks back).
+    void XbeginMarkSweep (XModifiedMarkSweep& sweep) noexcept;
+    void XendMarkSweep (bool saved) noexcept;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool editable) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
 
@@ -189,6 +202,11 @@ protected:
     void xforEachControl (const std::function<void (XControlBaseComponent&)>& visit);
 
 private:
+    XModifiedMarkSweep* markSweep = nullptr;
+    // By child index, whether the last sweeping write cleared the child's mark; empty when
+    // there is none to take into the clearing after the save.
+    std::vector<bool> sweptChildren;
+
     String backgroundColourName;
     XDrawingPicture background;
     String password;

@@ -68,7 +68,16 @@ namespace
     constexpr unsigned int C_controlContainerMask = 8u | 16u | 64u | 128u;
 }
 
-XControlBaseComponent::XControlBaseComponent() = default;
+XControlBaseComponent::XControlBaseComponent()
+{
+    // A control holds no children or points: a save clears its mark as it writes it.
+    xsetOnlyOwnMark();
+}
+
+bool XControlBaseComponent::XpropagateChildModifiedState (bool modified)
+{
+    return XDragableComponent::XpropagateChildModifiedState (modified);
+}
 
 XControlBaseComponent::~XControlBaseComponent()
 {

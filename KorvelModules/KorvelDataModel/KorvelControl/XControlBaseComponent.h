@@ -86,6 +86,8 @@ public:
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    // Only the control's own mark: kept so for every kind, as a save may clear it in its write.
+    bool XpropagateChildModifiedState (bool modified) final;
     // Asks for the memory that writing the control reads beyond the control itself, without
     // waiting for it: a page warms all its controls so before it writes them, and their cache
     // misses overlap instead of coming one after another. Stage 0 fetches what the control
@@ -339,6 +341,17 @@ protected:
     XControlBaseComponent();
 
     //==============================================================================
+    // The attributes XupdateXMLAttribute writes, gathered into the control's element, so that a
+    // control goes out in one write. A kind with attributes of its own overrides this (the
+    // base's gathering first, then its own) and makes its XupdateXMLAttribute the same
+    // gathering. This form hands what was gathered to the stream and lets XupdateXMLAttribute
+    // write, so that a kind writing to the stream itself keeps every attribute.
+    virtual bool xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third);
+    // The base's own part of it: the component's, the geometry's, the control's and, with the
+    // raw ranges asked for, the definition block.
+    bool xgatherBaseControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third);
+
+    //==============================================================================
     // The parameter cache: fills the cache references and the value fields from the address;
     // returns the definition for kinds 1 and 5 when one was found.
     XParameterDefinition* xobtainDSPParameterCache (XDSPParameterID* address);
@@ -457,7 +470,7 @@ private:
     bool xreadAddressChildren (XmlElement* element);
     bool xreadGraphChildren (XmlElement* element);
     bool xreadConsoleGraph (XmlElement* element);
-    bool xwriteDefinitionAttributes (FileOutputStream* stream);
+    bool xgatherDefinitionAttributes (XXMLPieces& pieces, FileOutputStream* stream);
 
     JUCE_LEAK_DETECTOR (XControlBaseComponent)
 };

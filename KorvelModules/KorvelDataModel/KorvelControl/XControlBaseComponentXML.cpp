@@ -278,16 +278,25 @@ bool XControlBaseComponent::XloadXML (XmlElement* element)
 //==============================================================================
 bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
-    if (! XDragableComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherBaseControlAttributes (pieces, stream, second, third) && pieces.writeTo (stream);
+}
+
+bool XControlBaseComponent::xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third)
+{
+    if (! pieces.writeTo (stream))
+        return false;
+    pieces.clear();
+    return XupdateXMLAttribute (stream, second, third);
+}
+
+bool XControlBaseComponent::xgatherBaseControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third)
+{
+    juce::ignoreUnused (third);
+    if (! xgatherExpandableAttributes (pieces, stream))
         return false;
 
-    // Gathered and written at once: every control of a panel file has these, and a write per
-    // attribute cost more than making them.
-    XXMLPieces pieces;
-    auto writeIf = [&pieces] (bool condition, const String& tag, const String& value)
-    {
-        return ! condition || pieces.appendTagged (tag, value);
-    };
+    // The flags are tested in place: most controls have none of them.
     auto writeNumberIf = [&pieces] (bool condition, const XXMLOpener& opener, int64 value)
     {
         return ! condition || pieces.appendTaggedNumber (opener, value);
@@ -307,45 +316,43 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
         return pieces.appendTagged (tag, numbers.joinIntoString (" "));
     };
 
-    if (! (writeIf (controlType == C_controlType3rdParty, C_thirdPartyTag, C_trueText)
-           && writeIf (controlType == C_controlTypeGeneric, C_genericTag, C_trueText)
-           && writeIf (controlType == C_controlTypeLuaDriver, C_luaDriverTag, C_trueText)
-           && writeIf (controlType == C_controlTypeBellaforte, C_bellaforteTag, C_trueText)
-           && writeIf (! showUnit, C_showUnitTag, C_falseText)
+    if (! ((controlType != C_controlType3rdParty || pieces.appendTagged (C_thirdPartyTag, C_trueText))
+           && (controlType != C_controlTypeGeneric || pieces.appendTagged (C_genericTag, C_trueText))
+           && (controlType != C_controlTypeLuaDriver || pieces.appendTagged (C_luaDriverTag, C_trueText))
+           && (controlType != C_controlTypeBellaforte || pieces.appendTagged (C_bellaforteTag, C_trueText))
+           && (showUnit || pieces.appendTagged (C_showUnitTag, C_falseText))
            && writeNumberIf (uiRawMax != C_unsetUIRawMax, maxOpener, uiRawMax)
            && writeNumberIf (uiRawMin != C_unsetUIRawMin, minOpener, uiRawMin)
            && writeNumberIf (uiRawStep != C_unsetUIRawStep, stepOpener, uiRawStep)
            && writeNumberIf (uiRawTargetValue != C_unsetUIRawTarget, valueOpener, uiRawTargetValue)
            && (controlDescription.isEmpty() || pieces.appendTaggedEscaped (C_controlDescriptionTag, controlDescription))
-           && writeIf (nonControllable, C_nonControllableTag, C_trueText)
-           && writeIf (onlineControlDisabled, C_onlineDisableTag, C_trueText)
-           && writeIf (useAux, C_useAuxTag, C_trueText)
-           && writeIf (alwaysOnline, C_alwaysOnlineTag, C_trueText)
+           && (! nonControllable || pieces.appendTagged (C_nonControllableTag, C_trueText))
+           && (! onlineControlDisabled || pieces.appendTagged (C_onlineDisableTag, C_trueText))
+           && (! useAux || pieces.appendTagged (C_useAuxTag, C_trueText))
+           && (! alwaysOnline || pieces.appendTagged (C_alwaysOnlineTag, C_trueText))
            && writeNumberIf (networkDelay != C_unsetNetworkDelay, networkDelayOpener, networkDelay)
-           && writeIf (toAllDevices, C_toAllDevicesTag, C_trueText)
+           && (! toAllDevices || pieces.appendTagged (C_toAllDevicesTag, C_trueText))
            && writeListIf (toAllDevices, C_allDeviceIDTag, [this] (int i) { return (int64) allDeviceIDs[i]; })
-           && writeListIf (toAllDevices, C_allDSPTypeTag, [this] (int i) { return (int64) (int) allDSPTypes[i]; })
-           && pieces.writeTo (stream)))
+           && writeListIf (toAllDevices, C_allDSPTypeTag, [this] (int i) { return (int64) (int) allDSPTypes[i]; })))
         return false;
 
     if (second && parameterDefinition != nullptr
         && (controlType == C_controlTypeOwnProcessor || controlType == C_controlTypeBellaforte))
-        return xwriteDefinitionAttributes (stream);
+        return xgatherDefinitionAttributes (pieces, stream);
 
     return true;
 }
 
-bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream)
+bool XControlBaseComponent::xgatherDefinitionAttributes (XXMLPieces& pieces, FileOutputStream* stream)
 {
     // Taken once, before anything of the block is written.
     const int maximum = XgetUIRawMaxValue();
     const int minimum = XgetUIRawMinValue();
     const int step = XgetUIRawStep();
 
-    // Gathered and written at once, the mapped strings with them.
+    // Gathered with the rest of the element, the mapped strings with them.
     static const XXMLOpener maxOpener (C_definitionMaxTag), minOpener (C_definitionMinTag), stepOpener (C_definitionStepTag),
         unitOpener (C_definitionUnitTag), precisionOpener (C_definitionPrecisionTag);
-    XXMLPieces pieces;
     if (! (pieces.appendTaggedNumber (maxOpener, maximum) && pieces.appendTaggedNumber (minOpener, minimum)
            && pieces.appendTaggedNumber (stepOpener, step)
            && pieces.appendTaggedEscaped (unitOpener, XgetUIUnitString())
@@ -353,7 +360,7 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
         return false;
 
     if (! parameterDefinition->XisMapString())
-        return pieces.writeTo (stream);
+        return true;
 
     if (! pieces.appendTagged (C_definitionMapStringTag, C_trueText))
         return false;
@@ -363,7 +370,7 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
     {
         XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XupdateXMLAttribute: Invalid step " + String (step)
                                            + " for mapped strings, no STR_ attributes written");
-        return pieces.writeTo (stream);
+        return true;
     }
 
     // Counted in 64 bits: a maximum near the 32-bit top must not wrap the value around. A long
@@ -381,7 +388,7 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
         }
     }
 
-    return pieces.writeTo (stream);
+    return true;
 }
 
 void XControlBaseComponent::XprefetchForWriting (int stage) const noexcept
@@ -406,14 +413,18 @@ void XControlBaseComponent::XprefetchForWriting (int stage) const noexcept
     }
 }
 
-bool XControlBaseComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+bool XControlBaseComponent::XupdateXML (FileOutputStream* stream, bool, bool second, bool third)
 {
-    if (stream == nullptr || ! stream->write ("\n<COMPONENT", 11) || ! XDragableComponent::XupdateXML (stream, first, second, third))
+    // The whole element is gathered and goes out in one write: its attributes at every level of
+    // the class, the address and graph elements and the end tag.
+    XXMLPieces pieces;
+    if (stream == nullptr || ! pieces.append ("\n<COMPONENT", 11) || ! xgatherControlAttributes (pieces, stream, second, third)
+        || ! pieces.append (">", 1))
         return false;
 
     for (auto* address : parameterList)
     {
-        if (address != nullptr && ! address->XupdateDSPParamXML (stream))
+        if (address != nullptr && ! address->XgatherDSPParamXML (pieces, stream))
             return false;
         // With to-all-devices on the list is rebuilt from the device list on reading.
         if (toAllDevices)
@@ -421,8 +432,8 @@ bool XControlBaseComponent::XupdateXML (FileOutputStream* stream, bool first, bo
     }
 
     for (const auto& binding : graphSlots)
-        if (binding != nullptr && ! binding->XupdateControlGraphParamXML (stream))
+        if (binding != nullptr && ! binding->XappendControlGraphParamXML (pieces))
             return false;
 
-    return stream->write ("\n</COMPONENT>", 13);
+    return pieces.append ("\n</COMPONENT>", 13) && pieces.writeTo (stream);
 }

@@ -51,23 +51,23 @@ namespace
         "ToggleRoundButton", "ToggleImageButton", "ToggleSimpleButton",
     };
 
-    bool xwriteButtonAttribute (FileOutputStream* stream, const String& tag, const String& value)
+    bool xwriteButtonAttribute (XXMLPieces& pieces, const XXMLOpener& opener, StringRef value)
     {
-        return XXMLUtility::XappendTagged (stream, tag, value);
+        return pieces.appendTagged (opener, value);
     }
 
     // A text attribute, escaped for XML, only when the text is not empty.
-    bool xwriteButtonText (FileOutputStream* stream, const String& tag, const String& text)
+    bool xwriteButtonText (XXMLPieces& pieces, const XXMLOpener& opener, const String& text)
     {
-        return text.isEmpty() || XXMLUtility::XappendTaggedEscaped (stream, tag, text);
+        return text.isEmpty() || pieces.appendTaggedEscaped (opener, text);
     }
 
     // The bytes of a picture unless its name finds the picture among the embedded resources.
-    bool xwriteButtonPictureData (FileOutputStream* stream, const String& tag, XDrawingPicture& picture)
+    bool xwriteButtonPictureData (XXMLPieces& pieces, const XXMLOpener& opener, XDrawingPicture& picture)
     {
         const MemoryBlock& bytes = *picture.XgetImageDataPtr();
         return XUtility::XisInternalResource (picture.XgetImageName()) || bytes.isEmpty()
-            || xwriteButtonAttribute (stream, tag, XPictureData::XencodeMemoryBlock (bytes));
+            || xwriteButtonAttribute (pieces, opener, XPictureData::XencodeMemoryBlock (bytes));
     }
 
     // Takes a differing value into the field; whether it did.
@@ -225,28 +225,42 @@ bool XControlButtonComponent::XloadXMLAttribute (XmlElement* element)
 
 bool XControlButtonComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
-    if (! XControlBaseComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherControlAttributes (pieces, stream, second, third) && pieces.writeTo (stream);
+}
+
+bool XControlButtonComponent::xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third)
+{
+    if (! xgatherBaseControlAttributes (pieces, stream, second, third))
         return false;
+
+    // Openers kept ready-made: every button of a panel file passes here.
+    static const XXMLOpener offTextOpener (C_buttonOffTextTag), onTextOpener (C_buttonOnTextTag), offColourOpener (C_buttonOffColorTag),
+        imageNameOpener (C_buttonImageNameTag), onImageNameOpener (C_buttonOnImageNameTag), imageDataOpener (C_buttonImageDataTag),
+        onImageDataOpener (C_buttonOnImageDataTag), imageLocationOpener (C_buttonImgLocationTag),
+        onImageLocationOpener (C_buttonOnImgLocationTag), typeOpener (C_buffonTypeTag), nameOpener (C_buttonNameTag),
+        reverseOpener (C_buttonReverseTag), minHoldTimeOpener (C_buttonMomentaryMinHoldTimeTag),
+        repeatTimeOpener (C_buttonMomentaryRepeatTimeTag), definitionNameOpener (C_ozkconsoleButtonTypeTag);
 
     const int type = buttonType;
     const bool panelDeviceForm = third;
 
-    return xwriteButtonText (stream, C_buttonOffTextTag, offText)
-        && xwriteButtonText (stream, C_buttonOnTextTag, onText)
-        && xwriteButtonText (stream, C_buttonOffColorTag, offColorName)
-        && (! XisImageType (type) || xwriteButtonText (stream, C_buttonImageNameTag, offPicture.XgetImageName()))
-        && (! XhasOnImage (type) || xwriteButtonText (stream, C_buttonOnImageNameTag, onPicture.XgetImageName()))
-        && (! XisImageType (type) || xwriteButtonPictureData (stream, C_buttonImageDataTag, offPicture))
-        && (! XhasOnImage (type) || xwriteButtonPictureData (stream, C_buttonOnImageDataTag, onPicture))
-        && (! XisImageType (type) || ! offPicture.XisImageLocation() || xwriteButtonAttribute (stream, C_buttonImgLocationTag, C_buttonTrueText))
-        && (! XhasOnImage (type) || ! onPicture.XisImageLocation() || xwriteButtonAttribute (stream, C_buttonOnImgLocationTag, C_buttonTrueText))
-        && (type == KorvelControlButtonNone || XXMLUtility::XappendTaggedNumber (stream, C_buffonTypeTag, type))
-        && (! panelDeviceForm || xwriteButtonText (stream, C_buttonNameTag, onText))
-        && (! reverse || xwriteButtonAttribute (stream, C_buttonReverseTag, C_buttonTrueText))
-        && (minHoldTime <= C_defaultMinHoldTime || XXMLUtility::XappendTaggedNumber (stream, C_buttonMomentaryMinHoldTimeTag, minHoldTime))
-        && (repeatTime <= 0 || XXMLUtility::XappendTaggedNumber (stream, C_buttonMomentaryRepeatTimeTag, repeatTime))
+    return xwriteButtonText (pieces, offTextOpener, offText)
+        && xwriteButtonText (pieces, onTextOpener, onText)
+        && xwriteButtonText (pieces, offColourOpener, offColorName)
+        && (! XisImageType (type) || xwriteButtonText (pieces, imageNameOpener, offPicture.XgetImageName()))
+        && (! XhasOnImage (type) || xwriteButtonText (pieces, onImageNameOpener, onPicture.XgetImageName()))
+        && (! XisImageType (type) || xwriteButtonPictureData (pieces, imageDataOpener, offPicture))
+        && (! XhasOnImage (type) || xwriteButtonPictureData (pieces, onImageDataOpener, onPicture))
+        && (! XisImageType (type) || ! offPicture.XisImageLocation() || xwriteButtonAttribute (pieces, imageLocationOpener, C_buttonTrueText))
+        && (! XhasOnImage (type) || ! onPicture.XisImageLocation() || xwriteButtonAttribute (pieces, onImageLocationOpener, C_buttonTrueText))
+        && (type == KorvelControlButtonNone || pieces.appendTaggedNumber (typeOpener, type))
+        && (! panelDeviceForm || xwriteButtonText (pieces, nameOpener, onText))
+        && (! reverse || xwriteButtonAttribute (pieces, reverseOpener, C_buttonTrueText))
+        && (minHoldTime <= C_defaultMinHoldTime || pieces.appendTaggedNumber (minHoldTimeOpener, minHoldTime))
+        && (repeatTime <= 0 || pieces.appendTaggedNumber (repeatTimeOpener, repeatTime))
         // The definition name comes from a file as well: escaped like every other text.
-        && (! panelDeviceForm || xwriteButtonText (stream, C_ozkconsoleButtonTypeTag, definitionName));
+        && (! panelDeviceForm || xwriteButtonText (pieces, definitionNameOpener, definitionName));
 }
 
 //==============================================================================

@@ -47,7 +47,7 @@ public:
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool flag) override;
     bool XloadXMLAttribute (XmlElement* element) override;
-    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) final;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
     bool XgenerateWebFiles (FileOutputStream* html, FileOutputStream* script,
@@ -143,6 +143,10 @@ public:
     static const String C_buttonMomentaryMinHoldTimeTag;
     static const String C_buttonMomentaryRepeatTimeTag;
     static const String C_ozkconsoleButtonTypeTag;
+
+protected:
+    // Gathers the base's attributes and this kind's; XupdateXMLAttribute writes the same.
+    bool xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third) override;
 
 private:
     KorvelControlButtonType buttonType = KorvelControlButtonAction;

@@ -161,27 +161,33 @@ bool XControlDialComponent::XloadXMLAttribute (XmlElement* element)
 
 bool XControlDialComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
-    if (! XControlBaseComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherControlAttributes (pieces, stream, second, third) && pieces.writeTo (stream);
+}
+
+bool XControlDialComponent::xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third)
+{
+    if (! xgatherBaseControlAttributes (pieces, stream, second, third))
         return false;
 
     using XControlKindSupport::xwriteAttributeIf;
     using XControlKindSupport::xwriteNumberIf;
     using XControlKindSupport::xwriteTextIf;
 
-    return xwriteNumberIf (stream, dialType != KorvelControlDialTypeNone, C_dialTypeTag, (int) dialType)
-        && xwriteTextIf (stream, maxLabel.isNotEmpty(), C_maxLabelTag, maxLabel)
-        && xwriteTextIf (stream, minLabel.isNotEmpty(), C_minLabelTag, minLabel)
-        && xwriteTextIf (stream, optionLabel.isNotEmpty(), C_optionLabelTag, optionLabel)
-        && xwriteTextIf (stream, radioButtonLabel.isNotEmpty(), C_radioLabelTag, radioButtonLabel)
-        && xwriteTextIf (stream, knobColourName.isNotEmpty(), C_knobColorNameTag, knobColourName)
-        && xwriteTextIf (stream, railColourName.isNotEmpty(), C_railColorNameTag, railColourName)
-        && xwriteAttributeIf (stream, noTextInput, C_optionNotextInputTag, C_dialTrueText)
-        && xwriteAttributeIf (stream, remapEnabled, C_ctlRemapTag, C_dialTrueText)
+    return xwriteNumberIf (pieces, dialType != KorvelControlDialTypeNone, C_dialTypeTag, (int) dialType)
+        && xwriteTextIf (pieces, maxLabel.isNotEmpty(), C_maxLabelTag, maxLabel)
+        && xwriteTextIf (pieces, minLabel.isNotEmpty(), C_minLabelTag, minLabel)
+        && xwriteTextIf (pieces, optionLabel.isNotEmpty(), C_optionLabelTag, optionLabel)
+        && xwriteTextIf (pieces, radioButtonLabel.isNotEmpty(), C_radioLabelTag, radioButtonLabel)
+        && xwriteTextIf (pieces, knobColourName.isNotEmpty(), C_knobColorNameTag, knobColourName)
+        && xwriteTextIf (pieces, railColourName.isNotEmpty(), C_railColorNameTag, railColourName)
+        && xwriteAttributeIf (pieces, noTextInput, C_optionNotextInputTag, C_dialTrueText)
+        && xwriteAttributeIf (pieces, remapEnabled, C_ctlRemapTag, C_dialTrueText)
         && (! remapEnabled
-            || (XXMLUtility::XappendTagged (stream, C_ctlRemapMaxTag, xformatRemapBound (remapMax))
-                && XXMLUtility::XappendTagged (stream, C_ctlRemapMinTag, xformatRemapBound (remapMin))
-                && XXMLUtility::XappendTaggedNumber (stream, C_ctlRemapDecTag, remapDecimals)
-                && XXMLUtility::XappendTaggedEscaped (stream, C_ctlRemapUnitTag, remapUnit)))
+            || (pieces.appendTagged (C_ctlRemapMaxTag, xformatRemapBound (remapMax))
+                && pieces.appendTagged (C_ctlRemapMinTag, xformatRemapBound (remapMin))
+                && pieces.appendTaggedNumber (C_ctlRemapDecTag, remapDecimals)
+                && pieces.appendTaggedEscaped (C_ctlRemapUnitTag, remapUnit)))
         // Only the Cabrelon PC and touch panel files carry the definition name.
-        && xwriteTextIf (stream, third && definitionName.isNotEmpty(), C_ozkconsoleDialTypeTag, definitionName);
+        && xwriteTextIf (pieces, third && definitionName.isNotEmpty(), C_ozkconsoleDialTypeTag, definitionName);
 }

@@ -45,7 +45,7 @@ public:
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool flag) override;
     bool XloadXMLAttribute (XmlElement* element) override;
-    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) final;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
     bool XgenerateWebFiles (FileOutputStream* html, FileOutputStream* script,
@@ -146,6 +146,10 @@ protected:
     int remapDecimals = 0;
     String remapUnit;
     String remapDisplayString;
+
+protected:
+    // Gathers the base's attributes and this kind's; XupdateXMLAttribute writes the same.
+    bool xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third) override;
 
 private:
     // The remapping's two ranges, when it is on and both are usable; false otherwise.

@@ -50,6 +50,22 @@ namespace XControlKindSupport
         return ! condition || XXMLUtility::XappendTaggedEscaped (stream, tag, text);
     }
 
+    // The same three, added to an element being gathered.
+    inline bool xwriteAttributeIf (XXMLPieces& pieces, bool condition, StringRef tag, StringRef value)
+    {
+        return ! condition || pieces.appendTagged (tag, value);
+    }
+
+    inline bool xwriteNumberIf (XXMLPieces& pieces, bool condition, StringRef tag, int64 value)
+    {
+        return ! condition || pieces.appendTaggedNumber (tag, value);
+    }
+
+    inline bool xwriteTextIf (XXMLPieces& pieces, bool condition, StringRef tag, const String& text)
+    {
+        return ! condition || pieces.appendTaggedEscaped (tag, text);
+    }
+
     // The opening of an object-list entry of a page script.
     inline String xwebEntryOpening (int objectIndex)
     {

@@ -53,13 +53,19 @@ bool XControlLedComponent::XloadXMLAttribute (XmlElement* element)
 
 bool XControlLedComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
-    if (! XControlBaseComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherControlAttributes (pieces, stream, second, third) && pieces.writeTo (stream);
+}
+
+bool XControlLedComponent::xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third)
+{
+    if (! xgatherBaseControlAttributes (pieces, stream, second, third))
         return false;
 
     // The colour is escaped: a name read from a file may hold any character.
-    return XControlKindSupport::xwriteNumberIf (stream, threshold != 0, C_thresholdTag, threshold)
-        && XControlKindSupport::xwriteTextIf (stream, ledColourName.isNotEmpty(), C_ledColourTag, ledColourName)
-        && XControlKindSupport::xwriteAttributeIf (stream, reverse, C_reverseTag, XXMLUtility::C_strue);
+    return XControlKindSupport::xwriteNumberIf (pieces, threshold != 0, C_thresholdTag, threshold)
+        && XControlKindSupport::xwriteTextIf (pieces, ledColourName.isNotEmpty(), C_ledColourTag, ledColourName)
+        && XControlKindSupport::xwriteAttributeIf (pieces, reverse, C_reverseTag, XXMLUtility::C_strue);
 }
 
 //==============================================================================

@@ -14,7 +14,7 @@ public:
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool flag) override;
     bool XloadXMLAttribute (XmlElement* element) override;
-    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) final;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
     bool XgenerateWebFiles (FileOutputStream* html, FileOutputStream* script, XWebControlMap& parameterPages,
@@ -45,6 +45,10 @@ public:
     static constexpr KorvelPropertyID C_thresholdProperty = static_cast<KorvelPropertyID> (29);
     static constexpr KorvelPropertyID C_ledColourProperty = static_cast<KorvelPropertyID> (30);
     static constexpr KorvelPropertyID C_reverseProperty = static_cast<KorvelPropertyID> (32);
+
+protected:
+    // Gathers the base's attributes and this kind's; XupdateXMLAttribute writes the same.
+    bool xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third) override;
 
 private:
     int threshold = 0;

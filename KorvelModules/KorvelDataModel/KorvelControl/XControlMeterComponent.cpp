@@ -87,7 +87,13 @@ bool XControlMeterComponent::XloadXMLAttribute (XmlElement* element)
 
 bool XControlMeterComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
-    if (! XControlBaseComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherControlAttributes (pieces, stream, second, third) && pieces.writeTo (stream);
+}
+
+bool XControlMeterComponent::xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third)
+{
+    if (! xgatherBaseControlAttributes (pieces, stream, second, third))
         return false;
 
     using XControlKindSupport::xwriteNumberIf;
@@ -95,13 +101,13 @@ bool XControlMeterComponent::XupdateXMLAttribute (FileOutputStream* stream, bool
 
     // Every text is escaped: a colour or name read from a file may hold any character. The
     // definition name goes only into the files of Cabrelon panels (the second of the two flags).
-    return xwriteNumberIf (stream, numberOfLEDs != C_defaultNumberOfLEDs, C_numberOfLEDsTag, numberOfLEDs)
-        && xwriteNumberIf (stream, meterType != KorvelControlMeterTypeNone, C_meterTypeTag, (int) meterType)
-        && xwriteTextIf (stream, ledColourName.isNotEmpty(), C_ledColourTag, ledColourName)
-        && xwriteTextIf (stream, ledOffColourName.isNotEmpty(), C_ledOffColourTag, ledOffColourName)
-        && xwriteTextIf (stream, maxLabel.isNotEmpty(), C_maxLabelTag, maxLabel)
-        && xwriteTextIf (stream, minLabel.isNotEmpty(), C_minLabelTag, minLabel)
-        && xwriteTextIf (stream, third && definitionName.isNotEmpty(), C_definitionNameTag, definitionName);
+    return xwriteNumberIf (pieces, numberOfLEDs != C_defaultNumberOfLEDs, C_numberOfLEDsTag, numberOfLEDs)
+        && xwriteNumberIf (pieces, meterType != KorvelControlMeterTypeNone, C_meterTypeTag, (int) meterType)
+        && xwriteTextIf (pieces, ledColourName.isNotEmpty(), C_ledColourTag, ledColourName)
+        && xwriteTextIf (pieces, ledOffColourName.isNotEmpty(), C_ledOffColourTag, ledOffColourName)
+        && xwriteTextIf (pieces, maxLabel.isNotEmpty(), C_maxLabelTag, maxLabel)
+        && xwriteTextIf (pieces, minLabel.isNotEmpty(), C_minLabelTag, minLabel)
+        && xwriteTextIf (pieces, third && definitionName.isNotEmpty(), C_definitionNameTag, definitionName);
 }
 
 //==============================================================================

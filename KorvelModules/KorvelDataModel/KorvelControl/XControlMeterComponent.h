@@ -25,7 +25,7 @@ public:
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool flag) override;
     bool XloadXMLAttribute (XmlElement* element) override;
-    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) final;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
     bool XgenerateWebFiles (FileOutputStream* html, FileOutputStream* script, XWebControlMap& parameterPages,
@@ -69,6 +69,10 @@ public:
     static constexpr KorvelPropertyID C_ledOffColourProperty = static_cast<KorvelPropertyID> (77);
     static constexpr KorvelPropertyID C_maxLabelProperty = static_cast<KorvelPropertyID> (90);
     static constexpr KorvelPropertyID C_minLabelProperty = static_cast<KorvelPropertyID> (91);
+
+protected:
+    // Gathers the base's attributes and this kind's; XupdateXMLAttribute writes the same.
+    bool xgatherControlAttributes (XXMLPieces& pieces, FileOutputStream* stream, bool second, bool third) override;
 
 private:
     KorvelControlMeterType meterType = KorvelControlMeterTypeVertical;

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonPanelDevice.h"
+#include "KorvelDataModel/KorvelBaseComponent/XModifiedMarkSweep.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonPanelDeviceSteps.h"
@@ -82,12 +83,30 @@ bool XCabrelonPanelDevice::xloadPanelDeviceFile (const File& file)
 
 bool XCabrelonPanelDevice::xsavePanelDeviceFile (const File& file, bool durable)
 {
-    if (! XTaldorControlDevice::XwriteDeviceFile (file, XTaldorControlDevice::C_panelTempFileName, KorvelXMLTypeControlPanel,
-                                                  xlogPrefix (kind.saveName), [this] (FileOutputStream& stream)
-                                                  { return XupdateXML (&stream, false, kind.writesRawRanges, true); }, durable))
+    // The write clears the marks of the points it passes and of the pages' controls, each while
+    // it is at hand; the walk after it clears the rest. A failed write sets again every mark it
+    // cleared. Inside a sweep another save opened, the pages leave their controls to the walk.
+    XModifiedMarkSweep sweep;
+    Array<XControlPanelContainer*> pages;
+    if (XModifiedMarkSweep::XgetOpen() == &sweep)
+        for (auto* child : XgetAllChildrenArray())
+            if (auto* page = dynamic_cast<XControlPanelContainer*> (child))
+            {
+                page->XbeginMarkSweep (sweep);
+                pages.add (page);
+            }
+
+    const bool saved = XTaldorControlDevice::XwriteDeviceFile (file, XTaldorControlDevice::C_panelTempFileName, KorvelXMLTypeControlPanel,
+                                                               xlogPrefix (kind.saveName), [this] (FileOutputStream& stream)
+                                                               { return XupdateXML (&stream, false, kind.writesRawRanges, true); },
+                                                               durable);
+    for (auto* page : pages)
+        page->XendMarkSweep (saved);
+    if (! saved)
         return false;
 
     XpropagateChildModifiedState (false);
+    sweep.Xkeep();
     return true;
 }
 
