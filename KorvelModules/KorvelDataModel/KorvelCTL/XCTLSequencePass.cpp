@@ -15,16 +15,13 @@ namespace
     constexpr size_t C_objectsAhead = 8;
 }
 
-// The small steps of the read run once per object: built into their loops, not called.
-#define KORVEL_SEQUENCE_STEP [[gnu::always_inline]] inline
-
 //==============================================================================
-KORVEL_SEQUENCE_STEP size_t XCTLSequencePass::xslotOf (uint16 componentID) const noexcept
+inline size_t XCTLSequencePass::xslotOf (uint16 componentID) const noexcept
 {
     return (size_t) (((uint64) componentID * 0x9E3779B97F4A7C15ull) >> slotShift);
 }
 
-KORVEL_SEQUENCE_STEP int XCTLSequencePass::xblockIndexOf (uint16 componentID) const noexcept
+inline int XCTLSequencePass::xblockIndexOf (uint16 componentID) const noexcept
 {
     const size_t mask = slots.size() - 1;
     for (size_t slot = xslotOf (componentID);; slot = (slot + 1) & mask)
@@ -35,7 +32,7 @@ KORVEL_SEQUENCE_STEP int XCTLSequencePass::xblockIndexOf (uint16 componentID) co
     }
 }
 
-KORVEL_SEQUENCE_STEP bool XCTLSequencePass::xstagePoints (XCTLCompilableComponent& block, bool readInputs)
+inline bool XCTLSequencePass::xstagePoints (XCTLCompilableComponent& block, bool readInputs)
 {
     auto& list = readInputs ? block.xgetInputPoints() : block.xgetOutputPoints();
     if (list.size() != (readInputs ? block.XgetNumberOfInputConnection() : block.XgetNumberOfOutputConnection()))
@@ -46,7 +43,7 @@ KORVEL_SEQUENCE_STEP bool XCTLSequencePass::xstagePoints (XCTLCompilableComponen
     return true;
 }
 
-KORVEL_SEQUENCE_STEP XCompilableIO* XCTLSequencePass::xcompilablePoint (XIO* point, const XCTLCompilableComponent& block, int index, int behaviour)
+inline XCompilableIO* XCTLSequencePass::xcompilablePoint (XIO* point, const XCTLCompilableComponent& block, int index, int behaviour)
 {
     auto* compilable = point != nullptr ? point->XasCompilableIO() : nullptr;
     if (compilable == nullptr || compilable->XgetPointBehavior() != behaviour
@@ -55,12 +52,12 @@ KORVEL_SEQUENCE_STEP XCompilableIO* XCTLSequencePass::xcompilablePoint (XIO* poi
     return compilable;
 }
 
-KORVEL_SEQUENCE_STEP XCTLSequencePass::XPointState XCTLSequencePass::xheldState (const XCompilableIO& point) noexcept
+inline XCTLSequencePass::XPointState XCTLSequencePass::xheldState (const XCompilableIO& point) noexcept
 {
     return { point.XgetHopCount(), point.XgetPointIOBuffer(), point.XisPointIOBufferReleased(), point.XisDestinationCompiled() };
 }
 
-KORVEL_SEQUENCE_STEP void XCTLSequencePass::xprefetchPoint (const std::vector<XIO*>& list, size_t i, bool isInput) noexcept
+inline void XCTLSequencePass::xprefetchPoint (const std::vector<XIO*>& list, size_t i, bool isInput) noexcept
 {
     // Each point's wiring first; a step later, once its kind is at hand, its compile state and
     // an output's list of wires.
@@ -76,7 +73,7 @@ KORVEL_SEQUENCE_STEP void XCTLSequencePass::xprefetchPoint (const std::vector<XI
         }
 }
 
-KORVEL_SEQUENCE_STEP void XCTLSequencePass::xprefetchBlock (XCTLCompilableComponent& block) noexcept
+inline void XCTLSequencePass::xprefetchBlock (XCTLCompilableComponent& block) noexcept
 {
     // The fields the read takes: the head (kind, ID, definition), the point lists and counts, and
     // the definition the block keeps.
@@ -117,14 +114,13 @@ bool XCTLSequencePass::xreadWires()
         const int index = wire->XgetDestIndex();
         if (! isPositiveAndBelow (index, block.endInput - block.firstInput))
             return false;
-        const int at = block.firstInput + index;
-        auto& input = inputs[(size_t) at];
+        auto& input = inputs[(size_t) (block.firstInput + index)];
         if (! input.connected || input.fed || input.inputLink != link)
             return false;
         input.fed = true;
         const uint16 buffer = wire->XgetLinkIOBuffer();
         // The compile's reset of a wire sets its released flag and keeps its buffer.
-        wires.push_back ({ wire, destination, at, buffer, buffer, true, wire->XisLinkIOBufferReleased() });
+        wires.push_back ({ wire, destination, input.connectedIndex, buffer, buffer, true, wire->XisLinkIOBufferReleased() });
     }
     return true;
 }
@@ -133,6 +129,7 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
 {
     blocks.clear();
     inputs.clear();
+    connectedInputs.clear();
     outputs.clear();
     wires.clear();
     inputObjects.clear();
@@ -205,7 +202,10 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
 
     // The points, inputs and outputs, each list in block order; the outputs' wires.
     inputs.reserve (inputObjects.size());
+    connectedInputs.reserve (inputObjects.size());
     for (auto& entry : blocks)
+    {
+        entry.firstConnected = (int) connectedInputs.size();
         for (int i = entry.firstInput; i < entry.endInput; ++i)
         {
             xprefetchPoint (inputObjects, (size_t) i, true);
@@ -215,9 +215,13 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
             if (point == nullptr || ! point->XgetOutputLinks().isEmpty())
                 return false;
             const bool connected = point->XisConnected();
-            entry.inputConnected = entry.inputConnected || connected;
-            inputs.push_back ({ point, point->XgetInputLink(), {}, xheldState (*point), point->XgetIOIDPtr().XgetPointType(), connected });
+            inputs.push_back ({ point, point->XgetInputLink(), {}, xheldState (*point), point->XgetIOIDPtr().XgetPointType(),
+                                connected ? (int) connectedInputs.size() : -1, connected });
+            if (connected)
+                connectedInputs.emplace_back();
         }
+        entry.endConnected = (int) connectedInputs.size();
+    }
     outputs.reserve (outputObjects.size());
     for (const auto& entry : blocks)
         for (int i = entry.firstOutput; i < entry.endOutput; ++i)
@@ -258,17 +262,15 @@ int XCTLSequencePass::xbeginCompile (int index)
     {
         block.state.highestInputHop = 0;
         block.state.hopKnown = true;
-        for (int i = block.firstInput; i < block.endInput; ++i)
+        for (int i = block.firstConnected; i < block.endConnected; ++i)
         {
-            const auto& input = inputs[(size_t) i];
-            if (! input.connected)
-                continue;
-            if (input.state.hop < 0)
+            const int hop = connectedInputs[(size_t) i].hop;
+            if (hop < 0)
             {
                 block.state.hopKnown = false;
                 break;
             }
-            block.state.highestInputHop = jmax (block.state.highestInputHop, input.state.hop);
+            block.state.highestInputHop = jmax (block.state.highestInputHop, hop);
         }
     }
     if (! block.state.hopKnown)
@@ -282,7 +284,7 @@ int XCTLSequencePass::xbeginCompile (int index)
             continue;
         output.state.hop = block.state.outputHop;
         for (int w = output.firstLink; w < output.endLink; ++w)
-            inputs[(size_t) wires[(size_t) w].destinationInput].state.hop = block.state.outputHop;
+            connectedInputs[(size_t) wires[(size_t) w].destinationInput].hop = block.state.outputHop;
     }
 
     block.state.compiled = true;
@@ -352,7 +354,7 @@ void XCTLSequencePass::XwalkHops (uint16 moduleCount)
     frames.reserve (blocks.size());
     visited.reserve (wires.size());
     for (size_t i = 0; i < blocks.size(); ++i)
-        if (blocks[i].source || ! blocks[i].inputConnected)
+        if (blocks[i].source || blocks[i].endConnected == blocks[i].firstConnected)
             xcompileFrom ((int) i);
 
     for (auto& block : blocks)
@@ -366,7 +368,8 @@ bool XCTLSequencePass::xassignBuffers (XBlock& block, uint16& spare, uint16& hig
     auto& object = *block.object;
 
     // An unconnected input reads the empty input; a connected one holds what its source gave.
-    for (int i = block.firstInput; i < block.endInput; ++i)
+    const bool allConnected = block.endConnected - block.firstConnected == block.endInput - block.firstInput;
+    for (int i = allConnected ? block.endInput : block.firstInput; i < block.endInput; ++i)
     {
         auto& input = inputs[(size_t) i];
         if (input.connected)
@@ -392,7 +395,7 @@ bool XCTLSequencePass::xassignBuffers (XBlock& block, uint16& spare, uint16& hig
             auto& wire = wires[(size_t) w];
             wire.buffer = buffer;
             wire.released = false;
-            auto& input = inputs[(size_t) wire.destinationInput].state;
+            auto& input = connectedInputs[(size_t) wire.destinationInput];
             input.buffer = buffer;
             input.released = false;
         }
@@ -462,7 +465,7 @@ void XCTLSequencePass::XwriteBack()
             point.XsetCompileState (state.hop, state.buffer, state.released, state.destinationsCompiled);
     };
     for (const auto& input : inputs)
-        writePoint (*input.object, input.state, input.held);
+        writePoint (*input.object, input.connectedIndex >= 0 ? connectedInputs[(size_t) input.connectedIndex] : input.state, input.held);
     for (const auto& output : outputs)
         writePoint (*output.object, output.state, output.held);
     for (const auto& wire : wires)

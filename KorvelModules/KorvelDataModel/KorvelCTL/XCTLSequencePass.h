@@ -83,16 +83,18 @@ private:
     {
         XCTLCompilableComponent* object;
         int firstInput = 0, endInput = 0, firstOutput = 0, endOutput = 0;
+        int firstConnected = 0, endConnected = 0;   // its connected inputs in `connectedInputs`
         XBlockState state {}, held {};
-        bool source = false, lastLevel = false, inputConnected = false;
+        bool source = false, lastLevel = false;
     };
 
     struct XInput
     {
         XCompilableIO* object;
         const XLink* inputLink;     // the point's own wire, for the check of the wires that end here
-        XPointState state {}, held {};
+        XPointState state {}, held {};   // `state` for an unconnected input only
         int type;
+        int connectedIndex;         // in `connectedInputs`, -1 for an unconnected input
         bool connected;
         bool fed = false;           // a wire of the table ends here
     };
@@ -110,7 +112,7 @@ private:
     {
         XCompilableLink* object;
         int destinationBlock;
-        int destinationInput;       // the input in the table
+        int destinationInput;       // in `connectedInputs`
         uint16 buffer, heldBuffer;
         bool released, heldReleased;
     };
@@ -142,6 +144,9 @@ private:
 
     std::vector<XBlock> blocks;
     std::vector<XInput> inputs;
+    // The worked-out state of the connected inputs, in input order: the one table the walk and
+    // the buffers write through the wires, kept small so that those writes stay in the cache.
+    std::vector<XPointState> connectedInputs;
     std::vector<XOutput> outputs;
     std::vector<XWire> wires;
     // The model's objects of the three lists, gathered before each list is read.
