@@ -16,12 +16,12 @@ namespace
 }
 
 //==============================================================================
-size_t XCTLSequencePass::xslotOf (uint16 componentID) const noexcept
+inline size_t XCTLSequencePass::xslotOf (uint16 componentID) const noexcept
 {
     return (size_t) (((uint64) componentID * 0x9E3779B97F4A7C15ull) >> slotShift);
 }
 
-int XCTLSequencePass::xblockIndexOf (uint16 componentID) const noexcept
+inline int XCTLSequencePass::xblockIndexOf (uint16 componentID) const noexcept
 {
     const size_t mask = slots.size() - 1;
     for (size_t slot = xslotOf (componentID);; slot = (slot + 1) & mask)
@@ -32,7 +32,7 @@ int XCTLSequencePass::xblockIndexOf (uint16 componentID) const noexcept
     }
 }
 
-bool XCTLSequencePass::xstagePoints (XCTLCompilableComponent& block, bool readInputs)
+inline bool XCTLSequencePass::xstagePoints (XCTLCompilableComponent& block, bool readInputs)
 {
     auto& list = readInputs ? block.xgetInputPoints() : block.xgetOutputPoints();
     if (list.size() != (readInputs ? block.XgetNumberOfInputConnection() : block.XgetNumberOfOutputConnection()))
@@ -43,56 +43,93 @@ bool XCTLSequencePass::xstagePoints (XCTLCompilableComponent& block, bool readIn
     return true;
 }
 
-bool XCTLSequencePass::xreadPoint (XIO* point, const XCTLCompilableComponent& block, int index, bool isInput, XPoint& entry)
+inline XCompilableIO* XCTLSequencePass::xcompilablePoint (XIO* point, const XCTLCompilableComponent& block, int index, int behaviour)
 {
     auto* compilable = point != nullptr ? point->XasCompilableIO() : nullptr;
-    if (compilable == nullptr
-        || compilable->XgetPointBehavior() != (isInput ? (int) KorvelIOBehaviorInput : (int) KorvelIOBehaviorOutput)
+    if (compilable == nullptr || compilable->XgetPointBehavior() != behaviour
         || compilable->XgetParent() != static_cast<const XBaseObject*> (&block) || compilable->XgetPointIndex() != index)
-        return false;
-
-    entry.object = compilable;
-    entry.type = compilable->XgetIOIDPtr().XgetPointType();
-    entry.connected = compilable->XisConnected();
-    entry.heldHop = compilable->XgetHopCount();
-    entry.heldBuffer = compilable->XgetPointIOBuffer();
-    entry.heldReleased = compilable->XisPointIOBufferReleased();
-    entry.heldDestinationsCompiled = compilable->XisDestinationCompiled();
-    const auto& links = compilable->XgetOutputLinks();
-    // An input's wires come in over its input link: one listed here would be a wire the walk
-    // does not know.
-    if (isInput)
-    {
-        entry.inputLink = compilable->XgetInputLink();
-        return links.isEmpty();
-    }
-    entry.firstLink = (int) linkObjects.size();
-    for (auto* link : links)
-        linkObjects.push_back (link);
-    entry.endLink = (int) linkObjects.size();
-    return true;
+        return nullptr;
+    return compilable;
 }
 
-bool XCTLSequencePass::xreadWire (XLink* link, XWire& read)
+inline XCTLSequencePass::XPointState XCTLSequencePass::xheldState (const XCompilableIO& point) noexcept
 {
-    auto* wire = link != nullptr ? link->XasCompilableLink() : nullptr;
-    if (wire == nullptr)
-        return false;
-    // The far end is found by the wire's component ID and must be the block the wire holds: the
-    // walk keeps its visited destinations by that ID.
-    read.object = wire;
-    read.destinationBlock = xblockIndexOf (wire->XgetDestCompID());
-    read.destinationIndex = wire->XgetDestIndex();
-    read.buffer = read.heldBuffer = wire->XgetLinkIOBuffer();
-    read.heldReleased = wire->XisLinkIOBufferReleased();
-    return read.destinationBlock >= 0
-        && wire->XgetDestinationComponent() == static_cast<XConnectivityComponent*> (blocks[(size_t) read.destinationBlock].object);
+    return { point.XgetHopCount(), point.XgetPointIOBuffer(), point.XisPointIOBufferReleased(), point.XisDestinationCompiled() };
+}
+
+inline void XCTLSequencePass::xprefetchPoint (const std::vector<XIO*>& list, size_t i, bool isInput) noexcept
+{
+    // Each point's wiring first; a step later, once its kind is at hand, its compile state and
+    // an output's list of wires.
+    if (i + 2 * C_objectsAhead < list.size())
+        if (auto* ahead = list[i + 2 * C_objectsAhead])
+            ahead->XprefetchWiring();
+    if (i + C_objectsAhead < list.size())
+        if (auto* ahead = list[i + C_objectsAhead] != nullptr ? list[i + C_objectsAhead]->XasCompilableIO() : nullptr)
+        {
+            ahead->XprefetchCompileState();
+            if (! isInput)
+                XPrefetch::XprefetchObject (ahead->XgetOutputLinks().begin(), sizeof (XLink*) * (size_t) ahead->XgetOutputLinks().size());
+        }
+}
+
+inline void XCTLSequencePass::xprefetchBlock (XCTLCompilableComponent& block) noexcept
+{
+    // The fields the read takes: the head (kind, ID, definition), the point lists and counts, and
+    // the definition the block keeps.
+    XPrefetch::XprefetchObject (&block, XPrefetch::C_lineSize * 3);
+    XPrefetch::XprefetchObject (&block.xgetInputPoints(), XPrefetch::C_lineSize);
+    XPrefetch::XprefetchObject (&block.moduleDefinition, sizeof (block.moduleDefinition));
+    XPrefetch::XprefetchLine (&block.outputHopCount);
+    XPrefetch::XprefetchLine (&block.inputBuffersReleased);
+}
+
+bool XCTLSequencePass::xreadWires()
+{
+    // Every wire must end at a connected input of a block of the list, as that input's own wire,
+    // and be the only one of the table that ends there. The far end is found by the wire's
+    // component ID and must be the block the wire holds: the walk keeps its visited
+    // destinations by that ID.
+    wires.reserve (linkObjects.size());
+    for (size_t i = 0; i < linkObjects.size(); ++i)
+    {
+        if (i + 2 * C_objectsAhead < linkObjects.size())
+            if (auto* ahead = linkObjects[i + 2 * C_objectsAhead])
+                ahead->XprefetchEnds();
+        // Once its kind is at hand, the wire's compile state.
+        if (i + C_objectsAhead < linkObjects.size())
+            if (auto* ahead = linkObjects[i + C_objectsAhead])
+                if (auto* wire = ahead->XasCompilableLink())
+                    wire->XprefetchCompileState();
+
+        auto* link = linkObjects[i];
+        auto* wire = link != nullptr ? link->XasCompilableLink() : nullptr;
+        if (wire == nullptr)
+            return false;
+        const int destination = xblockIndexOf (wire->XgetDestCompID());
+        if (destination < 0
+            || wire->XgetDestinationComponent() != static_cast<XConnectivityComponent*> (blocks[(size_t) destination].object))
+            return false;
+        const auto& block = blocks[(size_t) destination];
+        const int index = wire->XgetDestIndex();
+        if (! isPositiveAndBelow (index, block.endInput - block.firstInput))
+            return false;
+        auto& input = inputs[(size_t) (block.firstInput + index)];
+        if (! input.connected || input.fed || input.inputLink != link)
+            return false;
+        input.fed = true;
+        const uint16 buffer = wire->XgetLinkIOBuffer();
+        // The compile's reset of a wire sets its released flag and keeps its buffer.
+        wires.push_back ({ wire, destination, input.connectedIndex, buffer, buffer, true, wire->XisLinkIOBufferReleased() });
+    }
+    return true;
 }
 
 bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint16& moduleCount, uint16& pinCount)
 {
     blocks.clear();
     inputs.clear();
+    connectedInputs.clear();
     outputs.clear();
     wires.clear();
     inputObjects.clear();
@@ -112,180 +149,145 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
     componentIDs.clear();
     blocks.reserve ((size_t) list.size());
     componentIDs.reserve ((size_t) list.size());
-    for (int i = 0; i < list.size(); ++i)
+
+    // The blocks: their kinds, IDs, definitions and point lists. The counting of the
+    // initialisation goes into copies, which the counts take once the whole schematic is read.
+    uint16 modules = moduleCount, pins = pinCount;
+    const int count = list.size();
+    for (int i = 0; i < count; ++i)
     {
+        if (i + (int) C_objectsAhead < count)
+            if (auto* ahead = list.getUnchecked (i + (int) C_objectsAhead))
+                xprefetchBlock (*ahead);
+        if (i + (int) C_objectsAhead / 2 < count)
+            if (auto* ahead = list.getUnchecked (i + (int) C_objectsAhead / 2))
+            {
+                XPrefetch::XprefetchObject (ahead->xgetInputPoints().begin(), sizeof (XIO*) * (size_t) ahead->xgetInputPoints().size());
+                XPrefetch::XprefetchObject (ahead->xgetOutputPoints().begin(), sizeof (XIO*) * (size_t) ahead->xgetOutputPoints().size());
+            }
         auto* block = list.getUnchecked (i);
         if (block == nullptr || ! block->XrunsTheCommonCompileSteps())
             return false;
-        if (i + (int) C_objectsAhead < list.size())
-            XPrefetch::XprefetchObject (list.getUnchecked (i + (int) C_objectsAhead), XPrefetch::C_lineSize);
         const uint16 id = block->XgetComponentID();
         if (xblockIndexOf (id) >= 0)
             return false;
         size_t slot = xslotOf (id);
         while (slots[slot] >= 0)
             slot = (slot + 1) & (slots.size() - 1);
-        slots[slot] = (int) blocks.size();
+        slots[slot] = i;
         componentIDs.push_back (id);
-        blocks.push_back (XBlock { block, 0, 0, 0, 0 });
-    }
 
-    // The blocks: their definitions, kinds and point lists.
-    for (size_t i = 0; i < blocks.size(); ++i)
-    {
-        if (i + C_objectsAhead < blocks.size())
-            xprefetchBlock (*blocks[i + C_objectsAhead].object);
-        if (i + C_objectsAhead / 2 < blocks.size())
-        {
-            auto& ahead = *blocks[i + C_objectsAhead / 2].object;
-            XPrefetch::XprefetchObject (ahead.xgetInputPoints().begin(), sizeof (XIO*) * (size_t) ahead.xgetInputPoints().size());
-            XPrefetch::XprefetchObject (ahead.xgetOutputPoints().begin(), sizeof (XIO*) * (size_t) ahead.xgetOutputPoints().size());
-        }
-        auto& entry = blocks[i];
-        auto& block = *entry.object;
         // Taking the definition as the initialisation does is no change to a block that is then
         // driven step by step: its own initialisation takes the same one first.
-        if (auto* definition = block.xgetDSPModuleDefinition(); definition != block.moduleDefinition)
-            block.moduleDefinition = definition;
-        if (block.moduleDefinition == nullptr)
+        if (auto* definition = block->xgetDSPModuleDefinition(); definition != block->moduleDefinition)
+            block->moduleDefinition = definition;
+        if (block->moduleDefinition == nullptr)
             return false;
-        entry.held = { block.outputHopCount, block.highestInputHopCount, block.hopCountKnown, block.compiled,
-                       block.readyForAssignment, block.inputBuffersReleased };
+
+        XBlock entry { block };
+        entry.held = { block->outputHopCount, block->highestInputHopCount, block->hopCountKnown, block->compiled,
+                       block->readyForAssignment, block->inputBuffersReleased };
         entry.firstInput = (int) inputObjects.size();
         entry.firstOutput = (int) outputObjects.size();
-        if (! xstagePoints (block, true) || ! xstagePoints (block, false))
+        if (! xstagePoints (*block, true) || ! xstagePoints (*block, false))
             return false;
         entry.endInput = (int) inputObjects.size();
         entry.endOutput = (int) outputObjects.size();
-        entry.ready = entry.endInput == entry.firstInput;
-        entry.source = block.XisSource();
-        entry.lastLevel = block.XisOutput() && ! block.XisFeedback();
+        entry.state.ready = entry.endInput == entry.firstInput;
+        entry.source = block->XisSource();
+        entry.lastLevel = block->XisOutput() && ! block->XisFeedback();
+        block->XupdateModuleCountAndIOPin (modules, pins);
+        blocks.push_back (entry);
     }
 
     // The points, inputs and outputs, each list in block order; the outputs' wires.
-    // Each point's wiring first; a step later, once its kind is at hand, its compile state and
-    // an output's list of wires.
-    const auto prefetchPoint = [] (const std::vector<XIO*>& list, size_t i, bool isInput)
+    inputs.reserve (inputObjects.size());
+    connectedInputs.reserve (inputObjects.size());
+    for (auto& entry : blocks)
     {
-        if (i + 2 * C_objectsAhead < list.size())
-            if (auto* ahead = list[i + 2 * C_objectsAhead])
-                ahead->XprefetchWiring();
-        if (i + C_objectsAhead < list.size())
-            if (auto* ahead = list[i + C_objectsAhead] != nullptr ? list[i + C_objectsAhead]->XasCompilableIO() : nullptr)
-            {
-                ahead->XprefetchCompileState();
-                if (! isInput)
-                    XPrefetch::XprefetchObject (ahead->XgetOutputLinks().begin(), sizeof (XLink*) * (size_t) ahead->XgetOutputLinks().size());
-            }
-    };
-    inputs.resize (inputObjects.size());
-    outputs.resize (outputObjects.size());
-    for (const auto& entry : blocks)
+        entry.firstConnected = (int) connectedInputs.size();
         for (int i = entry.firstInput; i < entry.endInput; ++i)
         {
-            prefetchPoint (inputObjects, (size_t) i, true);
-            if (! xreadPoint (inputObjects[(size_t) i], *entry.object, i - entry.firstInput, true, inputs[(size_t) i]))
+            xprefetchPoint (inputObjects, (size_t) i, true);
+            auto* point = xcompilablePoint (inputObjects[(size_t) i], *entry.object, i - entry.firstInput, KorvelIOBehaviorInput);
+            // An input's wires come in over its input link: one listed here would be a wire the
+            // walk does not know.
+            if (point == nullptr || ! point->XgetOutputLinks().isEmpty())
                 return false;
+            const bool connected = point->XisConnected();
+            inputs.push_back ({ point, point->XgetInputLink(), {}, xheldState (*point), point->XgetIOIDPtr().XgetPointType(),
+                                connected ? (int) connectedInputs.size() : -1, connected });
+            if (connected)
+                connectedInputs.emplace_back();
         }
+        entry.endConnected = (int) connectedInputs.size();
+    }
+    outputs.reserve (outputObjects.size());
     for (const auto& entry : blocks)
         for (int i = entry.firstOutput; i < entry.endOutput; ++i)
         {
-            prefetchPoint (outputObjects, (size_t) i, false);
-            if (! xreadPoint (outputObjects[(size_t) i], *entry.object, i - entry.firstOutput, false, outputs[(size_t) i]))
+            xprefetchPoint (outputObjects, (size_t) i, false);
+            auto* point = xcompilablePoint (outputObjects[(size_t) i], *entry.object, i - entry.firstOutput, KorvelIOBehaviorOutput);
+            if (point == nullptr)
                 return false;
+            const int firstLink = (int) linkObjects.size();
+            const auto& links = point->XgetOutputLinks();
+            linkObjects.insert (linkObjects.end(), links.begin(), links.end());
+            outputs.push_back ({ point, {}, xheldState (*point), firstLink, (int) linkObjects.size(),
+                                 point->XgetIOIDPtr().XgetPointType(), point->XisConnected() });
         }
-    wires.resize (linkObjects.size());
-    for (size_t i = 0; i < linkObjects.size(); ++i)
-    {
-        if (i + 2 * C_objectsAhead < linkObjects.size())
-            if (auto* ahead = linkObjects[i + 2 * C_objectsAhead])
-                ahead->XprefetchEnds();
-        // Once its kind is at hand, the wire's compile state.
-        if (i + C_objectsAhead < linkObjects.size())
-            if (auto* ahead = linkObjects[i + C_objectsAhead])
-                if (auto* wire = ahead->XasCompilableLink())
-                    wire->XprefetchCompileState();
-        if (! xreadWire (linkObjects[i], wires[i]))
-            return false;
-    }
+    if (! xreadWires())
+        return false;
 
-    // Every wire must end at a connected input of its block, as that input's own wire, and the
-    // only one of the table that ends there.
-    for (size_t w = 0; w < wires.size(); ++w)
-    {
-        auto& wire = wires[w];
-        const auto& destination = blocks[(size_t) wire.destinationBlock];
-        if (! isPositiveAndBelow (wire.destinationIndex, destination.endInput - destination.firstInput))
-            return false;
-        wire.destinationInput = destination.firstInput + wire.destinationIndex;
-        auto& input = inputs[(size_t) wire.destinationInput];
-        if (! input.connected || input.fed || input.inputLink != linkObjects[w])
-            return false;
-        input.fed = true;
-    }
-
-    // From here on the blocks are the pass's: the initialisation's counting.
-    for (auto& entry : blocks)
-        entry.object->XupdateModuleCountAndIOPin (moduleCount, pinCount);
+    // From here on the blocks are the pass's.
+    moduleCount = modules;
+    pinCount = pins;
     return true;
-}
-
-void XCTLSequencePass::xprefetchBlock (XCTLCompilableComponent& block) noexcept
-{
-    // The fields the read takes: the head (kind, ID, definition), the point lists and counts, and
-    // the definition the block keeps.
-    XPrefetch::XprefetchObject (&block, XPrefetch::C_lineSize * 3);
-    XPrefetch::XprefetchObject (&block.xgetInputPoints(), XPrefetch::C_lineSize);
-    XPrefetch::XprefetchObject (&block.moduleDefinition, sizeof (block.moduleDefinition));
-    XPrefetch::XprefetchLine (&block.outputHopCount);
-    XPrefetch::XprefetchLine (&block.inputBuffersReleased);
 }
 
 //==============================================================================
 int XCTLSequencePass::xbeginCompile (int index)
 {
     auto& block = blocks[(size_t) index];
-    if (block.compiled)
+    if (block.state.compiled)
         return 1;
 
     // Known at once for a source, else once every connected input has its hop count.
     if (block.source)
     {
-        block.highestInputHop = 0;
-        block.hopKnown = true;
+        block.state.highestInputHop = 0;
+        block.state.hopKnown = true;
     }
-    else if (! block.hopKnown)
+    else if (! block.state.hopKnown)
     {
-        block.highestInputHop = 0;
-        block.hopKnown = true;
-        for (int i = block.firstInput; i < block.endInput; ++i)
+        block.state.highestInputHop = 0;
+        block.state.hopKnown = true;
+        for (int i = block.firstConnected; i < block.endConnected; ++i)
         {
-            const auto& input = inputs[(size_t) i];
-            if (! input.connected)
-                continue;
-            if (input.hop < 0)
+            const int hop = connectedInputs[(size_t) i].hop;
+            if (hop < 0)
             {
-                block.hopKnown = false;
+                block.state.hopKnown = false;
                 break;
             }
-            block.highestInputHop = jmax (block.highestInputHop, input.hop);
+            block.state.highestInputHop = jmax (block.state.highestInputHop, hop);
         }
     }
-    if (! block.hopKnown)
+    if (! block.state.hopKnown)
         return 0;
 
-    block.outputHop = block.highestInputHop + 1;
+    block.state.outputHop = block.state.highestInputHop + 1;
     for (int o = block.firstOutput; o < block.endOutput; ++o)
     {
         auto& output = outputs[(size_t) o];
         if (! output.connected)
             continue;
-        output.hop = block.outputHop;
+        output.state.hop = block.state.outputHop;
         for (int w = output.firstLink; w < output.endLink; ++w)
-            inputs[(size_t) wires[(size_t) w].destinationInput].hop = block.outputHop;
+            connectedInputs[(size_t) wires[(size_t) w].destinationInput].hop = block.state.outputHop;
     }
 
-    block.compiled = true;
+    block.state.compiled = true;
     frames.push_back ({ index, block.firstOutput, -1, (int) visited.size() });
     return -1;
 }
@@ -305,21 +307,21 @@ void XCTLSequencePass::xcompileFrom (int start)
             if (frame.point >= block.endOutput)
             {
                 // Done: the block's answer goes to the output point of the block that asked.
-                const bool compiled = block.compiled;
+                const bool compiled = block.state.compiled;
                 visited.resize ((size_t) frame.visitedBegin);
                 frames.pop_back();
                 if (! frames.empty() && ! compiled)
-                    outputs[(size_t) frames.back().point].destinationsCompiled = false;
+                    outputs[(size_t) frames.back().point].state.destinationsCompiled = false;
                 continue;
             }
 
             auto& output = outputs[(size_t) frame.point];
-            if (! output.connected || output.destinationsCompiled)
+            if (! output.connected || output.state.destinationsCompiled)
             {
                 ++frame.point;
                 continue;
             }
-            output.destinationsCompiled = true;
+            output.state.destinationsCompiled = true;
             frame.link = output.firstLink;
         }
 
@@ -327,8 +329,8 @@ void XCTLSequencePass::xcompileFrom (int start)
         auto& output = outputs[(size_t) point];
         if (frame.link >= output.endLink)
         {
-            if (! output.destinationsCompiled)
-                block.compiled = false;
+            if (! output.state.destinationsCompiled)
+                block.state.compiled = false;
             ++frame.point;
             frame.link = -1;
             continue;
@@ -341,7 +343,7 @@ void XCTLSequencePass::xcompileFrom (int start)
             continue;
         visited.push_back (destination);
         if (xbeginCompile (destination) == 0)
-            output.destinationsCompiled = false;
+            output.state.destinationsCompiled = false;
     }
 }
 
@@ -352,18 +354,12 @@ void XCTLSequencePass::XwalkHops (uint16 moduleCount)
     frames.reserve (blocks.size());
     visited.reserve (wires.size());
     for (size_t i = 0; i < blocks.size(); ++i)
-    {
-        const auto& block = blocks[i];
-        bool connected = false;
-        for (int p = block.firstInput; p < block.endInput && ! connected; ++p)
-            connected = inputs[(size_t) p].connected;
-        if (block.source || ! connected)
+        if (blocks[i].source || blocks[i].endConnected == blocks[i].firstConnected)
             xcompileFrom ((int) i);
-    }
 
     for (auto& block : blocks)
         if (block.lastLevel)
-            block.outputHop = moduleCount;
+            block.state.outputHop = moduleCount;
 }
 
 //==============================================================================
@@ -372,7 +368,8 @@ bool XCTLSequencePass::xassignBuffers (XBlock& block, uint16& spare, uint16& hig
     auto& object = *block.object;
 
     // An unconnected input reads the empty input; a connected one holds what its source gave.
-    for (int i = block.firstInput; i < block.endInput; ++i)
+    const bool allConnected = block.endConnected - block.firstConnected == block.endInput - block.firstInput;
+    for (int i = allConnected ? block.endInput : block.firstInput; i < block.endInput; ++i)
     {
         auto& input = inputs[(size_t) i];
         if (input.connected)
@@ -380,8 +377,8 @@ bool XCTLSequencePass::xassignBuffers (XBlock& block, uint16& spare, uint16& hig
         const uint16 buffer = object.XgetEmptyInputIOBuffer (input.type, spare, highestBuffer);
         if (! object.xisGivenIOBuffer (*input.object, buffer))
             return false;
-        input.buffer = buffer;
-        input.released = false;
+        input.state.buffer = buffer;
+        input.state.released = false;
     }
 
     for (int o = block.firstOutput; o < block.endOutput; ++o)
@@ -391,19 +388,19 @@ bool XCTLSequencePass::xassignBuffers (XBlock& block, uint16& spare, uint16& hig
                                                : object.XgetEmptyOutputIOBuffer (output.type, spare, highestBuffer);
         if (! object.xisGivenIOBuffer (*output.object, buffer))
             return false;
-        output.buffer = buffer;
-        output.released = false;
+        output.state.buffer = buffer;
+        output.state.released = false;
         for (int w = output.firstLink; w < output.endLink; ++w)
         {
             auto& wire = wires[(size_t) w];
             wire.buffer = buffer;
-            auto& input = inputs[(size_t) wire.destinationInput];
+            wire.released = false;
+            auto& input = connectedInputs[(size_t) wire.destinationInput];
             input.buffer = buffer;
             input.released = false;
-            wire.released = false;
         }
         if (output.connected)
-            block.inputBuffersReleased = false;
+            block.state.inputBuffersReleased = false;
     }
     return true;
 }
@@ -413,19 +410,22 @@ bool XCTLSequencePass::Xsequence (uint16 moduleCount, Array<XCTLCompilableCompon
 {
     // The blocks filed by level in one counting sort, which keeps child order within a level; a
     // block whose hop count is outside the levels is never sequenced.
-    std::vector<int> levelStart ((size_t) moduleCount + 2, 0);
+    const auto levelOf = [moduleCount] (const XBlock& block)
+    {
+        const int hop = block.state.outputHop;
+        return hop >= 1 && hop <= (int) moduleCount ? hop : 0;
+    };
+    levelStart.assign ((size_t) moduleCount + 2, 0);
     for (const auto& block : blocks)
-        if (block.outputHop >= 1 && block.outputHop <= (int) moduleCount)
-            ++levelStart[(size_t) block.outputHop + 1];
+        if (const int hop = levelOf (block); hop != 0)
+            ++levelStart[(size_t) hop + 1];
     for (size_t hop = 1; hop < levelStart.size(); ++hop)
         levelStart[hop] += levelStart[hop - 1];
-    std::vector<int> byLevel ((size_t) levelStart.back());
-    {
-        auto next = levelStart;
-        for (size_t i = 0; i < blocks.size(); ++i)
-            if (const int hop = blocks[i].outputHop; hop >= 1 && hop <= (int) moduleCount)
-                byLevel[(size_t) next[(size_t) hop]++] = (int) i;
-    }
+    byLevel.resize ((size_t) levelStart.back());
+    levelNext = levelStart;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (const int hop = levelOf (blocks[i]); hop != 0)
+            byLevel[(size_t) levelNext[(size_t) hop]++] = (int) i;
 
     sequence.ensureStorageAllocated (sequence.size() + (int) byLevel.size());
     for (int hop = 1; hop <= (int) moduleCount && sequenced < (int) moduleCount; ++hop)
@@ -433,7 +433,7 @@ bool XCTLSequencePass::Xsequence (uint16 moduleCount, Array<XCTLCompilableCompon
         {
             auto& block = blocks[(size_t) byLevel[(size_t) i]];
             ++sequenced;
-            block.ready = true;
+            block.state.ready = true;
             sequence.add (block.object);
             if (! xassignBuffers (block, spare, highestBuffer))
                 return false;
@@ -449,28 +449,25 @@ void XCTLSequencePass::XwriteBack()
     // a write to the model.
     for (const auto& block : blocks)
     {
-        const XBlockState state { block.outputHop, block.highestInputHop, block.hopKnown, block.compiled, block.ready,
-                                  block.inputBuffersReleased };
-        if (state == block.held)
+        if (block.state == block.held)
             continue;
         auto& object = *block.object;
-        object.outputHopCount = state.outputHop;
-        object.highestInputHopCount = state.highestInputHop;
-        object.hopCountKnown = state.hopKnown;
-        object.compiled = state.compiled;
-        object.readyForAssignment = state.ready;
-        object.inputBuffersReleased = state.inputBuffersReleased;
+        object.outputHopCount = block.state.outputHop;
+        object.highestInputHopCount = block.state.highestInputHop;
+        object.hopCountKnown = block.state.hopKnown;
+        object.compiled = block.state.compiled;
+        object.readyForAssignment = block.state.ready;
+        object.inputBuffersReleased = block.state.inputBuffersReleased;
     }
-    const auto writePoint = [] (const XPoint& point, bool destinationsCompiled)
+    const auto writePoint = [] (XCompilableIO& point, const XPointState& state, const XPointState& held)
     {
-        if (point.hop != point.heldHop || point.buffer != point.heldBuffer || point.released != point.heldReleased
-            || destinationsCompiled != point.heldDestinationsCompiled)
-            point.object->XsetCompileState (point.hop, point.buffer, point.released, destinationsCompiled);
+        if (! (state == held))
+            point.XsetCompileState (state.hop, state.buffer, state.released, state.destinationsCompiled);
     };
     for (const auto& input : inputs)
-        writePoint (input, false);
+        writePoint (*input.object, input.connectedIndex >= 0 ? connectedInputs[(size_t) input.connectedIndex] : input.state, input.held);
     for (const auto& output : outputs)
-        writePoint (output, output.destinationsCompiled);
+        writePoint (*output.object, output.state, output.held);
     for (const auto& wire : wires)
         if (wire.buffer != wire.heldBuffer || wire.released != wire.heldReleased)
             wire.object->XsetCompileState (wire.buffer, wire.released);

@@ -65,44 +65,56 @@ private:
         }
     };
 
+    // A point's compile state (eight bytes, as the point keeps it).
+    struct XPointState
+    {
+        int hop = -1;
+        uint16 buffer = 0xFFFF;
+        bool released = true, destinationsCompiled = false;
+
+        bool operator== (const XPointState& other) const noexcept
+        {
+            return hop == other.hop && buffer == other.buffer && released == other.released
+                && destinationsCompiled == other.destinationsCompiled;
+        }
+    };
+
     struct XBlock
     {
         XCTLCompilableComponent* object;
-        int firstInput, endInput, firstOutput, endOutput;
-        int outputHop = -1;
-        int highestInputHop = 0;
+        int firstInput = 0, endInput = 0, firstOutput = 0, endOutput = 0;
+        int firstConnected = 0, endConnected = 0;   // its connected inputs in `connectedInputs`
+        XBlockState state {}, held {};
         bool source = false, lastLevel = false;
-        bool hopKnown = false, compiled = false, ready = false, inputBuffersReleased = false;
-        XBlockState held {};
     };
 
-    struct XPoint
+    struct XInput
     {
-        XCompilableIO* object = nullptr;
-        int firstLink = 0, endLink = 0;
-        int type = 0;
-        int hop = -1;
-        uint16 buffer = 0xFFFF;
-        bool connected = false, released = true, destinationsCompiled = false;
-        // What the point held when read, and an input's own wire and whether a wire of the
-        // table ends here.
-        int heldHop = -1;
-        uint16 heldBuffer = 0xFFFF;
-        bool heldReleased = true, heldDestinationsCompiled = false;
-        const XLink* inputLink = nullptr;
-        bool fed = false;
+        XCompilableIO* object;
+        const XLink* inputLink;     // the point's own wire, for the check of the wires that end here
+        XPointState state {}, held {};   // `state` for an unconnected input only
+        int type;
+        int connectedIndex;         // in `connectedInputs`, -1 for an unconnected input
+        bool connected;
+        bool fed = false;           // a wire of the table ends here
+    };
+
+    struct XOutput
+    {
+        XCompilableIO* object;
+        XPointState state {}, held {};
+        int firstLink, endLink;
+        int type;
+        bool connected;
     };
 
     struct XWire
     {
-        XCompilableLink* object = nullptr;
-        int destinationBlock = -1;
-        int destinationIndex = 0;     // the point index at the destination, while reading
-        int destinationInput = -1;    // the input in the table
-        uint16 buffer = 0xFFFF;
-        bool released = true;
-        uint16 heldBuffer = 0xFFFF;
-        bool heldReleased = true;
+        XCompilableLink* object;
+        int destinationBlock;
+        int destinationInput;       // in `connectedInputs`
+        uint16 buffer, heldBuffer;
+        bool released, heldReleased;
     };
 
     // The walk's place in one block's compile: the output point and wire it is at, and where its
@@ -118,10 +130,12 @@ private:
     // The block's input or output list onto the staged objects; false when its size is not the
     // block's count.
     bool xstagePoints (XCTLCompilableComponent& block, bool inputs);
-    // A point of `block` at `index` in its list.
-    bool xreadPoint (XIO* point, const XCTLCompilableComponent& block, int index, bool isInput, XPoint& entry);
-    bool xreadWire (XLink* link, XWire& entry);
+    // A point of `block` at `index` in its list, of the given behaviour; null when it is none.
+    static XCompilableIO* xcompilablePoint (XIO* point, const XCTLCompilableComponent& block, int index, int behaviour);
+    static XPointState xheldState (const XCompilableIO& point) noexcept;
+    bool xreadWires();
     static void xprefetchBlock (XCTLCompilableComponent& block) noexcept;
+    static void xprefetchPoint (const std::vector<XIO*>& list, size_t i, bool isInput) noexcept;
     // The start of a block's compile: 1 when it is done (compiled before), 0 when it has to wait
     // for an input, -1 when its walk over its outputs was pushed.
     int xbeginCompile (int block);
@@ -129,7 +143,11 @@ private:
     bool xassignBuffers (XBlock& block, uint16& spare, uint16& highestBuffer);
 
     std::vector<XBlock> blocks;
-    std::vector<XPoint> inputs, outputs;
+    std::vector<XInput> inputs;
+    // The worked-out state of the connected inputs, in input order: the one table the walk and
+    // the buffers write through the wires, kept small so that those writes stay in the cache.
+    std::vector<XPointState> connectedInputs;
+    std::vector<XOutput> outputs;
     std::vector<XWire> wires;
     // The model's objects of the three lists, gathered before each list is read.
     std::vector<XIO*> inputObjects, outputObjects;
@@ -139,6 +157,8 @@ private:
     int slotShift = 0;
     std::vector<XFrame> frames;
     std::vector<int> visited;
+    // The sequencing's levels: where each starts in `byLevel`, and the blocks filed by level.
+    std::vector<int> levelStart, levelNext, byLevel;
 
     JUCE_DECLARE_NON_COPYABLE (XCTLSequencePass)
 };
