@@ -5,7 +5,6 @@
 #include "KorvelID/XBOMData.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XMessageBox.h"
-#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -147,16 +146,14 @@ bool XComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 
 bool XComponent::xgatherComponentAttributes (XXMLPieces& pieces) const
 {
-    // The object's own attribute first, as XBaseObject::XupdateXMLAttribute writes it; the
-    // numbers of every point, wire and module go to the gathering in one piece.
-    static const XNumberAttributes::XOpener objectIDOpener (C_objectIDTag);
-    static const XNumberAttributes::XOpener componentIDOpener (C_componentIDTag);
-    static const XNumberAttributes::XOpener displayOrderOpener (C_displayOrderTag);
-    XNumberAttributes run (pieces);
-    if (! (run.Xadd (objectIDOpener, XgetObjectID())
-           && (XgetComponentID() == 0 || run.Xadd (componentIDOpener, XgetComponentID()))
-           && (XgetDisplayOrder() < 0 || run.Xadd (displayOrderOpener, XgetDisplayOrder()))
-           && run.Xflush()))
+    // The object's own attribute first, as XBaseObject::XupdateXMLAttribute writes it. Every
+    // point, wire, module and control passes here with one to three numbers: each is put in
+    // place from its kept opener, which costs less than gathering them in a run of their own.
+    static const XXMLOpener objectIDOpener (C_objectIDTag), componentIDOpener (C_componentIDTag),
+        displayOrderOpener (C_displayOrderTag);
+    if (! (pieces.appendTaggedNumber (objectIDOpener, XgetObjectID())
+           && (XgetComponentID() == 0 || pieces.appendTaggedNumber (componentIDOpener, XgetComponentID()))
+           && (XgetDisplayOrder() < 0 || pieces.appendTaggedNumber (displayOrderOpener, XgetDisplayOrder()))))
         return false;
 
     const auto close = [&pieces] { return pieces.append ("\"", 1); };
