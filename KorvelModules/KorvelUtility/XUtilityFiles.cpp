@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XCheckedFileOutputStream.h"
 #include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
@@ -233,11 +234,6 @@ void xwriteModelField (std::vector<unsigned char>& decoded, size_t offset, const
     std::memcpy (decoded.data() + offset, text.toRawUTF8(), count);
 }
 
-// The stream every file of the system is written through. The framework's stream takes a short
-// write (a full disk, a file-size limit) as done when part of the bytes went out: its status
-// fails only when nothing could be written, and its position counts what its buffer held. This
-// one keeps the end of everything its writer handed it and whether any write was refused, so
-// that the file's size afterwards shows whether every byte arrived.
 // Whether the file holds exactly `expectedSize` bytes (-1: a write was refused); else a log line
 // under `caller`, ending in `detail`.
 bool xcheckFileSize (const char* caller, const File& file, int64 expectedSize, const String& detail)
@@ -252,106 +248,6 @@ bool xcheckFileSize (const char* caller, const File& file, int64 expectedSize, c
     return false;
 }
 
-// A file stream that knows how many bytes the file must hold once flushed, and makes a small
-// write cheap: writers of large files hand it thousands of pieces of a few bytes (one attribute
-// or element each), which it gathers in a large buffer of its own by a bare copy. The gathered
-// bytes go to the file in large blocks, past the framework's smaller buffer.
-class XCheckedFileOutputStream final : public FileOutputStream
-{
-public:
-    explicit XCheckedFileOutputStream (const File& file)
-        : FileOutputStream (file, C_passThroughSize), gathered (C_gatherSize), opened (openedOk())
-    {
-        bufferStart = FileOutputStream::getPosition();
-    }
-
-    ~XCheckedFileOutputStream() override    { xpush(); }
-
-    bool write (const void* data, size_t count) override
-    {
-        if (opened && count <= C_gatherSize - used)
-        {
-            std::memcpy (gathered.get() + used, data, count);
-            used += count;
-            return true;
-        }
-        return xwriteLarge (data, count);
-    }
-
-    // Large runs come back through write: the largest end counts, never the sum.
-    bool writeRepeatedByte (uint8 byte, size_t count) override
-    {
-        if (opened && count <= C_gatherSize - used)
-        {
-            std::memset (gathered.get() + used, byte, count);
-            used += count;
-            return true;
-        }
-        return OutputStream::writeRepeatedByte (byte, count);
-    }
-
-    int64 getPosition() override    { return bufferStart + (int64) used; }
-
-    bool setPosition (int64 position) override
-    {
-        const bool pushed = xpush();
-        const bool moved = FileOutputStream::setPosition (position);
-        bufferStart = FileOutputStream::getPosition();
-        return pushed && moved;
-    }
-
-    void flush() override
-    {
-        xpush();
-        FileOutputStream::flush();
-    }
-
-    // The bytes the file must hold, or -1 once a write was refused.
-    int64 XgetExpectedSize() const noexcept { return refused ? -1 : jmax (expectedEnd, bufferStart + (int64) used); }
-
-private:
-    static constexpr size_t C_passThroughSize = 16;
-    static constexpr size_t C_gatherSize = 512 * 1024;
-
-    // What does not fit what is left of the buffer: the buffer goes out first, then the piece
-    // is gathered or, when larger than the buffer, written as it stands.
-    bool xwriteLarge (const void* data, size_t count)
-    {
-        if (! opened || ! xpush())
-            return xrecord (count, false);
-        if (count <= C_gatherSize)
-        {
-            std::memcpy (gathered.get(), data, count);
-            used = count;
-            return true;
-        }
-        return xrecord (count, FileOutputStream::write (data, count));
-    }
-
-    bool xpush()
-    {
-        if (used == 0)
-            return true;
-        const size_t count = used;
-        used = 0;
-        return xrecord (count, FileOutputStream::write (gathered.get(), count));
-    }
-
-    bool xrecord (size_t count, bool done)
-    {
-        expectedEnd = jmax (expectedEnd, bufferStart + (int64) count);
-        refused = refused || ! done;
-        bufferStart = FileOutputStream::getPosition();
-        return done;
-    }
-
-    HeapBlock<char> gathered;
-    size_t used = 0;
-    int64 bufferStart = 0;
-    const bool opened;
-    int64 expectedEnd = 0;
-    bool refused = false;
-};
 
 bool xcanBeginCoefficient (unsigned char c)
 {

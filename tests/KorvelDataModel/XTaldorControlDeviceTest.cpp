@@ -1,5 +1,6 @@
 #include "KorvelDataModel/XTaldorControlDeviceTestSupport.h"
 #include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
+#include "KorvelUtility/XCheckedFileOutputStream.h"
 #include "KorvelUtility/XLogger.h"
 #include "support/FileSizeLimit.h"
 
@@ -206,34 +207,59 @@ namespace XTaldorControlDeviceTest
     }
 
     // Synced to the disk or not, a device file cut short by a full disk is never moved over the
-    // target and leaves no temporary file; a whole one arrives byte for byte.
+    // target and leaves no temporary file; a whole one arrives byte for byte. A file of one block
+    // goes out when the stream is closed; a larger one block by block while its body is still
+    // being written, and the cut may come in any block.
     TEST_F (XControlDeviceFixture, ADeviceFileCutShortIsNeverMovedOverTheTargetSyncedOrNot)
     {
-        // Well inside the stream's buffer: nothing reaches the file before the flush or the close.
-        const String body = String::repeatedString ("\n<A B=\"0123456789\"/>", 400);
+        const String line ("\n<A B=\"0123456789\"/>");
         const String header = xwritten ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLHeader (&s, KorvelXMLTypeControlPanel); });
+        const String footer ("</KORVEL>");
         const File target = data.XgetFile ("Device.xml");
         const File temp = data.XgetFile ("temp_Device.xml");
 
+        const int smallLines = 400;                                                         // 8,000 bytes
+        const int largeLines = (int) (3 * XCheckedFileOutputStream::C_blockSize) / 20 + 77;   // past three blocks
+        const auto sizeOf = [&] (int lines) { return (rlim_t) (header.length() + lines * line.length() + footer.length()); };
+        const rlim_t block = (rlim_t) XCheckedFileOutputStream::C_blockSize;
+
+        struct Case { const char* what; int lines; rlim_t limit; };
+        const Case cases[] = {
+            { "one block, cut inside it", smallLines, 4096 },
+            { "one block, cut at its last bytes", smallLines, sizeOf (smallLines) - 3 },
+            { "several blocks, the first cut", largeLines, 4096 },
+            { "several blocks, a later one cut", largeLines, 2 * block + 100 },
+            { "several blocks, cut at a block's end", largeLines, block },
+            { "several blocks, cut at the last bytes", largeLines, sizeOf (largeLines) - 3 },
+        };
+
         for (const bool durable : { true, false })
-        {
-            const auto write = [&]
+            for (const auto& c : cases)
             {
-                return XTaldorControlDevice::XwriteDeviceFile (target, temp.getFileName(), KorvelXMLTypeControlPanel, "Writer",
-                                                               [&] (FileOutputStream& s) { return XXMLUtility::XappendText (&s, body); },
-                                                               durable);
-            };
+                SCOPED_TRACE (String (c.what) + (durable ? ", synced" : ", not synced"));
+                const auto write = [&]
+                {
+                    return XTaldorControlDevice::XwriteDeviceFile (target, temp.getFileName(), KorvelXMLTypeControlPanel, "Writer",
+                                                                   [&] (FileOutputStream& s)
+                                                                   {
+                                                                       for (int i = 0; i < c.lines; ++i)
+                                                                           if (! XXMLUtility::XappendText (&s, line))
+                                                                               return false;
+                                                                       return true;
+                                                                   },
+                                                                   durable);
+                };
 
-            data.XwriteFile (target.getFileName(), "old");
-            EXPECT_EQ (korveltest::underFileSizeLimit (4096, write), 0) << durable;
-            EXPECT_EQ (target.loadFileAsString(), String ("old")) << durable;
-            EXPECT_FALSE (temp.exists()) << durable;
+                data.XwriteFile (target.getFileName(), "old");
+                EXPECT_EQ (korveltest::underFileSizeLimit (c.limit, write), 0);
+                EXPECT_EQ (target.loadFileAsString(), String ("old"));
+                EXPECT_FALSE (temp.exists());
 
-            ASSERT_TRUE (write()) << durable;
-            EXPECT_EQ (target.loadFileAsString(), header + body + "</KORVEL>") << durable;
-            EXPECT_EQ (xothersMode (target), 0) << durable;
-            EXPECT_FALSE (temp.exists()) << durable;
-        }
+                ASSERT_TRUE (write());
+                EXPECT_EQ (target.loadFileAsString(), header + String::repeatedString (line, c.lines) + footer);
+                EXPECT_EQ (xothersMode (target), 0);
+                EXPECT_FALSE (temp.exists());
+            }
     }
 
     TEST_F (XControlDeviceFixture, AnExportHoldsThePagesAloneAndDoesNotReadAsAPanelFile)

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XCheckedFileOutputStream.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XSystemSetting.h"
 
@@ -439,7 +440,7 @@ TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
 // buffer, in a later one, or in one write larger than the buffer that the writer does not check.
 TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
 {
-    constexpr int C_bufferBytes = 512 * 1024;   // the writer's buffer
+    constexpr int C_bufferBytes = (int) XCheckedFileOutputStream::C_blockSize;   // the writer's block
     const std::string old = "<KORVEL>\n<SETTINGS OLD=\"TRUE\"/>\n</KORVEL>\n";
     const std::string small (471, 's'), large (3 * C_bufferBytes + 500, 'l');
 
@@ -510,7 +511,7 @@ TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
 // runs of one byte among them and a move back to mend a byte, the file holds the bytes in order.
 TEST_F (XUtilityFilesTest, PiecesOfEverySizeReachTheFileInOrder)
 {
-    constexpr size_t C_bufferBytes = 512 * 1024;   // the writer's buffer
+    constexpr size_t C_bufferBytes = XCheckedFileOutputStream::C_blockSize;   // the writer's block
     struct Case { const char* what; std::vector<size_t> sizes; };
     const Case cases[] = {
         { "nothing", {} },

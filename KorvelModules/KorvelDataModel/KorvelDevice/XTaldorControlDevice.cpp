@@ -6,6 +6,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelID/XPropertyDataList.h"
+#include "KorvelUtility/XCheckedFileOutputStream.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -396,13 +397,6 @@ bool XTaldorControlDevice::XreadDeviceFile (const File& file, const String& elem
     return load (element);
 }
 
-namespace
-{
-    // A panel of many pages makes a device file of a megabyte and more, written in small pieces:
-    // gathered in large blocks, the file takes a handful of writes instead of dozens.
-    constexpr int C_deviceFileBufferSize = 256 * 1024;
-}
-
 bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& tempFileName, KorvelXMLType type,
                                              const String& logPrefix, const std::function<bool (FileOutputStream&)>& writeBody,
                                              bool durable)
@@ -425,9 +419,11 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
     if (! XUtility::XcreateNewFile (temp, true) || ! temp.existsAsFile())
         return fail ("Error creating temp file");
 
+    // A panel of many pages makes a device file of a megabyte and more, written in small pieces:
+    // the stream gathers them in large blocks, which go to the file while the next is filled.
     int64 written = -1;
     {
-        FileOutputStream stream (temp, C_deviceFileBufferSize);
+        XCheckedFileOutputStream stream (temp);
         if (! stream.openedOk())
             return fail (nullptr);
 
@@ -437,14 +433,15 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
         if (! writeBody (stream))
             return fail ("Error writing panel XML");
 
-        // Writes are buffered: a full disk shows only when the buffer goes out, and a file cut
-        // short must never be moved over the target. The framework's flush also syncs the file
-        // to the disk, which only a file that outlives this run needs.
-        if (! XXMLUtility::XwriteXMLFooter (&stream) || (durable && ! XUtility::XflushWholeFile (stream, temp, stream.getPosition())))
+        // A full disk shows only when a block goes out, and a file cut short must never be
+        // moved over the target. The framework's flush also syncs the file to the disk, which
+        // only a file that outlives this run needs.
+        if (! XXMLUtility::XwriteXMLFooter (&stream))
             return fail ("Error writing footer");
 
-        if (stream.getStatus().wasOk())
-            written = stream.getPosition();
+        written = stream.XgetExpectedSize();
+        if (durable && ! XUtility::XflushWholeFile (stream, temp, written))
+            return fail ("Error writing footer");
     }
 
     // Closing the stream wrote out what its buffer held: a write refused then shows in the size.
