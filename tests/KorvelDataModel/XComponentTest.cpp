@@ -347,6 +347,65 @@ TEST_F (XSizableComponentTest, ColourNamesAreEscapedLikeEveryText)
     EXPECT_EQ (objectColour, colour.toString());
 }
 
+// The colour attributes are the names the component holds, whichever way each name came there:
+// made with the component, taken from a file (missing, or the same letters spelt out), edited to
+// another name, edited back to the default, or spelt like a default with more after it.
+TEST_F (XSizableComponentTest, TheColourAttributesAreTheNamesHeldWhicheverWayTheyCameThere)
+{
+    const String head = " DEF_ID=\"6100002\" WIDTH=\"10\" HEIGHT=\"10\"";
+    const String defaults = " COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\"";
+    struct XEdit
+    {
+        KorvelPropertyID id;
+        const char* name;
+    };
+    struct XCase
+    {
+        const char* label;
+        const char* read;   // the attributes read first, or null for none
+        std::vector<XEdit> edits;
+        String colours;
+    };
+    const XCase cases[] = {
+        { "as made", nullptr, {}, defaults },
+        { "read without colours", "WIDTH=\"10\" HEIGHT=\"10\"", {}, defaults },
+        { "read with the default names spelt out",
+          "WIDTH=\"10\" HEIGHT=\"10\" COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\"", {}, defaults },
+        { "object colour edited", nullptr, { { KorvelPropertyObjectColor, "red" } },
+          " COMP_COLOR=\"red\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\"" },
+        { "border colour edited to a name to escape", nullptr, { { KorvelPropertyBorderColor, "a&b" } },
+          " COMP_COLOR=\"black\" BORDER_COLOR=\"a&amp;b\" TEXT_COLOR=\"white\"" },
+        { "text colour edited to empty", "WIDTH=\"10\" HEIGHT=\"10\" TEXT_COLOR=\"\"", {},
+          " COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"\"" },
+        { "edited and back to the default", nullptr,
+          { { KorvelPropertyObjectColor, "red" }, { KorvelPropertyObjectColor, "DEFAULT" } }, defaults },
+        { "read with other names, then each back to the default",
+          "WIDTH=\"10\" HEIGHT=\"10\" COMP_COLOR=\"x\" BORDER_COLOR=\"y\" TEXT_COLOR=\"z\"",
+          { { KorvelPropertyObjectColor, "DEFAULT" }, { KorvelPropertyBorderColor, "DEFAULT" }, { KorvelPropertyTextColor, "DEFAULT" } },
+          defaults },
+        { "default letters with more after", nullptr,
+          { { KorvelPropertyObjectColor, "blackish" }, { KorvelPropertyTextColor, "white<" } },
+          " COMP_COLOR=\"blackish\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white&lt;\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto leaf = xmake<XTestDragLeaf> (C_dragLeafID);
+        if (c.read != nullptr)
+        {
+            auto element = xelement ("DEF_ID=\"6100002\" " + String (c.read));
+            ASSERT_TRUE (leaf->XloadXML (element.get()));
+        }
+        for (const auto& edit : c.edits)
+        {
+            var name (String (edit.name));
+            ASSERT_TRUE (leaf->XupdatePropertyAttributes (edit.id, name));
+        }
+        EXPECT_EQ (xwriteAttributes (*leaf), head + c.colours);
+    }
+}
+
 TEST_F (XSizableComponentTest, GeometryEditsSnapAndStayInsideTheContainer)
 {
     struct Case { KorvelPropertyID id; int value; bool accepted; int stored; };

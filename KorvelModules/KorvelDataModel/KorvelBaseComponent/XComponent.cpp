@@ -149,11 +149,15 @@ bool XComponent::xgatherComponentAttributes (XXMLPieces& pieces) const
     // The object's own attribute first, as XBaseObject::XupdateXMLAttribute writes it. Every
     // point, wire, module and control passes here with one to three numbers: each is put in
     // place from its kept opener, which costs less than gathering them in a run of their own.
-    static const XXMLOpener objectIDOpener (C_objectIDTag), componentIDOpener (C_componentIDTag),
-        displayOrderOpener (C_displayOrderTag);
-    if (! (pieces.appendTaggedNumber (objectIDOpener, XgetObjectID())
-           && (XgetComponentID() == 0 || pieces.appendTaggedNumber (componentIDOpener, XgetComponentID()))
-           && (XgetDisplayOrder() < 0 || pieces.appendTaggedNumber (displayOrderOpener, XgetDisplayOrder()))))
+    // The openers are kept in one object, made sure of once a call.
+    struct XOpeners
+    {
+        const XXMLOpener objectID { C_objectIDTag }, componentID { C_componentIDTag }, displayOrder { C_displayOrderTag };
+    };
+    static const XOpeners openers;
+    if (! (pieces.appendTaggedNumber (openers.objectID, XgetObjectID())
+           && (XgetComponentID() == 0 || pieces.appendTaggedNumber (openers.componentID, XgetComponentID()))
+           && (XgetDisplayOrder() < 0 || pieces.appendTaggedNumber (openers.displayOrder, XgetDisplayOrder()))))
         return false;
 
     const auto close = [&pieces] { return pieces.append ("\"", 1); };

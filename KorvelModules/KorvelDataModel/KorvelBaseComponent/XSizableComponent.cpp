@@ -61,6 +61,46 @@ namespace
         return 0x6060FF;
     }
 
+    // The three colour attributes of a component whose names are still the defaults it was made
+    // with, as the escaping gives them: most components of a file. A name taken from a default
+    // shares the default's text (a copy of a String shares its text, and a change gives the copy
+    // text of its own), so the same text is known from where it lies, without reading it; a name
+    // set any other way, even to the same letters, goes through the escaping.
+    struct XDefaultColourAttributes
+    {
+        XDefaultColourAttributes()
+            : bytes ((XSizableComponent::C_compColorTag + XXMLUtility::XconvertTextForXML (XComponent::C_blackColourName) + "\""
+                      + XSizableComponent::C_compBorderColorTag + XXMLUtility::XconvertTextForXML (XComponent::C_darkGreyColourName)
+                      + "\"" + XSizableComponent::C_compTextColorTag + XXMLUtility::XconvertTextForXML (XComponent::C_whiteColourName)
+                      + "\"").toStdString())
+        {
+        }
+
+        static bool xsharesText (const String& name, const String& defaultName) noexcept
+        {
+            return name.getCharPointer() == defaultName.getCharPointer();
+        }
+
+        bool XareDefaults (const String& object, const String& border, const String& text) const noexcept
+        {
+            return xsharesText (object, XComponent::C_blackColourName) && xsharesText (border, XComponent::C_darkGreyColourName)
+                && xsharesText (text, XComponent::C_whiteColourName);
+        }
+
+        const std::string bytes;
+    };
+
+    // The openers of the attributes, kept ready-made in one object, so that the writer makes
+    // sure of them once: every module, container and control of a file passes here.
+    struct XSizableOpeners
+    {
+        const XXMLOpener x { XSizableComponent::C_compXTag }, y { XSizableComponent::C_compYTag },
+            width { XSizableComponent::C_compWidthTag }, height { XSizableComponent::C_compHeightTag },
+            colour { XSizableComponent::C_compColorTag }, borderColour { XSizableComponent::C_compBorderColorTag },
+            textColour { XSizableComponent::C_compTextColorTag }, fontSize { XSizableComponent::C_compFontSizeTag };
+        const XDefaultColourAttributes defaultColours;
+    };
+
     String xcardLabel (int slot)
     {
         switch (slot)
@@ -194,11 +234,7 @@ bool XSizableComponent::xgatherSizableAttributes (XXMLPieces& pieces, FileOutput
     if (! xgatherComponentAttributes (pieces))
         return false;
 
-    // Openers kept ready-made: every module, container and control of a file passes here.
-    static const XXMLOpener xOpener (C_compXTag), yOpener (C_compYTag), widthOpener (C_compWidthTag),
-        heightOpener (C_compHeightTag), colourOpener (C_compColorTag), borderColourOpener (C_compBorderColorTag),
-        textColourOpener (C_compTextColorTag), fontSizeOpener (C_compFontSizeTag);
-
+    static const XSizableOpeners openers;
     auto writeNumber = [&pieces] (const XXMLOpener& opener, int value, int omitted)
     {
         return value == omitted || pieces.appendTaggedNumber (opener, value);
@@ -206,11 +242,17 @@ bool XSizableComponent::xgatherSizableAttributes (XXMLPieces& pieces, FileOutput
     // Colour names are free texts as far as the file is concerned: escaped like every text. An
     // empty name is written too: it draws nothing (transparent), while a missing attribute reads
     // as the default colour, so leaving it out would repaint the object on the next read.
-    if (! (writeNumber (xOpener, x, 0) && writeNumber (yOpener, y, 0)
-           && writeNumber (widthOpener, width, 0) && writeNumber (heightOpener, height, 0)
-           && pieces.appendTaggedEscaped (colourOpener, objectColourName)
-           && pieces.appendTaggedEscaped (borderColourOpener, borderColourName)
-           && pieces.appendTaggedEscaped (textColourOpener, textColourName) && writeNumber (fontSizeOpener, fontSize, 15)))
+    auto writeColours = [&]
+    {
+        const auto& defaults = openers.defaultColours;
+        if (defaults.XareDefaults (objectColourName, borderColourName, textColourName))
+            return pieces.append (defaults.bytes.data(), defaults.bytes.size());
+        return pieces.appendTaggedEscaped (openers.colour, objectColourName)
+            && pieces.appendTaggedEscaped (openers.borderColour, borderColourName)
+            && pieces.appendTaggedEscaped (openers.textColour, textColourName);
+    };
+    if (! (writeNumber (openers.x, x, 0) && writeNumber (openers.y, y, 0) && writeNumber (openers.width, width, 0)
+           && writeNumber (openers.height, height, 0) && writeColours() && writeNumber (openers.fontSize, fontSize, 15)))
         return false;
 
     if (auto* container = xasContainer())

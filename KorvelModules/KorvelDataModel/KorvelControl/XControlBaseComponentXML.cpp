@@ -301,8 +301,13 @@ bool XControlBaseComponent::xgatherBaseControlAttributes (XXMLPieces& pieces, Fi
     {
         return ! condition || pieces.appendTaggedNumber (opener, value);
     };
-    static const XXMLOpener maxOpener (C_maxTag), minOpener (C_minTag), stepOpener (C_stepTag), valueOpener (C_valueTag),
-        networkDelayOpener (C_networkDelayTag);
+    // The openers are kept in one object, made sure of once a call.
+    struct XOpeners
+    {
+        const XXMLOpener max { C_maxTag }, min { C_minTag }, step { C_stepTag }, value { C_valueTag },
+            networkDelay { C_networkDelayTag };
+    };
+    static const XOpeners openers;
     // Both lists for as many entries as the shorter has, numbers apart by blanks.
     auto writeListIf = [this, &pieces] (bool condition, const String& tag, const auto& entry)
     {
@@ -321,16 +326,16 @@ bool XControlBaseComponent::xgatherBaseControlAttributes (XXMLPieces& pieces, Fi
            && (controlType != C_controlTypeLuaDriver || pieces.appendTagged (C_luaDriverTag, C_trueText))
            && (controlType != C_controlTypeBellaforte || pieces.appendTagged (C_bellaforteTag, C_trueText))
            && (showUnit || pieces.appendTagged (C_showUnitTag, C_falseText))
-           && writeNumberIf (uiRawMax != C_unsetUIRawMax, maxOpener, uiRawMax)
-           && writeNumberIf (uiRawMin != C_unsetUIRawMin, minOpener, uiRawMin)
-           && writeNumberIf (uiRawStep != C_unsetUIRawStep, stepOpener, uiRawStep)
-           && writeNumberIf (uiRawTargetValue != C_unsetUIRawTarget, valueOpener, uiRawTargetValue)
+           && writeNumberIf (uiRawMax != C_unsetUIRawMax, openers.max, uiRawMax)
+           && writeNumberIf (uiRawMin != C_unsetUIRawMin, openers.min, uiRawMin)
+           && writeNumberIf (uiRawStep != C_unsetUIRawStep, openers.step, uiRawStep)
+           && writeNumberIf (uiRawTargetValue != C_unsetUIRawTarget, openers.value, uiRawTargetValue)
            && (controlDescription.isEmpty() || pieces.appendTaggedEscaped (C_controlDescriptionTag, controlDescription))
            && (! nonControllable || pieces.appendTagged (C_nonControllableTag, C_trueText))
            && (! onlineControlDisabled || pieces.appendTagged (C_onlineDisableTag, C_trueText))
            && (! useAux || pieces.appendTagged (C_useAuxTag, C_trueText))
            && (! alwaysOnline || pieces.appendTagged (C_alwaysOnlineTag, C_trueText))
-           && writeNumberIf (networkDelay != C_unsetNetworkDelay, networkDelayOpener, networkDelay)
+           && writeNumberIf (networkDelay != C_unsetNetworkDelay, openers.networkDelay, networkDelay)
            && (! toAllDevices || pieces.appendTagged (C_toAllDevicesTag, C_trueText))
            && writeListIf (toAllDevices, C_allDeviceIDTag, [this] (int i) { return (int64) allDeviceIDs[i]; })
            && writeListIf (toAllDevices, C_allDSPTypeTag, [this] (int i) { return (int64) (int) allDSPTypes[i]; })))
@@ -351,12 +356,16 @@ bool XControlBaseComponent::xgatherDefinitionAttributes (XXMLPieces& pieces, Fil
     const int step = XgetUIRawStep();
 
     // Gathered with the rest of the element, the mapped strings with them.
-    static const XXMLOpener maxOpener (C_definitionMaxTag), minOpener (C_definitionMinTag), stepOpener (C_definitionStepTag),
-        unitOpener (C_definitionUnitTag), precisionOpener (C_definitionPrecisionTag);
-    if (! (pieces.appendTaggedNumber (maxOpener, maximum) && pieces.appendTaggedNumber (minOpener, minimum)
-           && pieces.appendTaggedNumber (stepOpener, step)
-           && pieces.appendTaggedEscaped (unitOpener, XgetUIUnitString())
-           && pieces.appendTaggedNumber (precisionOpener, (int) parameterDefinition->XgetPrecision())))
+    struct XOpeners
+    {
+        const XXMLOpener max { C_definitionMaxTag }, min { C_definitionMinTag }, step { C_definitionStepTag },
+            unit { C_definitionUnitTag }, precision { C_definitionPrecisionTag };
+    };
+    static const XOpeners openers;
+    if (! (pieces.appendTaggedNumber (openers.max, maximum) && pieces.appendTaggedNumber (openers.min, minimum)
+           && pieces.appendTaggedNumber (openers.step, step)
+           && pieces.appendTaggedEscaped (openers.unit, parameterDefinition->XgetUnitString())
+           && pieces.appendTaggedNumber (openers.precision, (int) parameterDefinition->XgetPrecision())))
         return false;
 
     if (! parameterDefinition->XisMapString())

@@ -234,33 +234,38 @@ bool XControlButtonComponent::xgatherControlAttributes (XXMLPieces& pieces, File
     if (! xgatherBaseControlAttributes (pieces, stream, second, third))
         return false;
 
-    // Openers kept ready-made: every button of a panel file passes here.
-    static const XXMLOpener offTextOpener (C_buttonOffTextTag), onTextOpener (C_buttonOnTextTag), offColourOpener (C_buttonOffColorTag),
-        imageNameOpener (C_buttonImageNameTag), onImageNameOpener (C_buttonOnImageNameTag), imageDataOpener (C_buttonImageDataTag),
-        onImageDataOpener (C_buttonOnImageDataTag), imageLocationOpener (C_buttonImgLocationTag),
-        onImageLocationOpener (C_buttonOnImgLocationTag), typeOpener (C_buffonTypeTag), nameOpener (C_buttonNameTag),
-        reverseOpener (C_buttonReverseTag), minHoldTimeOpener (C_buttonMomentaryMinHoldTimeTag),
-        repeatTimeOpener (C_buttonMomentaryRepeatTimeTag), definitionNameOpener (C_ozkconsoleButtonTypeTag);
+    // Openers kept ready-made, in one object made sure of once a call: every button of a panel
+    // file passes here.
+    struct XOpeners
+    {
+        const XXMLOpener offText { C_buttonOffTextTag }, onText { C_buttonOnTextTag }, offColour { C_buttonOffColorTag },
+            imageName { C_buttonImageNameTag }, onImageName { C_buttonOnImageNameTag }, imageData { C_buttonImageDataTag },
+            onImageData { C_buttonOnImageDataTag }, imageLocation { C_buttonImgLocationTag },
+            onImageLocation { C_buttonOnImgLocationTag }, type { C_buffonTypeTag }, name { C_buttonNameTag },
+            reverse { C_buttonReverseTag }, minHoldTime { C_buttonMomentaryMinHoldTimeTag },
+            repeatTime { C_buttonMomentaryRepeatTimeTag }, definitionName { C_ozkconsoleButtonTypeTag };
+    };
+    static const XOpeners openers;
 
     const int type = buttonType;
     const bool panelDeviceForm = third;
 
-    return xwriteButtonText (pieces, offTextOpener, offText)
-        && xwriteButtonText (pieces, onTextOpener, onText)
-        && xwriteButtonText (pieces, offColourOpener, offColorName)
-        && (! XisImageType (type) || xwriteButtonText (pieces, imageNameOpener, offPicture.XgetImageName()))
-        && (! XhasOnImage (type) || xwriteButtonText (pieces, onImageNameOpener, onPicture.XgetImageName()))
-        && (! XisImageType (type) || xwriteButtonPictureData (pieces, imageDataOpener, offPicture))
-        && (! XhasOnImage (type) || xwriteButtonPictureData (pieces, onImageDataOpener, onPicture))
-        && (! XisImageType (type) || ! offPicture.XisImageLocation() || xwriteButtonAttribute (pieces, imageLocationOpener, C_buttonTrueText))
-        && (! XhasOnImage (type) || ! onPicture.XisImageLocation() || xwriteButtonAttribute (pieces, onImageLocationOpener, C_buttonTrueText))
-        && (type == KorvelControlButtonNone || pieces.appendTaggedNumber (typeOpener, type))
-        && (! panelDeviceForm || xwriteButtonText (pieces, nameOpener, onText))
-        && (! reverse || xwriteButtonAttribute (pieces, reverseOpener, C_buttonTrueText))
-        && (minHoldTime <= C_defaultMinHoldTime || pieces.appendTaggedNumber (minHoldTimeOpener, minHoldTime))
-        && (repeatTime <= 0 || pieces.appendTaggedNumber (repeatTimeOpener, repeatTime))
+    return xwriteButtonText (pieces, openers.offText, offText)
+        && xwriteButtonText (pieces, openers.onText, onText)
+        && xwriteButtonText (pieces, openers.offColour, offColorName)
+        && (! XisImageType (type) || xwriteButtonText (pieces, openers.imageName, offPicture.XgetImageName()))
+        && (! XhasOnImage (type) || xwriteButtonText (pieces, openers.onImageName, onPicture.XgetImageName()))
+        && (! XisImageType (type) || xwriteButtonPictureData (pieces, openers.imageData, offPicture))
+        && (! XhasOnImage (type) || xwriteButtonPictureData (pieces, openers.onImageData, onPicture))
+        && (! XisImageType (type) || ! offPicture.XisImageLocation() || xwriteButtonAttribute (pieces, openers.imageLocation, C_buttonTrueText))
+        && (! XhasOnImage (type) || ! onPicture.XisImageLocation() || xwriteButtonAttribute (pieces, openers.onImageLocation, C_buttonTrueText))
+        && (type == KorvelControlButtonNone || pieces.appendTaggedNumber (openers.type, type))
+        && (! panelDeviceForm || xwriteButtonText (pieces, openers.name, onText))
+        && (! reverse || xwriteButtonAttribute (pieces, openers.reverse, C_buttonTrueText))
+        && (minHoldTime <= C_defaultMinHoldTime || pieces.appendTaggedNumber (openers.minHoldTime, minHoldTime))
+        && (repeatTime <= 0 || pieces.appendTaggedNumber (openers.repeatTime, repeatTime))
         // The definition name comes from a file as well: escaped like every other text.
-        && (! panelDeviceForm || xwriteButtonText (pieces, definitionNameOpener, definitionName));
+        && (! panelDeviceForm || xwriteButtonText (pieces, openers.definitionName, definitionName));
 }
 
 //==============================================================================

@@ -174,20 +174,31 @@ bool XControlDialComponent::xgatherControlAttributes (XXMLPieces& pieces, FileOu
     using XControlKindSupport::xwriteNumberIf;
     using XControlKindSupport::xwriteTextIf;
 
-    return xwriteNumberIf (pieces, dialType != KorvelControlDialTypeNone, C_dialTypeTag, (int) dialType)
-        && xwriteTextIf (pieces, maxLabel.isNotEmpty(), C_maxLabelTag, maxLabel)
-        && xwriteTextIf (pieces, minLabel.isNotEmpty(), C_minLabelTag, minLabel)
-        && xwriteTextIf (pieces, optionLabel.isNotEmpty(), C_optionLabelTag, optionLabel)
-        && xwriteTextIf (pieces, radioButtonLabel.isNotEmpty(), C_radioLabelTag, radioButtonLabel)
-        && xwriteTextIf (pieces, knobColourName.isNotEmpty(), C_knobColorNameTag, knobColourName)
-        && xwriteTextIf (pieces, railColourName.isNotEmpty(), C_railColorNameTag, railColourName)
-        && xwriteAttributeIf (pieces, noTextInput, C_optionNotextInputTag, C_dialTrueText)
-        && xwriteAttributeIf (pieces, remapEnabled, C_ctlRemapTag, C_dialTrueText)
+    // Openers kept ready-made, in one object made sure of once a call: every dial of a panel
+    // file passes here.
+    struct XOpeners
+    {
+        const XXMLOpener dialType { C_dialTypeTag }, maxLabel { C_maxLabelTag }, minLabel { C_minLabelTag },
+            optionLabel { C_optionLabelTag }, radioLabel { C_radioLabelTag }, knobColour { C_knobColorNameTag },
+            railColour { C_railColorNameTag }, noTextInput { C_optionNotextInputTag }, remap { C_ctlRemapTag },
+            definitionName { C_ozkconsoleDialTypeTag };
+    };
+    static const XOpeners openers;
+
+    return xwriteNumberIf (pieces, dialType != KorvelControlDialTypeNone, openers.dialType, (int) dialType)
+        && xwriteTextIf (pieces, maxLabel.isNotEmpty(), openers.maxLabel, maxLabel)
+        && xwriteTextIf (pieces, minLabel.isNotEmpty(), openers.minLabel, minLabel)
+        && xwriteTextIf (pieces, optionLabel.isNotEmpty(), openers.optionLabel, optionLabel)
+        && xwriteTextIf (pieces, radioButtonLabel.isNotEmpty(), openers.radioLabel, radioButtonLabel)
+        && xwriteTextIf (pieces, knobColourName.isNotEmpty(), openers.knobColour, knobColourName)
+        && xwriteTextIf (pieces, railColourName.isNotEmpty(), openers.railColour, railColourName)
+        && xwriteAttributeIf (pieces, noTextInput, openers.noTextInput, C_dialTrueText)
+        && xwriteAttributeIf (pieces, remapEnabled, openers.remap, C_dialTrueText)
         && (! remapEnabled
             || (pieces.appendTagged (C_ctlRemapMaxTag, xformatRemapBound (remapMax))
                 && pieces.appendTagged (C_ctlRemapMinTag, xformatRemapBound (remapMin))
                 && pieces.appendTaggedNumber (C_ctlRemapDecTag, remapDecimals)
                 && pieces.appendTaggedEscaped (C_ctlRemapUnitTag, remapUnit)))
         // Only the Cabrelon PC and touch panel files carry the definition name.
-        && xwriteTextIf (pieces, third && definitionName.isNotEmpty(), C_ozkconsoleDialTypeTag, definitionName);
+        && xwriteTextIf (pieces, third && definitionName.isNotEmpty(), openers.definitionName, definitionName);
 }

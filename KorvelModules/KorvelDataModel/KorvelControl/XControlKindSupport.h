@@ -66,6 +66,23 @@ namespace XControlKindSupport
         return ! condition || pieces.appendTaggedEscaped (tag, text);
     }
 
+    // The same from openers kept ready-made: nothing is made of the name or the value unless
+    // the attribute is written.
+    inline bool xwriteAttributeIf (XXMLPieces& pieces, bool condition, const XXMLOpener& opener, const String& value)
+    {
+        return ! condition || pieces.appendTagged (opener, value);
+    }
+
+    inline bool xwriteNumberIf (XXMLPieces& pieces, bool condition, const XXMLOpener& opener, int64 value)
+    {
+        return ! condition || pieces.appendTaggedNumber (opener, value);
+    }
+
+    inline bool xwriteTextIf (XXMLPieces& pieces, bool condition, const XXMLOpener& opener, const String& text)
+    {
+        return ! condition || pieces.appendTaggedEscaped (opener, text);
+    }
+
     // The opening of an object-list entry of a page script.
     inline String xwebEntryOpening (int objectIndex)
     {

@@ -63,9 +63,14 @@ bool XControlLedComponent::xgatherControlAttributes (XXMLPieces& pieces, FileOut
         return false;
 
     // The colour is escaped: a name read from a file may hold any character.
-    return XControlKindSupport::xwriteNumberIf (pieces, threshold != 0, C_thresholdTag, threshold)
-        && XControlKindSupport::xwriteTextIf (pieces, ledColourName.isNotEmpty(), C_ledColourTag, ledColourName)
-        && XControlKindSupport::xwriteAttributeIf (pieces, reverse, C_reverseTag, XXMLUtility::C_strue);
+    struct XOpeners
+    {
+        const XXMLOpener threshold { C_thresholdTag }, ledColour { C_ledColourTag }, reverse { C_reverseTag };
+    };
+    static const XOpeners openers;
+    return XControlKindSupport::xwriteNumberIf (pieces, threshold != 0, openers.threshold, threshold)
+        && XControlKindSupport::xwriteTextIf (pieces, ledColourName.isNotEmpty(), openers.ledColour, ledColourName)
+        && XControlKindSupport::xwriteAttributeIf (pieces, reverse, openers.reverse, XXMLUtility::C_strue);
 }
 
 //==============================================================================

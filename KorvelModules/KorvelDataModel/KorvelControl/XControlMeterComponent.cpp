@@ -101,13 +101,20 @@ bool XControlMeterComponent::xgatherControlAttributes (XXMLPieces& pieces, FileO
 
     // Every text is escaped: a colour or name read from a file may hold any character. The
     // definition name goes only into the files of Cabrelon panels (the second of the two flags).
-    return xwriteNumberIf (pieces, numberOfLEDs != C_defaultNumberOfLEDs, C_numberOfLEDsTag, numberOfLEDs)
-        && xwriteNumberIf (pieces, meterType != KorvelControlMeterTypeNone, C_meterTypeTag, (int) meterType)
-        && xwriteTextIf (pieces, ledColourName.isNotEmpty(), C_ledColourTag, ledColourName)
-        && xwriteTextIf (pieces, ledOffColourName.isNotEmpty(), C_ledOffColourTag, ledOffColourName)
-        && xwriteTextIf (pieces, maxLabel.isNotEmpty(), C_maxLabelTag, maxLabel)
-        && xwriteTextIf (pieces, minLabel.isNotEmpty(), C_minLabelTag, minLabel)
-        && xwriteTextIf (pieces, third && definitionName.isNotEmpty(), C_definitionNameTag, definitionName);
+    struct XOpeners
+    {
+        const XXMLOpener numberOfLEDs { C_numberOfLEDsTag }, meterType { C_meterTypeTag }, ledColour { C_ledColourTag },
+            ledOffColour { C_ledOffColourTag }, maxLabel { C_maxLabelTag }, minLabel { C_minLabelTag },
+            definitionName { C_definitionNameTag };
+    };
+    static const XOpeners openers;
+    return xwriteNumberIf (pieces, numberOfLEDs != C_defaultNumberOfLEDs, openers.numberOfLEDs, numberOfLEDs)
+        && xwriteNumberIf (pieces, meterType != KorvelControlMeterTypeNone, openers.meterType, (int) meterType)
+        && xwriteTextIf (pieces, ledColourName.isNotEmpty(), openers.ledColour, ledColourName)
+        && xwriteTextIf (pieces, ledOffColourName.isNotEmpty(), openers.ledOffColour, ledOffColourName)
+        && xwriteTextIf (pieces, maxLabel.isNotEmpty(), openers.maxLabel, maxLabel)
+        && xwriteTextIf (pieces, minLabel.isNotEmpty(), openers.minLabel, minLabel)
+        && xwriteTextIf (pieces, third && definitionName.isNotEmpty(), openers.definitionName, definitionName);
 }
 
 //==============================================================================
