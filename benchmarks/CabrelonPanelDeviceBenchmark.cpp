@@ -284,3 +284,125 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     state.counters["push_with_md5_ratio"] = baselineSeconds > 0 ? (measuredSeconds + hashSeconds) / baselineSeconds : 0;
 }
 BENCHMARK (BM_CabrelonTouchDevicePush)->Unit (benchmark::kMillisecond);
+
+static void BM_ScratchPushSplit (benchmark::State& state)
+{
+    XPanelDeviceQuietLog quiet;
+    XPanelDeviceSetup setup;
+    if (setup.device == nullptr || ! setup.xcompile()) { state.SkipWithError ("setup"); return; }
+    const File real = setup.folder.getChildFile ("real.xml");
+    { FileOutputStream s (File ("/tmp/sample-panel.xml"), 256 * 1024); setup.device->XupdateXML (&s, false, true, true); }
+    double push = 0, nul = 0, file = 0, mem = 0, wonly = 0;
+    for (auto _ : state)
+    {
+        setup.xcompile();
+        push += xpanelDeviceSecondsOf ([&] {
+            Array<XPhysicalDevice*> units; String message;
+            if (! setup.device->XpushProjectToPhysicalDevice (units, false, true, message)) state.SkipWithError ("push");
+        });
+        for (int w = 0; w < 2000 && setup.proxy->xtakePanel() == nullptr; ++w) std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        nul += xpanelDeviceSecondsOf ([&] {
+            FileOutputStream s (File ("/dev/null"), 256 * 1024);
+            setup.device->XupdateXML (&s, false, true, true);
+        });
+        file += xpanelDeviceSecondsOf ([&] {
+            { FileOutputStream s (real, 256 * 1024);
+              setup.device->XupdateXML (&s, false, true, true); }
+            MemoryBlock back; real.loadFileAsData (back);
+            real.deleteFile();
+        });
+        wonly += xpanelDeviceSecondsOf ([&] {
+            { FileOutputStream s (real, 256 * 1024);
+              setup.device->XupdateXML (&s, false, true, true); }
+        });
+        real.deleteFile();
+    }
+    const double n = (double) state.iterations();
+    state.counters["push_ms"] = 1000 * push / n;
+    state.counters["null_ms"] = 1000 * nul / n;
+    state.counters["file_rt_ms"] = 1000 * file / n;
+    state.counters["write_only_ms"] = 1000 * wonly / n;
+}
+BENCHMARK (BM_ScratchPushSplit)->Unit (benchmark::kMillisecond);
+static void BM_ScratchTextOnly (benchmark::State& state)
+{
+    XPanelDeviceQuietLog quiet;
+    XPanelDeviceSetup setup;
+    if (setup.device == nullptr || ! setup.xcompile()) { state.SkipWithError ("setup"); return; }
+    for (auto _ : state)
+    {
+        FileOutputStream s (File ("/dev/null"), 256 * 1024);
+        setup.device->XupdateXML (&s, false, true, true);
+    }
+}
+BENCHMARK (BM_ScratchTextOnly)->Unit (benchmark::kMillisecond);
+#include <condition_variable>
+#include <mutex>
+namespace {
+class XScratchBehind final : public FileOutputStream
+{
+public:
+    XScratchBehind (const File& f, size_t block) : FileOutputStream (f, 16), blockSize (block)
+    {
+        blocks[0].malloc (block); blocks[1].malloc (block);
+        writer = std::thread ([this] { run(); });
+    }
+    ~XScratchBehind() override { finish(); }
+    bool write (const void* d, size_t n) override
+    {
+        if (used + n <= blockSize) { memcpy (blocks[current].get() + used, d, n); used += n; return true; }
+        while (n > 0) { size_t k = jmin (n, blockSize - used); memcpy (blocks[current].get() + used, d, k); used += k; d = (const char*) d + k; n -= k; if (used == blockSize) hand(); }
+        return true;
+    }
+    void finish() { if (! writer.joinable()) return; hand(); { std::lock_guard<std::mutex> l (m); stop = true; } cv.notify_all(); writer.join(); }
+private:
+    void hand()
+    {
+        std::unique_lock<std::mutex> l (m);
+        cv.wait (l, [this] { return pendingSize == 0; });
+        pending = blocks[current].get(); pendingSize = used; l.unlock(); cv.notify_all();
+        current ^= 1; used = 0;
+    }
+    void run()
+    {
+        std::unique_lock<std::mutex> l (m);
+        for (;;) {
+            cv.wait (l, [this] { return pendingSize != 0 || stop; });
+            if (pendingSize == 0 && stop) return;
+            auto* p = pending; auto s = pendingSize; l.unlock();
+            FileOutputStream::write (p, s);
+            l.lock(); pendingSize = 0; cv.notify_all();
+        }
+    }
+    size_t blockSize; HeapBlock<char> blocks[2]; int current = 0; size_t used = 0;
+    std::mutex m; std::condition_variable cv; const char* pending = nullptr; size_t pendingSize = 0; bool stop = false;
+    std::thread writer;
+};
+}
+static void BM_ScratchBehind (benchmark::State& state)
+{
+    XPanelDeviceQuietLog quiet;
+    XPanelDeviceSetup setup;
+    if (setup.device == nullptr || ! setup.xcompile()) { state.SkipWithError ("setup"); return; }
+    const File real = setup.folder.getChildFile ("real.xml");
+    double plainw = 0, behind = 0;
+    for (auto _ : state)
+    {
+        setup.xcompile();
+        plainw += xpanelDeviceSecondsOf ([&] {
+            { FileOutputStream s (real, 256 * 1024); setup.device->XupdateXML (&s, false, true, true); }
+        });
+        if (real.getSize() < 1000000) state.SkipWithError ("size");
+        real.deleteFile();
+        setup.xcompile();
+        behind += xpanelDeviceSecondsOf ([&] {
+            { XScratchBehind s (real, (size_t) state.range (0) * 1024); setup.device->XupdateXML (&s, false, true, true); }
+        });
+        if (real.getSize() < 1000000) state.SkipWithError ("size");
+        real.deleteFile();
+    }
+    const double n = (double) state.iterations();
+    state.counters["plainw_ms"] = 1000 * plainw / n;
+    state.counters["behind_ms"] = 1000 * behind / n;
+}
+BENCHMARK (BM_ScratchBehind)->Unit (benchmark::kMillisecond)->Arg (64)->Arg (128)->Arg (256);

@@ -8,6 +8,8 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
+#include <cstring>
+
 const String XSizableComponent::C_compXTag (" X=\"");
 const String XSizableComponent::C_compYTag (" Y=\"");
 const String XSizableComponent::C_compWidthTag (" WIDTH=\"");
@@ -61,11 +63,11 @@ namespace
         return 0x6060FF;
     }
 
-    // The three colour attributes of a component whose names are still the defaults it was made
-    // with, as the escaping gives them: most components of a file. A name taken from a default
-    // shares the default's text (a copy of a String shares its text, and a change gives the copy
-    // text of its own), so the same text is known from where it lies, without reading it; a name
-    // set any other way, even to the same letters, goes through the escaping.
+    // The three colour attributes of a component whose names are the defaults, as the escaping
+    // gives them: most components of a file. A name taken from a default shares the default's
+    // text (a copy of a String shares its text), and is known from where it lies without being
+    // read; a name read from a file or set holds its own text, and is compared letter by letter.
+    // Any other name goes through the escaping.
     struct XDefaultColourAttributes
     {
         XDefaultColourAttributes()
@@ -76,15 +78,17 @@ namespace
         {
         }
 
-        static bool xsharesText (const String& name, const String& defaultName) noexcept
+        static bool xholdsDefault (const String& name, const String& defaultName) noexcept
         {
-            return name.getCharPointer() == defaultName.getCharPointer();
+            const char* held = name.getCharPointer().getAddress();
+            const char* wanted = defaultName.getCharPointer().getAddress();
+            return held == wanted || std::strcmp (held, wanted) == 0;
         }
 
         bool XareDefaults (const String& object, const String& border, const String& text) const noexcept
         {
-            return xsharesText (object, XComponent::C_blackColourName) && xsharesText (border, XComponent::C_darkGreyColourName)
-                && xsharesText (text, XComponent::C_whiteColourName);
+            return xholdsDefault (object, XComponent::C_blackColourName) && xholdsDefault (border, XComponent::C_darkGreyColourName)
+                && xholdsDefault (text, XComponent::C_whiteColourName);
         }
 
         const std::string bytes;
