@@ -16,6 +16,14 @@ const String XDSPKorvelParameterID::C_dspPrototypTypeTag (" DSP_TYPE=\"");
 const String XDSPKorvelParameterID::C_taldorProcessTypeTag (" VKR_PROC_T=\"");
 const String XDSPKorvelParameterID::C_elementName ("DSP_CONTROL");
 
+namespace
+{
+    // The most bytes the attributes take in a writer's buffer: VKR_PROC_T and DSP_TYPE (a blank,
+    // the name, '="', an int's digits and the quote), the module's and the parameter's.
+    constexpr size_t C_longestKorvelAttributes = (13 + 11 + 1) + (11 + 11 + 1) + XDSPModuleDescription::C_longestAttributes
+                                           + XDSPParameterDescription::C_longestAttributes;
+}
+
 //==============================================================================
 bool XDSPKorvelParameterID::XloadDSPParamXMLAttribute (const XmlElement* element)
 {
@@ -40,11 +48,17 @@ bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
 
 bool XDSPKorvelParameterID::XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream*)
 {
-    // The element's tags are made once: every control of a panel file carries one.
-    static const std::string opening = ("\n<" + C_elementName).toStdString();
+    // Every control of a panel file carries one: the element is put together in a buffer of its
+    // own, the end tag with it, and joins the gathering in one copy.
+    char text[C_longestKorvelAttributes + 32];
+    char* next = xputDSPParamXMLAttribute (pieces, text, XXMLUtility::XputLiteral (text, "\n<DSP_CONTROL"));
+    if (next == nullptr)
+        return false;
+    if (XgetParameterDescriptionName().isEmpty())
+        return pieces.append (text, (size_t) (XXMLUtility::XputLiteral (next, ">\n</DSP_CONTROL>") - text));
+
     static const std::string closing = (">\n</" + C_elementName + ">").toStdString();
-    return pieces.append (opening.data(), opening.size()) && xappendDSPParamXMLAttribute (pieces)
-        && xappendDSPParamXMLEnd (pieces, closing);
+    return pieces.append (text, (size_t) (next - text)) && xappendDSPParamXMLEnd (pieces, closing);
 }
 
 bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)
@@ -55,15 +69,23 @@ bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* strea
 
 bool XDSPKorvelParameterID::xappendDSPParamXMLAttribute (XXMLPieces& pieces) const
 {
-    static const XXMLOpener processorTypeOpener (C_taldorProcessTypeTag), dspTypeOpener (C_dspPrototypTypeTag);
-    if (processorType != XTaldorProcessTypeDSP && ! pieces.appendTaggedNumber (processorTypeOpener, (int) processorType))
-        return false;
+    char text[C_longestKorvelAttributes];
+    char* next = xputDSPParamXMLAttribute (pieces, text, text);
+    return next != nullptr && pieces.append (text, (size_t) (next - text));
+}
 
-    if (! (pieces.appendTaggedNumber (dspTypeOpener, (int) dspType) && module.XappendDSPModuleDescriptionXMLAttribute (pieces)))
-        return false;
+char* XDSPKorvelParameterID::xputDSPParamXMLAttribute (XXMLPieces& pieces, char* text, char* into) const
+{
+    if (processorType != XTaldorProcessTypeDSP)
+    {
+        into = XXMLUtility::XputNumber (XXMLUtility::XputLiteral (into, " VKR_PROC_T=\""), (int) processorType);
+        *into++ = '"';
+    }
+    into = XXMLUtility::XputNumber (XXMLUtility::XputLiteral (into, " DSP_TYPE=\""), (int) dspType);
+    *into++ = '"';
 
-    XNumberAttributes run (pieces);
-    return parameter.XappendDSPParamDescriptionXMLAttribute (run) && run.Xflush();
+    into = module.XputDSPModuleDescriptionXMLAttribute (pieces, text, into);
+    return into != nullptr ? parameter.XputDSPParamDescriptionXMLAttribute (into) : nullptr;
 }
 
 //==============================================================================

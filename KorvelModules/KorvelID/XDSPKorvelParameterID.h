@@ -146,6 +146,10 @@ private:
     int64 xcomputeProxyKey (bool recomputeParamKey);
     // The attributes of XupdateDSPParamXMLAttribute, added to an element being gathered.
     bool xappendDSPParamXMLAttribute (XXMLPieces& pieces) const;
+    // The same attributes put at `into` in a buffer of the writer's own, `text`, with room for
+    // C_longestKorvelAttributes bytes (see the writer) from `into` on, as XDSPModuleDescription puts its own; the end
+    // of what is in the buffer, or nullptr when the gathering refused.
+    char* xputDSPParamXMLAttribute (XXMLPieces& pieces, char* text, char* into) const;
 
     XDSPModuleDescription module;
     XDSPParameterDescription parameter;

@@ -49,17 +49,44 @@ bool XDSPModuleDescription::XupdateDSPModuleDescriptionXMLAttribute (FileOutputS
 
 bool XDSPModuleDescription::XappendDSPModuleDescriptionXMLAttribute (XXMLPieces& pieces) const
 {
-    // Every control of a panel file carries one: the openers are kept ready-made.
-    static const XXMLOpener nameOpener (" MN=\""), permOpener (" MID=\""), deviceOpener (" DEVICE_PHYSICAL_ID=\""),
-        projectPermOpener (" DEVICE_PERM_ID=\"");
-    if (! pieces.appendTaggedEscaped (nameOpener, moduleDefinitionName))
-        return false;
-    if (modulePermID != 0 && ! pieces.appendTaggedNumber (permOpener, modulePermID))
-        return false;
-    if (devicePhysicalID != 0
-        && ! pieces.appendTaggedDigits (deviceOpener, devicePhysicalID, false))
-        return false;
-    return deviceProjectPermID == 0 || pieces.appendTaggedNumber (projectPermOpener, deviceProjectPermID);
+    char text[C_longestAttributes];
+    char* end = XputDSPModuleDescriptionXMLAttribute (pieces, text, text);
+    return end != nullptr && pieces.append (text, (size_t) (end - text));
+}
+
+char* XDSPModuleDescription::XputDSPModuleDescriptionXMLAttribute (XXMLPieces& pieces, char* text, char* into) const
+{
+    // Every control of a panel file carries one: its name is short and plain, and with the
+    // numbers it goes into the writer's buffer without a check of room per attribute.
+    char* next = XXMLUtility::XputPlainText (XXMLUtility::XputLiteral (into, " MN=\""),
+                                             moduleDefinitionName.getCharPointer().getAddress(), C_plainNameRoom);
+    if (next == nullptr)
+    {
+        static const XXMLOpener nameOpener (" MN=\"");
+        if (! (pieces.append (text, (size_t) (into - text)) && pieces.appendTaggedEscaped (nameOpener, moduleDefinitionName)))
+            return nullptr;
+        next = text;
+    }
+    else
+        *next++ = '"';
+
+    if (modulePermID != 0)
+    {
+        next = XXMLUtility::XputNumber (XXMLUtility::XputLiteral (next, " MID=\""), modulePermID);
+        *next++ = '"';
+    }
+    if (devicePhysicalID != 0)
+    {
+        next = XXMLUtility::XputLiteral (next, " DEVICE_PHYSICAL_ID=\"");
+        next = XXMLUtility::XputLongDigits (next, devicePhysicalID);
+        *next++ = '"';
+    }
+    if (deviceProjectPermID != 0)
+    {
+        next = XXMLUtility::XputNumber (XXMLUtility::XputLiteral (next, " DEVICE_PERM_ID=\""), deviceProjectPermID);
+        *next++ = '"';
+    }
+    return next;
 }
 
 bool XDSPModuleDescription::XupdateDSPModuleDescriptionXML (FileOutputStream* stream) const

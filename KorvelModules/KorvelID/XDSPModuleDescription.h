@@ -21,6 +21,11 @@ public:
     bool XupdateDSPModuleDescriptionXMLAttribute (FileOutputStream* stream) const;
     // The same attributes added to an element being gathered.
     bool XappendDSPModuleDescriptionXMLAttribute (XXMLPieces& pieces) const;
+    // The same attributes put at `into`, within a writer's own buffer `text` that has room for
+    // C_longestAttributes bytes from `into` on. A name that is long or needs escaping goes to the
+    // gathering instead, after what the buffer held up to `into`, and the numbers then start the
+    // buffer anew. The end of what is in the buffer; nullptr when the gathering refused.
+    char* XputDSPModuleDescriptionXMLAttribute (XXMLPieces& pieces, char* text, char* into) const;
     // The attributes followed by ">".
     bool XupdateDSPModuleDescriptionXML (FileOutputStream* stream) const;
 
@@ -49,6 +54,11 @@ public:
     void XsetModuleDefinitionName (const char* name);
 
     static constexpr int C_moduleNameLimit = 8;
+
+    // The longest name put in a writer's buffer as it stands, and the most bytes the attributes
+    // take there: MN with such a name, MID, DEVICE_PHYSICAL_ID and DEVICE_PERM_ID.
+    static constexpr size_t C_plainNameRoom = 32;
+    static constexpr size_t C_longestAttributes = (5 + C_plainNameRoom + 1) + (6 + 5 + 1) + (21 + 20 + 1) + (17 + 5 + 1);
 
 private:
     unsigned long long devicePhysicalID = 0;

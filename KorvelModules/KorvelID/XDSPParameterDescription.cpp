@@ -34,12 +34,23 @@ bool XDSPParameterDescription::XupdateDSPParamDescriptionXMLAttribute (FileOutpu
 bool XDSPParameterDescription::XappendDSPParamDescriptionXMLAttribute (XNumberAttributes& run) const
 {
     // Every value of every preset carries these four: they join the run of its element.
-    static const XNumberAttributes::XOpener openers[] = { XNumberAttributes::XOpener::XfromName (C_moduleTypeTag),
-                                                          XNumberAttributes::XOpener::XfromName (C_channelTag),
-                                                          XNumberAttributes::XOpener::XfromName (C_auxTag),
-                                                          XNumberAttributes::XOpener::XfromName (C_parameterTag) };
-    return run.Xadd (openers[0], moduleType) && run.Xadd (openers[1], channel) && run.Xadd (openers[2], aux)
-        && run.Xadd (openers[3], parameter);
+    char text[C_longestAttributes];
+    return run.XaddBytes (text, (size_t) (XputDSPParamDescriptionXMLAttribute (text) - text));
+}
+
+char* XDSPParameterDescription::XputDSPParamDescriptionXMLAttribute (char* into) const noexcept
+{
+    // Four bytes, each of at most three digits.
+    const auto putByte = [] (char* next, unsigned char value)
+    {
+        next += XXMLPieces::XputDigits (value, next);
+        *next++ = '"';
+        return next;
+    };
+    into = putByte (XXMLUtility::XputLiteral (into, " MT=\""), moduleType);
+    into = putByte (XXMLUtility::XputLiteral (into, " C=\""), channel);
+    into = putByte (XXMLUtility::XputLiteral (into, " A=\""), aux);
+    return putByte (XXMLUtility::XputLiteral (into, " P=\""), parameter);
 }
 
 //==============================================================================

@@ -24,6 +24,10 @@ public:
     bool XupdateDSPParamDescriptionXMLAttribute (FileOutputStream* stream) const;
     // The same attributes added to a run of number attributes being put together.
     bool XappendDSPParamDescriptionXMLAttribute (XNumberAttributes& run) const;
+    // The same attributes put at `into`, in a writer's own buffer with room for
+    // C_longestAttributes bytes there; the end.
+    char* XputDSPParamDescriptionXMLAttribute (char* into) const noexcept;
+    static constexpr size_t C_longestAttributes = (5 + 3 + 1) + 3 * (4 + 3 + 1);
 
     //==============================================================================
     bool XisSimilarModuleParamType (const XDSPParameterDescription* other) const;

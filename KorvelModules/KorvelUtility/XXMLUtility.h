@@ -519,4 +519,83 @@ public:
 
 private:
     JUCE_LEAK_DETECTOR (XXMLUtility)
+
+public:
+    // The pieces of an element that a writer puts in a buffer of its own, whose room it made sure
+    // of beforehand: each gives the end of what it put. The bytes of a literal (without its
+    // terminator), in a copy the compiler makes of a few moves.
+    template <size_t size>
+    static char* XputLiteral (char* into, const char (&text)[size]) noexcept
+    {
+        std::memcpy (into, text, size - 1);
+        return into + size - 1;
+    }
+
+    // The decimal digits, as String (value) gives them (at most C_longestNumber bytes).
+    static char* XputNumber (char* into, int64 value) noexcept
+    {
+        if (value < 0)
+        {
+            *into++ = '-';
+            return into + XXMLPieces::XputDigits ((uint64) 0 - (uint64) value, into);
+        }
+        return into + XXMLPieces::XputDigits ((uint64) value, into);
+    }
+
+    // The digits of a magnitude, as XXMLPieces::XputDigits gives them, eight at a time in 32-bit
+    // steps: for the long numbers (the 64-bit device IDs of twelve digits and more).
+    static char* XputLongDigits (char* into, uint64 magnitude) noexcept
+    {
+        constexpr uint64 C_eightDigits = 100000000u;
+        if (magnitude < C_eightDigits)
+            return into + XXMLPieces::XputDigits (magnitude, into);
+        const uint64 high = magnitude / C_eightDigits;
+        const auto low = (uint32) (magnitude - high * C_eightDigits);
+        // At most twelve digits above the last eight: one more step, no deeper.
+        into = high < C_eightDigits ? into + XXMLPieces::XputDigits (high, into)
+                                    : xputEightDigits (into + XXMLPieces::XputDigits (high / C_eightDigits, into),
+                                                       (uint32) (high % C_eightDigits));
+        return xputEightDigits (into, low);
+    }
+
+    // A text's bytes while they are plain (see XXMLPlainBytes), at most `room` of them: the end
+    // when the whole text was plain and fitted, else nullptr (what was put is then of no use).
+    static char* XputPlainText (char* into, const char* text, size_t room) noexcept
+    {
+#pragma GCC unroll 8
+        for (size_t i = 0; i < room; ++i)
+        {
+            const auto c = (unsigned char) text[i];
+            if (! C_xmlPlainBytes.plain[c])
+                return c == 0 ? into + i : nullptr;
+            into[i] = (char) c;
+        }
+        return text[room] == 0 ? into + room : nullptr;
+    }
+
+    static constexpr size_t C_longestNumber = XXMLPieces::C_longestNumber;
+
+private:
+    // Eight digits, leading zeros included, as four pairs from a table.
+    static char* xputEightDigits (char* into, uint32 value) noexcept
+    {
+        static constexpr struct XDigitPairs
+        {
+            constexpr XDigitPairs() : text()
+            {
+                for (int i = 0; i < 100; ++i)
+                {
+                    text[2 * i] = (char) ('0' + i / 10);
+                    text[2 * i + 1] = (char) ('0' + i % 10);
+                }
+            }
+            char text[200];
+        } C_digitPairs {};
+
+        const uint32 high = value / 10000u, low = value % 10000u;
+        const uint32 pairs[] = { high / 100u, high % 100u, low / 100u, low % 100u };
+        for (int i = 0; i < 4; ++i)
+            std::memcpy (into + 2 * i, C_digitPairs.text + 2 * pairs[i], 2);
+        return into + 8;
+    }
 };

@@ -2,6 +2,9 @@
 #include "XLogCapture.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include <string>
+#include <vector>
 
 using namespace korvelparamtest;
 
@@ -481,4 +484,79 @@ TEST (XDSPKorvelParameterID, DumpWritesOneErrorLine)
                                         "/D_B/MixA/12/1/2/0/5 Physical Device: 18446744073709551615 mod ID:12 ->MixA ModType:1 Ch:2"
                                         " Aux:0 Param:5"))
         << log.XgetText();
+}
+
+TEST (XDSPKorvelParameterIDXML, GatheredAtAnyPlaceOfAnElementTheBytesAreTheSame)
+{
+    // A control gathers its address after its own attributes: wherever the element starts in
+    // the gathering, near its end or over it, its bytes are those of the element alone.
+    XDSPKorvelParameterID panel;
+    panel.XsetDSPDeviceType (KorvelDSPTypeTaldor);
+    fill (panel, { XTaldorProcessTypeDSP, "VKRCPU_0", 3, 0, 9, 0, 10 });
+    panel.XsetDevicePhysicalID (0x001C2B200013ull);
+
+    XDSPKorvelParameterID widest;
+    widest.XsetDSPDeviceType ((KorvelDSPType) (-2147483647 - 1));
+    fill (widest, { (XTaldorProcessType) 2147483647, "Logic_12", 65535, 255, 255, 255, 255 });
+    widest.XsetDevicePhysicalID (~0ull);
+    widest.XsetDeviceProjectPermID (65535);
+    widest.XsetParameterDescriptionName ("Level & \"gain\"");
+
+    const String longName = String::repeatedString ("Mixer_", 30);
+    XDSPKorvelParameterID longPlain;
+    fill (longPlain, { XTaldorProcessTypeBinary, "", 7, 10, 99, 100, 1 });
+    longPlain.XsetModuleDefinitionName (longName);
+    longPlain.XsetParameterDescriptionName (longName);
+
+    const String lateEscape = String::repeatedString ("abcdefgh", 7) + "<&>" + String::repeatedString ("z", 9);
+    XDSPKorvelParameterID late;
+    fill (late, { XTaldorProcessTypeDSP, "", 1, 1, 1, 1, 1 });
+    late.XsetModuleDefinitionName (lateEscape);
+    late.XsetDevicePhysicalID (9);
+
+    XDSPKorvelParameterID wide;
+    fill (wide, { XTaldorProcessTypeControl, "Mischer \xc3\x84\tx", 10, 0, 0, 0, 0 });
+    wide.XsetDeviceProjectPermID (1);
+
+    XDSPKorvelParameterID bare;
+
+    const struct { const char* label; XDSPKorvelParameterID* address; String text; } rows[] = {
+        { "panel", &panel,
+          "\n<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"3\" DEVICE_PHYSICAL_ID=\"120982601747\" MT=\"0\" C=\"9\" A=\"0\""
+          " P=\"10\">\n</DSP_CONTROL>" },
+        { "widest numbers", &widest,
+          "\n<DSP_CONTROL VKR_PROC_T=\"2147483647\" DSP_TYPE=\"-2147483648\" MN=\"Logic_12\" MID=\"65535\""
+          " DEVICE_PHYSICAL_ID=\"18446744073709551615\" DEVICE_PERM_ID=\"65535\" MT=\"255\" C=\"255\" A=\"255\" P=\"255\""
+          " DESC_NAME=\"Level &amp; &quot;gain&quot;\">\n</DSP_CONTROL>" },
+        { "long names", &longPlain,
+          "\n<DSP_CONTROL VKR_PROC_T=\"2\" DSP_TYPE=\"0\" MN=\"" + longName + "\" MID=\"7\" MT=\"10\" C=\"99\" A=\"100\" P=\"1\""
+          " DESC_NAME=\"" + longName + "\">\n</DSP_CONTROL>" },
+        { "late escape", &late,
+          "\n<DSP_CONTROL DSP_TYPE=\"0\" MN=\"" + String::repeatedString ("abcdefgh", 7) + "&lt;&amp;&gt;zzzzzzzzz\" MID=\"1\""
+          " DEVICE_PHYSICAL_ID=\"9\" MT=\"1\" C=\"1\" A=\"1\" P=\"1\">\n</DSP_CONTROL>" },
+        { "wide and control characters", &wide,
+          String::fromUTF8 ("\n<DSP_CONTROL VKR_PROC_T=\"1\" DSP_TYPE=\"0\" MN=\"Mischer \xc3\x84&#9;x\" MID=\"10\" DEVICE_PERM_ID=\"1\""
+                            " MT=\"0\" C=\"0\" A=\"0\" P=\"0\">\n</DSP_CONTROL>") },
+        { "new address", &bare, "\n<DSP_CONTROL DSP_TYPE=\"0\" MN=\"\" MT=\"0\" C=\"0\" A=\"0\" P=\"0\">\n</DSP_CONTROL>" },
+    };
+
+    std::vector<int> starts { 0, 1, 7, 100 };
+    for (int start = 280; start <= 520; ++start)
+        starts.push_back (start);
+
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (row.text, writeAddress (*row.address)) << row.label;
+        for (const int start : starts)
+        {
+            const std::string before ((size_t) start, 'x');
+            const String text = korvelgenerictest::writeText ([&] (FileOutputStream& stream)
+            {
+                XXMLPieces pieces;
+                return pieces.append (before.data(), before.size()) && row.address->XgatherDSPParamXML (pieces, &stream)
+                    && pieces.writeTo (&stream);
+            });
+            ASSERT_EQ (String (before) + row.text, text) << row.label << " from " << start;
+        }
+    }
 }

@@ -381,6 +381,48 @@ TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
     EXPECT_FALSE (XXMLUtility::XappendEscapedText (nullptr, "a"));
 }
 
+// The pieces a writer puts in its own buffer: each number's digits as String gives them, at every
+// count of digits and on both sides of each power of ten; a text only while it is plain and fits.
+TEST (XXMLUtility, PiecesPutInAWritersBufferAreWhatStringGives)
+{
+    std::vector<uint64> magnitudes { 0, std::numeric_limits<uint64>::max(), 120982601747ull, 100000000ull * 100000000ull - 1 };
+    for (uint64 power = 1; power <= 10000000000000000000ull; power *= 10)
+    {
+        for (const uint64 value : { power - 1, power, power + 1, power * 3 + 7, power * 9 + power / 2 })
+            magnitudes.push_back (value);
+        if (power == 10000000000000000000ull)
+            break;
+    }
+
+    for (const auto magnitude : magnitudes)
+    {
+        char text[XXMLUtility::C_longestNumber + 1] = {};
+        char* end = XXMLUtility::XputLongDigits (text, magnitude);
+        EXPECT_EQ (String (magnitude), String (text, (size_t) (end - text))) << (int64) magnitude;
+
+        const int64 values[] = { (int64) magnitude, - (int64) (magnitude / 2) };
+        for (const auto value : values)
+        {
+            end = XXMLUtility::XputNumber (text, value);
+            EXPECT_EQ (String (value), String (text, (size_t) (end - text)));
+        }
+    }
+
+    const struct { const char* text; size_t room; const char* put; } rows[] = {
+        { "", 4, "" }, { "VKRCPU_0", 8, "VKRCPU_0" }, { "VKRCPU_0", 32, "VKRCPU_0" }, { "VKRCPU_01", 8, nullptr },
+        { "a&b", 32, nullptr }, { "ab\"", 32, nullptr }, { "tab\t", 32, nullptr }, { "\xc3\x84", 32, nullptr },
+    };
+    for (const auto& row : rows)
+    {
+        char text[40] = {};
+        char* end = XXMLUtility::XputPlainText (text, row.text, row.room);
+        if (row.put == nullptr)
+            EXPECT_EQ (nullptr, end) << row.text;
+        else
+            EXPECT_EQ (std::string (row.put), std::string (text, end != nullptr ? (size_t) (end - text) : 0)) << row.text;
+    }
+}
+
 // A run of number attributes gives the text String gives, whether it fits its buffer, fills it
 // with the next attribute, or has a name too long for it; what stood before it stays in front.
 TEST (XXMLUtility, NumberAttributeRunsAreWrittenAsStringGivesThem)
