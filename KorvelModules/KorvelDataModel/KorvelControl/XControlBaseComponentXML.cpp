@@ -8,6 +8,9 @@
 #include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XXMLUtility.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace
 {
     const String C_trueText = "TRUE";
@@ -47,6 +50,20 @@ namespace
             return;
         }
         slots[(size_t) type] = std::move (binding);
+    }
+
+    // Whether any slot holds a graph binding: most controls hold none, and a writer looks at the
+    // slots as one run of pointers, not with a branch each.
+    template <size_t SlotCount, size_t... slot>
+    bool xholdsGraphBinding (const std::unique_ptr<XControlGraphID> (&slots)[SlotCount], std::index_sequence<slot...>) noexcept
+    {
+        return (reinterpret_cast<std::uintptr_t> (slots[slot].get()) | ...) != 0;
+    }
+
+    template <size_t SlotCount>
+    bool xholdsGraphBinding (const std::unique_ptr<XControlGraphID> (&slots)[SlotCount]) noexcept
+    {
+        return xholdsGraphBinding (slots, std::make_index_sequence<SlotCount>());
     }
 
     // The address element groups, read in this order, each group in document order.
@@ -406,9 +423,10 @@ void XControlBaseComponent::XprefetchForWriting (int stage) const noexcept
     {
         if (parameterList.size() > 0)
             XPrefetch::XprefetchObject (parameterList.begin(), sizeof (XDSPParameterID*) * (size_t) parameterList.size());
-        for (const auto& binding : graphSlots)
-            if (binding != nullptr)
-                XPrefetch::XprefetchObject (binding.get(), sizeof (XControlGraphID));
+        if (xholdsGraphBinding (graphSlots))
+            for (const auto& binding : graphSlots)
+                if (binding != nullptr)
+                    XPrefetch::XprefetchObject (binding.get(), sizeof (XControlGraphID));
         return;
     }
 
@@ -440,9 +458,10 @@ bool XControlBaseComponent::XupdateXML (FileOutputStream* stream, bool, bool sec
             break;
     }
 
-    for (const auto& binding : graphSlots)
-        if (binding != nullptr && ! binding->XappendControlGraphParamXML (pieces))
-            return false;
+    if (xholdsGraphBinding (graphSlots))
+        for (const auto& binding : graphSlots)
+            if (binding != nullptr && ! binding->XappendControlGraphParamXML (pieces))
+                return false;
 
     return pieces.append ("\n</COMPONENT>", 13) && pieces.writeTo (stream);
 }
