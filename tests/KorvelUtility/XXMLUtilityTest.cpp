@@ -354,6 +354,30 @@ TEST_F (XXMLUtilityTest, EscapingOfEveryKindOfCharacterAtEveryPlaceIsTheRule)
     }
 }
 
+// The digits of every magnitude of up to six digits, and of each power of ten, one below it and
+// one above it up to the largest magnitude, are those String gives.
+TEST (XXMLPiecesDigits, EveryLengthOfNumberHasTheDigitsStringGives)
+{
+    std::vector<uint64> magnitudes;
+    for (uint64 value = 0; value <= 1000000; ++value)
+        magnitudes.push_back (value);
+    for (uint64 power = 10; power <= 10000000000000000000ull; power *= 10)
+    {
+        magnitudes.insert (magnitudes.end(), { power - 1, power, power + 1, power + power / 2 });
+        if (power > std::numeric_limits<uint64>::max() / 10)
+            break;
+    }
+    magnitudes.push_back (std::numeric_limits<uint64>::max());
+
+    for (const auto magnitude : magnitudes)
+    {
+        char digits[XXMLPieces::C_longestNumber + 1] = {};
+        const size_t count = XXMLPieces::XputDigits (magnitude, digits);
+        const String expected (magnitude);
+        ASSERT_EQ (std::string (digits, count), expected.toStdString()) << magnitude;
+    }
+}
+
 // Numbers are written as String gives them, to the ends of their ranges.
 TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
 {
