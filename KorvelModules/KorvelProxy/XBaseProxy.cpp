@@ -4,6 +4,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
+#include <cmath>
+
 const String XBaseProxy::C_actionText[XBaseProxy::C_actionCount] =
 {
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
@@ -107,6 +109,49 @@ bool XBaseProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyC
 bool XBaseProxy::XsetProxyOnlineStatus (bool online)
 {
     return onlineStatus.exchange (online) != online;
+}
+
+void XBaseProxy::XrequestStop() noexcept
+{
+    stopRequested = true;
+    stopSignal.signal();
+}
+
+void XBaseProxy::XclearStopRequest() noexcept
+{
+    stopRequested = false;
+    stopSignal.reset();
+
+    // A request that came meanwhile stays.
+    if (stopRequested.load())
+        stopSignal.signal();
+}
+
+bool XBaseProxy::XisStopRequested() const noexcept
+{
+    return stopRequested.load() || Thread::currentThreadShouldExit();
+}
+
+bool XBaseProxy::XwaitUnlessStopped (int milliseconds) const
+{
+    // A thread's exit request has no event of its own here: a wait on a thread of the framework
+    // looks at it every few milliseconds.
+    constexpr int C_exitLookMs = 20;
+    const bool onThread = Thread::getCurrentThread() != nullptr;
+    const auto end = Time::getMillisecondCounterHiRes() + jmax (0, milliseconds);
+
+    for (;;)
+    {
+        if (XisStopRequested())
+            return false;
+
+        const auto left = end - Time::getMillisecondCounterHiRes();
+
+        if (left <= 0)
+            return true;
+
+        stopSignal.wait ((int) std::ceil (onThread ? jmin ((double) C_exitLookMs, left) : left));
+    }
 }
 
 void XBaseProxy::XsendChangedMesssage()

@@ -156,6 +156,20 @@ public:
     virtual bool XsetProxyOnlineStatus (bool online);
 
     //==============================================================================
+    // The stop of what the proxy's commands do. A command in flight sees it at its next step
+    // and ends there, without further requests and without error lines, and its waits end at
+    // once. Requested by the proxy's manager when it leaves its service or retires the proxy
+    // (cleared when it joins its service again); a worker whose pool shuts down counts as
+    // stopped too. Requesting only sets a flag and signals: safe under any lock, from any thread.
+    void XrequestStop() noexcept;
+    void XclearStopRequest() noexcept;
+    // True when a stop was requested or the calling thread was asked to exit.
+    bool XisStopRequested() const noexcept;
+    // Waits the time unless a stop is requested before or meanwhile; true when the whole time
+    // passed, false (at once) on a stop.
+    bool XwaitUnlessStopped (int milliseconds) const;
+
+    //==============================================================================
     bool XgetProxyOnlineStatus() const noexcept     { return onlineStatus.load(); }
     // Asks for the line of the online state without waiting for it; changes nothing.
     void XprefetchForReaders() const noexcept       { __builtin_prefetch (&onlineStatus); }
@@ -174,6 +188,9 @@ public:
 
 private:
     std::atomic<bool> onlineStatus { false };
+    std::atomic<bool> stopRequested { false };
+    // Signalled while a stop is requested; the waits look at it.
+    mutable WaitableEvent stopSignal { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XBaseProxy)
 };

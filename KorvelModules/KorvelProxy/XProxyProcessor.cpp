@@ -44,19 +44,25 @@ void XProxyProcessor::xreleaseHandOver() noexcept
 
 void XProxyProcessor::run()
 {
-    while (! threadShouldExit())
+    for (;;)
     {
-        if (! handedOver)
+        // A command handed over always runs, also once the thread was asked to exit (its pool
+        // shuts down): the command sees the stop at its first step, and its proxy's hooks pair
+        // with the queuing.
+        if (handedOver)
         {
-            wait (-1);
+            xrunStoredCommand();
+
+            // Either the next queued command is loaded into this worker, or it is free again
+            // and waits for a hand-over (or, after its pool shut down, ends).
+            pool->xtakeNextCommand (this);
             continue;
         }
 
-        xrunStoredCommand();
+        if (threadShouldExit())
+            break;
 
-        // Either the next queued command is loaded into this worker, or it is free again and
-        // waits for a hand-over (or, after its pool shut down, ends).
-        pool->xtakeNextCommand (this);
+        wait (-1);
     }
 }
 

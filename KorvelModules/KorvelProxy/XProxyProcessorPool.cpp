@@ -205,6 +205,13 @@ void XProxyProcessorPoolState::xshutDown()
             return;
 
         closing = true;
+
+        // What the workers are doing ends: their commands see the stop at their next step and
+        // their waits end (XBaseProxy::XisStopRequested), and the queued commands they still
+        // take end at their first.
+        for (auto* worker : busy)
+            if (worker->XisRunning())
+                worker->signalThreadShouldExit();
     }
 
     // Running commands may still take what is queued; the lock is held only to look.

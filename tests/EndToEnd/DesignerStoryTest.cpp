@@ -21,10 +21,12 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorSupport.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelID/XLogCapture.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleBOMScreen.h"
 #include "KorvelUtility/XFileChooserBox.h"
@@ -39,6 +41,8 @@
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <thread>
 
 /*  The two halves of the system together: a design made with the designer's own model, in its
@@ -64,6 +68,24 @@ namespace DesignerStoryTest
     constexpr int C_windowWaitMs = 20000;
     constexpr int C_peerWaitMs = 15000;
     constexpr int C_screenWaitMs = 15000;
+    // The designer's end (its network stopped in the program's order, the managers cleared)
+    // waits for nothing: no proxy command is left to end.
+    constexpr double C_endMs = 1000.0;
+
+    // The error lines the designer's log may hold, each with its reason.
+    struct ExpectedError
+    {
+        const char* text;
+        const char* reason;
+    };
+
+    const ExpectedError C_expectedErrors[] = {
+        { "XGUILink::XreConnectGUILinks: Destination Component Not found for ID :11",
+          "the schematic editor makes no views of the template's points when it shows the schematic: their display "
+          "orders are their component IDs (from 10), and the editor asks for the children from display order 0 on "
+          "(XBaseContainer::XgetNextOrderedObject), stopping at the first order missing; so the view of the gain finds "
+          "no view of the Output (ID 11) when its link to it is drawn. The model's link is made." },
+    };
     constexpr int C_width = 800;
     constexpr int C_height = 480;
     constexpr int C_railInset = 15;
@@ -144,6 +166,8 @@ namespace DesignerStoryTest
 
         void SetUp() override
         {
+            // The designer's own log, read at the end.
+            log.emplace();
             ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "run under scripts/with-xvfb";
             ASSERT_TRUE (PeerNetwork::available());
             ASSERT_TRUE (PeerNetwork::available (PeerNetwork::Side::secondPeer));
@@ -163,10 +187,43 @@ namespace DesignerStoryTest
                 project->XclearContainer();
             project.reset();
             reread.reset();
+
+            // The end: the processor's proxy may still be inside its online check (it waits
+            // between tries for a project); the stop ends it, so nothing waits for it, neither
+            // the managers' clear here nor the worker pool's shut-down at the program's end.
+            const bool wasOnline = networkStarted;
+            const auto endStart = Time::getMillisecondCounterHiRes();
             stopDesignerNetwork();
+            const auto endMs = Time::getMillisecondCounterHiRes() - endStart;
+            if (wasOnline)
+            {
+                EXPECT_LT (endMs, C_endMs) << "the designer's end took " << endMs << " ms";
+                if (auto* pool = XProxyProcessorPool::XgetInstance())
+                    EXPECT_EQ (pool->XgetRunningWorkerCount(), 0) << "a worker still runs a command after the end";
+            }
+
             controller.reset();
             if (librariesLoaded)
                 XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
+
+            // Like the controller's, the designer's log holds no line at error level but those
+            // named above with their reason: a healthy design, push and end say nothing is wrong.
+            if (log.has_value())
+            {
+                const auto text = log->XgetText();
+                std::cerr << text;
+                StringArray errorLines;
+                for (const auto& line : StringArray::fromLines (text))
+                {
+                    bool expected = false;
+                    for (const auto& known : C_expectedErrors)
+                        expected = expected || line.endsWith (known.text);
+                    if (line.contains (" *ERROR") && ! expected)
+                        errorLines.add (line);
+                }
+                EXPECT_TRUE (errorLines.isEmpty()) << errorLines.joinIntoString ("\n");
+                log.reset();
+            }
         }
 
         //==============================================================================
@@ -177,13 +234,15 @@ namespace DesignerStoryTest
             return XDefinitionLibraryManager::XgetInstance()->XgetDefinition (name);
         }
 
-        // The editor the designer's panel shows for the container (its first, for a multi-page one).
+        // The editor the designer's panel shows for the container (its first, for a multi-page
+        // one), with the views of what the container already holds, as the panel makes them.
         XBaseEditor* editorOf (XBaseContainer& container)
         {
             KorvelEditingPanelType panelType {};
             Array<XBaseObject*> made;
             if (! container.XcreateObjectEditor (nullptr, panelType, made) || made.isEmpty())
                 return nullptr;
+            XBaseEditor* first = nullptr;
             for (auto* each : made)
             {
                 auto* editor = dynamic_cast<XBaseEditor*> (each);
@@ -192,17 +251,21 @@ namespace DesignerStoryTest
                     delete each;
                     continue;
                 }
+                editor->XinstantiateContainerGUIComponent();
                 editors.emplace_back (editor);
+                if (first == nullptr)
+                    first = editor;
             }
-            return editors.empty() ? nullptr : editors.back().get();
+            return first;
         }
 
-        // The editor the designer's panel shows for one child of the container.
+        // The editor the designer's panel shows for one child of the container, with its views.
         XBaseEditor* editorOfChild (XBaseContainer& container, XBaseObject& child)
         {
             auto* editor = dynamic_cast<XBaseEditor*> (container.XcreateObjectEditorForChild (nullptr, &child));
             if (editor == nullptr)
                 return nullptr;
+            editor->XinstantiateContainerGUIComponent();
             editors.emplace_back (editor);
             return editor;
         }
@@ -284,6 +347,7 @@ namespace DesignerStoryTest
             auto* projectEditor = dynamic_cast<XBaseEditor*> (XBaseObject::XcreateObject (C_projectEditorID, nullptr,
                                                                                           static_cast<XBaseObject*> (project.get())));
             ASSERT_NE (projectEditor, nullptr);
+            projectEditor->XinstantiateContainerGUIComponent();
             editors.emplace_back (projectEditor);
 
             // The processor, its schematic: the template's input and output, a gain between
@@ -510,6 +574,7 @@ namespace DesignerStoryTest
             return runs;
         }
 
+        std::optional<XLogCapture> log;
         FixedPortsLock ports;
         FakeTaldorProcessor processor { processorSettings() };
         XDefinitionTest::XDataFolderScope data;

@@ -2,6 +2,8 @@
 #include "support/TestWaits.h"
 #include "KorvelID/XConfigImageCacheFile.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelProxy/KorvelDeviceProxy/XRetiredDeviceProxies.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 
 #include <algorithm>
 #include <functional>
@@ -60,9 +62,20 @@ namespace
             return images;
         }
 
+        // The online action of an empty processor has made its first try and waits for the next.
+        bool inWaitAfterFirstTry() const
+        {
+            return processor.count ("GetStr /Dev/ProjectID") == 1 && proxy->XisDeviceReady() == KorvelDeviceReadyStatusWaitingForProject;
+        }
+
         Project project;
         std::atomic<bool> held { false }, released { false }, timedOut { false };
     };
+
+    // The wait between two tries of the online action in the stop tests, and the bound within
+    // which a stop has to end it.
+    constexpr int C_longRetryWaitMs = 8000;
+    constexpr int C_promptMs = 1000;
 }
 
 //==============================================================================
@@ -297,14 +310,15 @@ TEST_F (TaldorDSPDeviceProxyTest, StatusWordWorkRunsOnAWorker)
     EXPECT_EQ (processor.steps().size(), before);
 }
 
-// A processor that held no image when it came online fails the going-online check and leaves no
-// netlist hash in the record; once a project has been loaded into it (its netlist-loading bit goes
-// off), the record holds the hash the processor now reports, which the panel's check compares.
+// A processor that held no image when it came online fails the going-online check, waits for a
+// project and leaves no netlist hash in the record; once a project has been loaded into it (its
+// netlist-loading bit goes off), the record holds the hash the processor now reports, which the
+// panel's check compares.
 TEST_F (TaldorDSPDeviceProxyTest, ANetlistLoadedIntoTheProcessorGivesTheRecordItsHash)
 {
     XTaldorDSPDeviceProxy::C_settings.onlineAttempts = 1;
     EXPECT_FALSE (run (XProxyCommandDeviceOnline));
-    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusFailed);
+    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusWaitingForProject);
     EXPECT_TRUE (proxy->XgetDeviceNetlistHash().isEmpty());
 
     holdProject();
@@ -702,4 +716,88 @@ TEST_F (TaldorDSPDeviceProxyTest, TheServiceTriesNoPortZero)
 
     const auto frames = processor.device.frames();
     EXPECT_EQ (std::count_if (frames.begin(), frames.end(), [] (const TaldorFrame& frame) { return ! frame.datagram; }), 0);
+}
+
+//==============================================================================
+// A stop ends what the proxy's worker is doing. A pool's shut-down finds the online action of an
+// empty processor in its wait between two tries: the wait ends at once, nothing more is asked of
+// the processor, nothing is logged at error level, and no worker is left behind.
+TEST_F (TaldorDSPDeviceProxyTest, APoolShutDownEndsAnOnlineActionInItsWaitBetweenTries)
+{
+    XTaldorDSPDeviceProxy::C_settings.onlineRetrySleepMs = C_longRetryWaitMs;
+    XProxyProcessorPoolSettings settings;
+    settings.shutdownWaitMs = C_longRetryWaitMs / 2;
+    XProxyProcessorPool pool (settings);
+
+    ASSERT_TRUE (pool.XqueueCommand (proxy.get(), XProxyCommandDeviceOnline, {}));
+    ASSERT_TRUE (waitUntil ([this] { return inWaitAfterFirstTry(); }, C_waitMs)) << processor.steps().size();
+    const auto asked = processor.steps().size();
+
+    XLogCapture log;
+    const auto start = Time::getMillisecondCounterHiRes();
+    pool.XshutDown();
+    EXPECT_LT (Time::getMillisecondCounterHiRes() - start, C_promptMs);
+    EXPECT_EQ (XProxyProcessorPool::XgetRetiredWorkerCount(), 0);
+    EXPECT_FALSE (proxy->XisPinned());
+    EXPECT_EQ (processor.steps().size(), asked);
+    EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+}
+
+// A proxy its manager retires while its online action waits between tries goes at once: the
+// retirement stops the action, whose pin is released within a moment, and nothing more reaches
+// the processor.
+TEST_F (TaldorDSPDeviceProxyTest, ARetiredProxyEndsItsOnlineActionAndGoesAtOnce)
+{
+    XTaldorDSPDeviceProxy::C_settings.onlineRetrySleepMs = C_longRetryWaitMs;
+    ASSERT_TRUE (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandDeviceOnline, {}));
+    ASSERT_TRUE (waitUntil ([this] { return inWaitAfterFirstTry(); }, C_waitMs)) << processor.steps().size();
+    const auto asked = processor.steps().size();
+
+    XLogCapture log;
+    {
+        progress.proxy = nullptr;
+        XRetiredDeviceProxies retired ("TaldorDSPDeviceProxyTest");
+        retired.Xretire (std::move (proxy));
+        const auto start = Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (retired.XwaitUntilReleased (C_promptMs));
+        EXPECT_LT (Time::getMillisecondCounterHiRes() - start, C_promptMs + 100.0);
+        EXPECT_EQ (retired.XgetNumberOfRetired(), 0);
+    }
+    EXPECT_EQ (processor.steps().size(), asked);
+    EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+}
+
+// A stop that comes while one of the check's reads is on its way ends the check at its next step:
+// the read in flight is answered, no other request follows, the action makes no second try, no
+// line is logged at error level and the ready status stays. Once the stop is cleared (the manager
+// joined its service again) the proxy goes online as before.
+TEST_F (TaldorDSPDeviceProxyTest, AStopDuringAReadEndsTheCheckAtItsNextStep)
+{
+    holdProject();
+    XTaldorDSPDeviceProxy::C_settings.onlineRetrySleepMs = C_longRetryWaitMs;
+    holdRequests ([] (const TaldorFrame& request) { return request.command == "GetStr" && request.bytes.find ("/Dev/ProjectID") != std::string::npos; });
+    const auto statusBefore = proxy->XisDeviceReady();
+
+    XLogCapture log;
+    std::atomic<bool> ended { false }, result { true };
+    std::thread worker ([&] { result = run (XProxyCommandDeviceOnline); ended = true; });
+    const bool reached = waitUntil ([this] { return held.load(); }, C_waitMs);
+    proxy->XrequestStop();
+    released = true;
+    EXPECT_TRUE (waitUntil ([&] { return ended.load(); }, C_promptMs));
+    worker.join();
+    ASSERT_TRUE (reached);
+
+    EXPECT_FALSE (result.load());
+    const auto steps = processor.steps();
+    ASSERT_FALSE (steps.empty());
+    EXPECT_EQ (steps.back(), "GetStr /Dev/ProjectID");
+    EXPECT_EQ (processor.count ("GetStr /Dev/ProjectID"), 1);
+    EXPECT_EQ (proxy->XisDeviceReady(), statusBefore);
+    EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+
+    processor.setIntercept ({});
+    proxy->XclearStopRequest();
+    EXPECT_TRUE (run (XProxyCommandDeviceOnline));
+    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusReady);
 }

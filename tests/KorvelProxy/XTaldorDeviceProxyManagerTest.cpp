@@ -355,3 +355,29 @@ TEST_F (TaldorManagerTest, DevicesBeingDiscoveredKeepTheirHeartbeatTime)
         ++id;
     }
 }
+
+// Leaving the service stops what every filed proxy's commands do (the service stops after its
+// managers, so no command may read from it any more); joining it again lets them run, and a proxy
+// filed while the manager listens runs.
+TEST_F (TaldorManagerTest, LeavingTheServiceStopsTheProxiesCommandsAndJoiningLetsThemRun)
+{
+    manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead, KorvelTaldorDeviceProxyModeController);
+    report (61, "Rack", false, "TALDOR-X8");
+    report (62, "Wall", false);
+    const auto stopped = [this] (int64 id) { return manager->XgetPinnedTaldorDeviceProxy (id)->XisStopRequested(); };
+    ASSERT_NE (manager->XgetTaldorDeviceProxy (61), nullptr);
+    ASSERT_NE (manager->XgetTaldorDeviceProxy (62), nullptr);
+    EXPECT_FALSE (stopped (61));
+    EXPECT_FALSE (stopped (62));
+
+    EXPECT_TRUE (manager->XstopService());
+    EXPECT_TRUE (stopped (61));
+    EXPECT_TRUE (stopped (62));
+
+    manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead, KorvelTaldorDeviceProxyModeController);
+    report (63, "Booth", false);
+    EXPECT_FALSE (stopped (61));
+    EXPECT_FALSE (stopped (62));
+    EXPECT_FALSE (stopped (63));
+    EXPECT_TRUE (manager->XstopService());
+}

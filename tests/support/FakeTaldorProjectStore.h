@@ -46,7 +46,9 @@ namespace korveltest
         std::string presetInfo() const;
 
         mutable std::mutex lock;
-        Info info { "", "", "", 0xFFFFFFFFu, 0xFFFFFFFFu };
+        // A processor that holds no project says so: no project ID, no hashes, sizes 0 (a size
+        // of -1 is what a unit answers when it cannot tell, which the proxies take as no answer).
+        Info info;
         std::string netlist, schematic, thirdParty, values { "/DSP/None/1/1/0/0/0:0;" };
         std::array<std::string, 200> slots;
     };

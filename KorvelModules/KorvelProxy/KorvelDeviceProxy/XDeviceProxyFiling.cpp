@@ -490,3 +490,20 @@ void XDeviceProxyFiling::XfillFromHeartbeat (XDeviceID& record, unsigned long lo
 
     record.XsetDeviceDHCPEnabled (dhcp);
 }
+
+void XDeviceProxyFiling::XsetStopOfAll (bool stop)
+{
+    std::vector<XDeviceProxyPin> all;
+    {
+        const ScopedLock guard (XgetLock());
+        all = xpinAll();
+    }
+
+    for (auto& pin : all)
+    {
+        if (stop)
+            pin->XrequestStop();
+        else
+            pin->XclearStopRequest();
+    }
+}

@@ -178,6 +178,10 @@ public:
     void Xdiscard (XOwnedProxy proxy)                       { retired.Xretire (std::move (proxy)); }
     // Deletes the let-go proxies that no worker holds any more.
     void XsweepRetired()                                    { retired.Xsweep(); }
+    // Requests (true) or clears (false) the stop of every filed proxy (XBaseProxy::XrequestStop),
+    // without the lock held while calling them: a manager stops its proxies' commands when it
+    // leaves its service and lets them run again when it joins it.
+    void XsetStopOfAll (bool stop);
     int XgetNumberOfRetired() const                         { return retired.XgetNumberOfRetired(); }
 
 private:

@@ -31,6 +31,9 @@ void XRetiredDeviceProxies::Xretire (std::unique_ptr<XDeviceProxy> proxy)
     if (proxy == nullptr)
         return;
 
+    // Its commands in flight end at their next step, so that their pins go soon.
+    proxy->XrequestStop();
+
     // A proxy whose tick outlasted the timer's wait stays here, and the next sweep unhooks it
     // again before it is deleted.
     if (xunhookFromTick (proxy.get()) && proxy->XgetPinCount() == 0)

@@ -289,12 +289,16 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     bool configurationChanged = false;
     bool presetsChanged = false;
 
+    // A read that failed because the proxy was stopped meanwhile is no fault of the device:
+    // nothing is logged and the ready status stays.
     const auto fail = [this, &configurationChanged, &presetsChanged] (const String& text, KorvelDeviceReadyStatus status)
     {
-        if (text.isNotEmpty())
+        const bool stopped = XisStopRequested();
+
+        if (text.isNotEmpty() && ! stopped)
             XLogger::Xlog (XLogLevelError, C_checkPrefix + text);
 
-        if (status != KorvelDeviceReadyStatusNotSet)
+        if (status != KorvelDeviceReadyStatusNotSet && ! stopped)
             XsetDeviceReadyStatus (status);
 
         if (configurationChanged || presetsChanged)
@@ -303,8 +307,14 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
         return false;
     };
 
+    // Each step below starts only while the proxy is not stopped.
+    const auto stopped = [this] { return XisStopRequested(); };
+
     // The clock.
     String clock;
+
+    if (stopped())
+        return fail (String(), KorvelDeviceReadyStatusNotSet);
 
     if (service.XreadDeviceRTClock (device, clock))
     {
@@ -325,6 +335,9 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     String projectID, netlistHash, schematicHash;
     uint32 netlistSize = 0, schematicSize = 0;
 
+    if (stopped())
+        return fail (String(), KorvelDeviceReadyStatusNotSet);
+
     if (! service.XreadDeviceConfigInfo (device, projectID, netlistHash, netlistSize, schematicHash, schematicSize)
         || netlistSize == C_noImageSize || schematicSize == C_noImageSize)
         return fail ("error reading device config!", KorvelDeviceReadyStatusFailed);
@@ -332,6 +345,9 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     // Scheduler and controller: a failed read counts as disabled with no hash.
     bool schedulerOn = false, controllerOn = false;
     String schedulerHash, controllerHash;
+
+    if (stopped())
+        return fail (String(), KorvelDeviceReadyStatusNotSet);
 
     if (! service.XreadDeviceSchedulerInfo (device, C_schedulerFileName, schedulerOn, schedulerHash))
     {
@@ -373,6 +389,9 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
         uint32 capacity = 0;
         auto* buffer = xnetlistCopy().XgetEntireNetlistBuffer (capacity);
 
+        if (stopped())
+            return fail (String(), KorvelDeviceReadyStatusNotSet);
+
         if (buffer == nullptr || netlistSize > capacity || ! service.XreadDeviceNetlist (device, buffer, capacity)
             || ! xnetlistCopy().XUpdateCacheFromBuffer (netlistSize))
             return fail ("error reading Netlist Data from Device!", KorvelDeviceReadyStatusNotSet);
@@ -407,6 +426,9 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
                                            + ". Refused!");
             return fail ("error reading Schematic Data from Device!", KorvelDeviceReadyStatusNotSet);
         }
+
+        if (stopped())
+            return fail (String(), KorvelDeviceReadyStatusNotSet);
 
         auto* buffer = xschematicCopy().XcreateSchematicBuffer (schematicSize);
 
@@ -445,6 +467,9 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     std::array<int, C_numberOfPresets> sizes {};
     std::array<String, C_numberOfPresets> names, hashes;
 
+    if (stopped())
+        return fail (String(), KorvelDeviceReadyStatusNotSet);
+
     if (! service.XreadDevicePresetInfo (device, present.data(), sizes.data(), names.data(), hashes.data(), C_numberOfPresets))
         return fail ("error reading preset info!", KorvelDeviceReadyStatusNotSet);
 
@@ -464,6 +489,9 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
         }
         else if (copyHash != hashes[p] && hashes[p].isNotEmpty())
         {
+            if (stopped())
+                return fail (String(), KorvelDeviceReadyStatusNotSet);
+
             unsigned int capacity = 0;
             auto* buffer = xpresetCopy().XgetEntirePresetBuffer (p, capacity);
 
@@ -518,11 +546,12 @@ bool XTaldorDSPDeviceProxy::xcheckDSPDeviceConfigFileStatus (bool& changed)
 
     auto& service = *XTaldorService::XgetInstance();
 
-    const auto ask = [&service, &record] (const String& path, String* hash)
+    // A stopped proxy asks nothing more, and what it could not ask changes nothing below.
+    const auto ask = [this, &service, &record] (const String& path, String* hash)
     {
         uint32 size = 0;
         String reported;
-        const bool present = service.XreadDeviceFileInfo (record.get(), path, size, reported) && size > 0;
+        const bool present = ! XisStopRequested() && service.XreadDeviceFileInfo (record.get(), path, size, reported) && size > 0;
 
         if (hash != nullptr)
             *hash = present ? reported : String();
@@ -547,6 +576,9 @@ bool XTaldorDSPDeviceProxy::xcheckDSPDeviceConfigFileStatus (bool& changed)
         hasProjectBackupFile = false;
         hasPalvetConfigFile = mode == KorvelTaldorDeviceProxyModeController && ask (C_palvetConfigFileName, &palvetHash);
     }
+
+    if (XisStopRequested())
+        return false;
 
     const ScopedLock writer (recordWriterLock);
     const auto current = xgetTaldorRecord();
@@ -610,6 +642,10 @@ bool XTaldorDSPDeviceProxy::xperformOnlineAction()
 
     for (int attempt = 0; attempt < C_settings.onlineAttempts; ++attempt)
     {
+        // A stop ends the action where it is: no further try, no wait, no failure line.
+        if (XisStopRequested())
+            return false;
+
         const auto outcome = fullRead ? xrunOnlineCheck (false, true, true) : xrunPartialReadCheck();
 
         if (outcome == XCheckOutcome::done)
@@ -622,7 +658,8 @@ bool XTaldorDSPDeviceProxy::xperformOnlineAction()
         if (outcome == XCheckOutcome::skipped)
             return false;
 
-        Thread::sleep (C_settings.onlineRetrySleepMs);
+        if (! XwaitUnlessStopped (C_settings.onlineRetrySleepMs))
+            return false;
     }
 
     XLogger::Xlog (XLogLevelError, fullRead ? C_commandPrefix + "Online Full Read action failed after all retry."
@@ -635,6 +672,10 @@ bool XTaldorDSPDeviceProxy::xperformOnlineAction()
 
 bool XTaldorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
 {
+    // A stopped proxy reads nothing more.
+    if (XisStopRequested())
+        return false;
+
     const XDSPValueReadGate::XScope scope (valueReadGate);
 
     if (! scope.XisEntered())
