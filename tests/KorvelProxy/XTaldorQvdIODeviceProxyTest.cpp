@@ -360,3 +360,34 @@ TEST_F (TaldorQvdIODeviceProxyTest, AmplifierReadsAskedWhileOneWaitsAreNotQueued
     }, C_faultWaitMs));
     answerFirst ({});
 }
+
+// A stop that comes while the configuration read is on its way ends the check at its next step:
+// the unit's answer (a netlist other than the record's, which would be read) is taken, nothing
+// more is asked, no line is logged at error level and the ready status stays.
+TEST_F (TaldorQvdIODeviceProxyTest, AStopDuringTheConfigurationReadEndsTheCheckAtItsNextStep)
+{
+    const auto proxy = wallPlate ("QVD-IO-USB");
+    const auto statusBefore = proxy->XisDeviceReady();
+    auto* stopped = proxy.get();
+    answerFirst ([stopped] (const TaldorFrame& request, std::string& reply)
+    {
+        if (request.command != "GetStr" || request.bytes.find (targetText (KorvelSystemTargetDevNetlistHash)) == std::string::npos)
+            return false;
+
+        stopped->XrequestStop();
+        reply = TaldorWire::frame ("Ok", { { targetText (KorvelSystemTargetDevProjectID), "P1" },
+                                           { targetText (KorvelSystemTargetDevNetlistHash), std::string (32, 'a') },
+                                           { targetText (KorvelSystemTargetDevNetlistSize), "4096" },
+                                           { targetText (KorvelSystemTargetDevSchematicHash), "" },
+                                           { targetText (KorvelSystemTargetDevSchematicSize), "0" } },
+                                   TaldorWire::Kind::string);
+        return true;
+    });
+
+    LogCapture log;
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XProxyCommandDeviceOnline, {}));
+    const auto words = commandWords();
+    EXPECT_EQ (words, std::vector<std::string> { "GetStr" });
+    EXPECT_FALSE (log.contains ("*ERROR")) << log.text();
+    EXPECT_EQ (proxy->XisDeviceReady(), statusBefore);
+}

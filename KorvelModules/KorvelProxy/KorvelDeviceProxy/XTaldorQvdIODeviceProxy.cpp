@@ -639,11 +639,21 @@ bool XTaldorQvdIODeviceProxy::xcompareWithDevice (bool force, bool readValues, b
     String projectID, netlistHash, schematicHash;
     uint32 netlistSize = 0, schematicSize = 0;
 
+    // Each step starts only while the proxy is not stopped; a stopped check ends quietly, its
+    // ready status as it was.
+    const auto stopped = [this] { return XisStopRequested(); };
+
     const auto readConfig = [&]
     {
+        if (stopped())
+            return false;
+
         if (service.XreadDeviceConfigInfo (device, projectID, netlistHash, netlistSize, schematicHash, schematicSize)
             && netlistSize != C_noImageSize)
             return true;
+
+        if (stopped())
+            return false;
 
         XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading device config!");
         XsetDeviceReadyStatus (KorvelDeviceReadyStatusFailed);
@@ -654,7 +664,13 @@ bool XTaldorQvdIODeviceProxy::xcompareWithDevice (bool force, bool readValues, b
     if (! readConfig())
         return false;
 
+    if (stopped())
+        return finish (false);
+
     xcheckDSPDeviceConfigFileStatus (changed);
+
+    if (stopped())
+        return finish (false);
 
     // The settings' reads decide nothing here.
     if (bluetoothModel.load())
@@ -665,6 +681,9 @@ bool XTaldorQvdIODeviceProxy::xcompareWithDevice (bool force, bool readValues, b
 
     if (amplifierModel.load())
         xreadDeviceAmpInfo();
+
+    if (stopped())
+        return finish (false);
 
     if (netlistSize != 0 && netlistHash.isNotEmpty() && (force || netlistHash != XgetDeviceNetlistHash()))
     {
@@ -700,6 +719,9 @@ bool XTaldorQvdIODeviceProxy::xcompareWithDevice (bool force, bool readValues, b
 
     const auto isEmpty = [&] { return netlistSize == 0 || netlistHash.isEmpty(); };
 
+    if (stopped())
+        return finish (false);
+
     if (isEmpty())
     {
         if (xreloadDefaultNetlistSchematic())
@@ -728,9 +750,13 @@ bool XTaldorQvdIODeviceProxy::xcompareWithDevice (bool force, bool readValues, b
 
     xupdateTaldorRecord ([] (XTaldorDeviceID& r) { r.XclearAllPresetHash(); });
 
+    if (stopped())
+        return finish (false);
+
     if (readValues && ! XupdateAllDSPValueFromNetwork())
     {
-        XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading or applying Current Value from Device!");
+        if (! stopped())
+            XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading or applying Current Value from Device!");
         return finish (false);
     }
 
@@ -825,6 +851,10 @@ bool XTaldorQvdIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
 
 bool XTaldorQvdIODeviceProxy::XupdateAllDSPValueFromNetwork()
 {
+    // A stopped proxy reads nothing more.
+    if (XisStopRequested())
+        return false;
+
     // Entered by an atomic test-and-set; the scope gives the gate back on every way out.
     const XDSPValueReadGate::XScope scope (valueReadGate);
 
