@@ -76,8 +76,10 @@ private:
     next tick; an idle worker not used again is retired at the thirtieth tick after it joined.
 
     Shut-down (XclearInstance, or deleting a pool) refuses new commands at once, without
-    blocking, and waits up to settings.shutdownWaitMs for the running and queued commands,
-    never holding the pool's lock while it waits. Commands still queued then are dropped
+    blocking, asks the running workers to stop (a proxy's command sees it as its proxy's stop,
+    XBaseProxy::XisStopRequested, and ends at its next step; a queued command a worker still
+    takes ends at its first), and waits up to settings.shutdownWaitMs for the running and queued
+    commands, never holding the pool's lock while it waits. Commands still queued then are dropped
     (logged, their proxies' preparation and finishing hooks called); workers still running are
     logged and left alive, and deleted only after their thread has ended. */
 class XProxyProcessorPool : public XNetworkTimerListener

@@ -12,7 +12,9 @@ class XDeviceProxy;
 /*  The device proxies that a device proxy manager removed but that a worker may still be using:
     a proxy runs its commands on pooled workers, and each queued command pins it (XDeviceProxy
     counts the pins) from queuing to the end of the command. A removed proxy is handed here; it
-    is deleted as soon as no pin is held, at once when none is, else by a later sweep.
+    is deleted as soon as no pin is held, at once when none is, else by a later sweep. Handing it
+    over requests its stop (XBaseProxy::XrequestStop): a command of it in flight ends at its next
+    step, so its pin goes within a moment.
 
     The caller never holds a manager lock while handing a proxy over or sweeping: deleting a
     proxy unregisters it from the network tick and may wait for a tick in progress.

@@ -46,10 +46,13 @@ public:
     bool XhasTaldorDevice (int64 deviceID) const  { return XhasDevice (deviceID); }
     bool XgetTaldorDeviceOnlineStatus (int64 deviceID) const  { return XgetDeviceOnlineStatus (deviceID); }
 
-    // Stores the read-back behaviour and the proxy mode, then listens to the Taldor service.
+    // Stores the read-back behaviour and the proxy mode, then listens to the Taldor service; the
+    // filed proxies' commands run again (their stop is cleared).
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour, KorvelTaldorDeviceProxyMode mode);
-    // Leaves the service, waiting for its call of this manager in progress on another thread;
-    // false (logged) when that call outlasted the service's wait.
+    // Leaves the service, waiting for its call of this manager in progress on another thread,
+    // and stops every filed proxy (XBaseProxy::XrequestStop): a command in flight ends at its next
+    // step, before the service itself stops. False (logged) when that call outlasted the
+    // service's wait.
     bool XstopService();
 
     void XaddTaldorProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }
