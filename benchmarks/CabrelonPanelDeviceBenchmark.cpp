@@ -10,11 +10,16 @@
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 /*  The push of a Cabrelon touch panel device of 30 pages of 100 controls (dials, meters, LEDs and
     buttons in turn), compiled before each push: the device writes its panel file for the unit,
@@ -23,7 +28,11 @@
     alternately, writing the same bytes to a file with a plain stream and closing it, reading them
     back whole and deleting the file (goal: within 3 times). The push's file is read back at once
     and deleted, so it is never synced to the disk, and neither is the baseline's; the framework's
-    flush, which does sync, is measured beside them as well, so that the disk's share shows. */
+    flush, which does sync, is measured beside them as well, so that the disk's share shows.
+
+    Twice: on free cores, and with a busy neighbour on each core the benchmark may run on (a
+    touch panel's computer has few cores and a busy message thread). Run it pinned to a few
+    cores (taskset -c 2,3): the neighbours take the same cores, one spinning thread each. */
 namespace
 {
     constexpr int C_panelDevicePages = 30;
@@ -36,6 +45,20 @@ namespace
         work();
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
+
+    // The times the calling thread has given up its core to wait (for a lock, a thread, the disk),
+    // and the times the scheduler took the core from it.
+    struct XPanelDeviceSwitches
+    {
+        static XPanelDeviceSwitches xnow()
+        {
+            rusage usage {};
+            if (getrusage (RUSAGE_THREAD, &usage) != 0)
+                return {};
+            return { usage.ru_nvcsw, usage.ru_nivcsw };
+        }
+        long waits = 0, preemptions = 0;
+    };
 
     struct XPanelDeviceQuietLog
     {
@@ -81,6 +104,49 @@ namespace
     private:
         CriticalSection panelLock;
         XCabrelonPanelConfig::Ptr lastPanel;
+    };
+
+    // One spinning thread on each core this process may run on (at most four), for as long as
+    // it lives: work that waits for a thread of its own must then wait for a core as well.
+    struct XPanelDeviceBusyNeighbours
+    {
+        XPanelDeviceBusyNeighbours()
+        {
+            cpu_set_t allowed;
+            CPU_ZERO (&allowed);
+            if (sched_getaffinity (0, sizeof (allowed), &allowed) != 0)
+                return;
+
+            for (int cpu = 0; cpu < CPU_SETSIZE && threads.size() < 4; ++cpu)
+            {
+                if (! CPU_ISSET (cpu, &allowed))
+                    continue;
+                threads.emplace_back ([this] { xspin(); });
+                cpu_set_t one;
+                CPU_ZERO (&one);
+                CPU_SET (cpu, &one);
+                pinned += pthread_setaffinity_np (threads.back().native_handle(), sizeof (one), &one) == 0 ? 1 : 0;
+            }
+        }
+
+        ~XPanelDeviceBusyNeighbours()
+        {
+            stop = true;
+            for (auto& thread : threads)
+                thread.join();
+        }
+
+        void xspin()
+        {
+            uint64 sum = 0;
+            while (! stop.load (std::memory_order_relaxed))
+                for (int i = 0; i < 1000; ++i)
+                    benchmark::DoNotOptimize (sum += (uint64) i * 2654435761u);
+        }
+
+        std::atomic<bool> stop { false };
+        std::vector<std::thread> threads;
+        int pinned = 0;
     };
 
     struct XPanelDeviceSetup
@@ -177,11 +243,15 @@ namespace
     };
 }
 
-// The touch push of 30 pages of 100 controls (goal: baseline_ratio at most 3). Counters: "bytes"
-// (the push file), "pages", "baseline_ratio" (against the plain round trip without a sync),
-// "synced_ratio" (against the same round trip with the framework's syncing flush), the three
-// sides' mean milliseconds, and the owed MD5 of the panel: "panel_md5_ms" and
-// "push_with_md5_ratio" (the push and its hash against the plain round trip).
+// The touch push of 30 pages of 100 controls (goal: baseline_ratio at most 3, on free and on
+// busy cores alike; argument 1: a busy neighbour on each core, counter "busy_neighbours").
+// Counters: "bytes" (the push file), "pages", "baseline_ratio" (against the plain round trip
+// without a sync), "synced_ratio" (against the same round trip with the framework's syncing
+// flush), the three sides' mean milliseconds, the medians of the push and the plain round trip
+// ("push_p50_ms", "plain_p50_ms", "baseline_p50_ratio"), the push's waits for a lock or a thread
+// ("push_waits", voluntary context switches per push) and its preemptions ("push_preemptions"),
+// and the owed MD5 of the panel: "panel_md5_ms" and "push_with_md5_ratio" (the push and its hash
+// against the plain round trip).
 static void BM_CabrelonTouchDevicePush (benchmark::State& state)
 {
     XPanelDeviceQuietLog quiet;
@@ -199,7 +269,20 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     const File plain = setup.folder.getChildFile ("plain.xml");
 
     const String expectedHash = XUtility::XgenerateArrayHashCode (bytes.getData(), (int) bytes.getSize());
+    std::unique_ptr<XPanelDeviceBusyNeighbours> neighbours;
+    if (state.range (0) != 0)
+    {
+        neighbours = std::make_unique<XPanelDeviceBusyNeighbours>();
+        if (neighbours->pinned == 0)
+        {
+            state.SkipWithError ("no busy neighbour could be pinned");
+            return;
+        }
+    }
+    state.SetLabel (neighbours == nullptr ? "free cores" : "busy cores");
     double measuredSeconds = 0, baselineSeconds = 0, syncedSeconds = 0, hashSeconds = 0;
+    std::vector<double> pushTimes, plainTimes;
+    long pushWaits = 0, pushPreemptions = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -211,12 +294,17 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
         state.ResumeTiming();
 
         bool pushed = false;
-        measuredSeconds += xpanelDeviceSecondsOf ([&]
+        const auto switchesBefore = XPanelDeviceSwitches::xnow();
+        pushTimes.push_back (xpanelDeviceSecondsOf ([&]
         {
             Array<XPhysicalDevice*> units;
             String message;
             pushed = setup.device->XpushProjectToPhysicalDevice (units, false, true, message);
-        });
+        }));
+        measuredSeconds += pushTimes.back();
+        const auto switchesAfter = XPanelDeviceSwitches::xnow();
+        pushWaits += switchesAfter.waits - switchesBefore.waits;
+        pushPreemptions += switchesAfter.preemptions - switchesBefore.preemptions;
 
         state.PauseTiming();
         if (! pushed)
@@ -242,7 +330,7 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
             state.SkipWithError ("the owed hash is not the panel file's");
             break;
         }
-        baselineSeconds += xpanelDeviceSecondsOf ([&]
+        plainTimes.push_back (xpanelDeviceSecondsOf ([&]
         {
             {
                 // Closing the stream writes its buffer out, without a sync.
@@ -253,7 +341,8 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
             plain.loadFileAsData (back);
             benchmark::DoNotOptimize (back.getData());
             plain.deleteFile();
-        });
+        }));
+        baselineSeconds += plainTimes.back();
         syncedSeconds += xpanelDeviceSecondsOf ([&]
         {
             {
@@ -269,6 +358,7 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
         state.ResumeTiming();
     }
 
+    state.counters["busy_neighbours"] = neighbours == nullptr ? 0 : neighbours->pinned;
     state.counters["bytes"] = (double) bytes.getSize();
     state.counters["pages"] = setup.device->XgetNumberOfChild();
     state.counters["baseline_ratio"] = baselineSeconds > 0 ? measuredSeconds / baselineSeconds : 0;
@@ -276,6 +366,23 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     // The sides' means, so that a change of a ratio shows which side moved.
     const double iterations = jmax ((double) state.iterations(), 1.0);
     state.counters["push_ms"] = 1000 * measuredSeconds / iterations;
+    // The medians of the push and the plain round trip, which a preempted iteration on a shared
+    // machine moves less than the means.
+    const auto median = [] (std::vector<double> times)
+    {
+        if (times.empty())
+            return 0.0;
+        std::nth_element (times.begin(), times.begin() + (long) (times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    const double pushMedian = median (pushTimes), plainMedian = median (plainTimes);
+    state.counters["push_p50_ms"] = 1000 * pushMedian;
+    state.counters["plain_p50_ms"] = 1000 * plainMedian;
+    state.counters["baseline_p50_ratio"] = plainMedian > 0 ? pushMedian / plainMedian : 0;
+    // How often a push gave up its core to wait, on average (for the write-behind thread, a lock).
+    state.counters["push_waits"] = (double) pushWaits / iterations;
+    // How often the scheduler took the core from a push, on average (a busy neighbour's turn).
+    state.counters["push_preemptions"] = (double) pushPreemptions / iterations;
     state.counters["plain_ms"] = 1000 * baselineSeconds / iterations;
     state.counters["plain_synced_ms"] = 1000 * syncedSeconds / iterations;
     // The MD5 of the panel that the push owes and the unit's load makes, and the push's whole
@@ -283,4 +390,4 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     state.counters["panel_md5_ms"] = 1000 * hashSeconds / iterations;
     state.counters["push_with_md5_ratio"] = baselineSeconds > 0 ? (measuredSeconds + hashSeconds) / baselineSeconds : 0;
 }
-BENCHMARK (BM_CabrelonTouchDevicePush)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_CabrelonTouchDevicePush)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

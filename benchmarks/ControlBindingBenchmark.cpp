@@ -23,11 +23,13 @@
 // service thread through the DSP proxy manager and the parameters' value proxies. Measured on the
 // message thread: the time per update from the proxy's change message to the last control
 // listener, beside the same updates delivered to one bare listener per proxy in the same run (the
-// baseline); and the delay from the hand-over on the service thread to that last listener (p50,
-// p99). The panel has more listeners than proxies (two controls per level parameter, each with a
-// view), so a second baseline has the same fan-out: one bare listener for each control bound to
-// the proxy. Its ratio shows how much of the cost is the binding, the first's how much is also
-// the fan-out.
+// baseline, which takes the value as the controls do; goal: update_to_baseline at most 2.5); and
+// the delay from the hand-over on the service thread to that last listener (p50, p99). The panel
+// has more listeners than proxies (two controls per level parameter, each with a view), so a
+// second baseline has the same fan-out: one bare listener for each control bound to the proxy.
+// Its ratio shows how much of the cost is the binding, the first's how much is also the fan-out.
+// The three sides are fed in turn, in rounds of a fifth of a second, so that a shared machine's
+// load weighs on them alike.
 //
 // Two panels: argument 0 holds controls of the base kind alone; argument 1 the kinds a page holds
 // (dials, meters, LEDs and buttons in turn) and, beside them, two response graphs per processor,
@@ -42,6 +44,9 @@ constexpr int C_bindGraphsPerProcessor = 2;
 constexpr int C_bindBandsPerGraph = 8;
 constexpr int C_bindUpdatesPerSecond = 1000;
 constexpr int C_bindSeconds = 3;
+// Each side's seconds of updates, fed in rounds of a fifth of a second taken in turn.
+constexpr int C_bindRounds = 15;
+constexpr int C_bindRoundUpdates = C_bindUpdatesPerSecond * C_bindSeconds / C_bindRounds;
 constexpr KorvelObjectID C_bindDefinitionID = 6109001;
 
 // The kinds of the mixed panel, in turn: dial, meter, LED, button.
@@ -162,13 +167,19 @@ struct XBindStamp : public ChangeListener
     int index;
 };
 
-// The baseline: a listener that takes the proxy's value and nothing else.
+// The baseline: a listener that takes the proxy's value and nothing else, the way the controls
+// take it: it listens to proxies alone, so the source is its proxy without a look at the type,
+// and an int is read without the proxy's lock (any other value as a copy under it).
 struct XBindBareListener : public ChangeListener
 {
     explicit XBindBareListener (XBindRecords& r) : records (r) {}
     void changeListenerCallback (ChangeBroadcaster* source) override
     {
-        if (auto* proxy = dynamic_cast<XDSPProxy*> (source))
+        auto* proxy = static_cast<XDSPProxy*> (source);
+        int number = 0;
+        if (proxy->XgetProxyIntValue (number))
+            last = number;
+        else
             last = proxy->XgetProxyDSPValue();
         records.end();
     }
@@ -331,8 +342,8 @@ double xbindPercentile (std::vector<double> values, double fraction)
 }
 
 // Feeds one value per millisecond to the proxies from a service thread while the message loop
-// runs here; value n + base to proxy (n * 7919) mod count.
-XBindFigures xbindFeed (XBindRecords& records, const XBindProxies& proxies, int base)
+// runs here, `updates` values in all; value n + base to proxy (n * 7919) mod count.
+void xbindFeed (const XBindProxies& proxies, XBindRecords& records, int base, int updates)
 {
     auto* manager = XDSPProxyManager::XgetInstance();
     std::atomic<bool> done { false };
@@ -341,7 +352,7 @@ XBindFigures xbindFeed (XBindRecords& records, const XBindProxies& proxies, int 
 
     std::thread service ([&]
     {
-        for (int n = 0; n < C_bindUpdatesPerSecond * C_bindSeconds; ++n)
+        for (int n = 0; n < updates; ++n)
         {
             std::this_thread::sleep_until (start + std::chrono::microseconds ((int64) n * 1000000 / C_bindUpdatesPerSecond));
             const int index = (int) (((long long) n * 7919) % count);
@@ -352,14 +363,24 @@ XBindFigures xbindFeed (XBindRecords& records, const XBindProxies& proxies, int 
         done = true;
     });
 
-    while (! done.load() || BindClock::now() < start + std::chrono::seconds (C_bindSeconds) + std::chrono::milliseconds (200))
+    const auto last = start + std::chrono::microseconds ((int64) updates * 1000000 / C_bindUpdatesPerSecond);
+    while (! done.load() || BindClock::now() < last + std::chrono::milliseconds (100))
         MessageManager::getInstance()->runDispatchLoopUntil (5);
     service.join();
 
+    // The window is over: what the listeners hear after it (a panel made or let go before the
+    // next window) belongs to no update.
+    records.current = -1;
+}
+
+// The figures of the records from `first` on.
+XBindFigures xbindFigures (const XBindRecords& records, size_t first = 0)
+{
     std::vector<double> busyUs, delayMs;
     double total = 0;
-    for (const auto& record : records.records)
+    for (size_t index = first; index < records.records.size(); ++index)
     {
+        const auto& record = records.records[index];
         busyUs.push_back ((double) (record.endNs - record.startNs) / 1000.0);
         delayMs.push_back ((double) (record.endNs - record.sentNs) / 1.0e6);
         total += busyUs.back();
@@ -445,38 +466,60 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
     {
         XBindProxies proxies (xbindTargets (mixed));
 
-        // The baseline: one bare listener per proxy.
-        XBindFigures baseline;
-        {
-            XBindRecords bareRecords (proxies.size());
-            XBindBareSet bare (proxies, bareRecords, false);
-            baseline = xbindFeed (bareRecords, proxies, 1);
-        }
-        // The same fan-out: one bare listener for each control bound to the proxy.
-        XBindFigures fanOut;
+        // The three sides are fed in turn, a short window each, round after round, so that a
+        // shared machine's load weighs on them alike: the baseline (one bare listener per proxy),
+        // the same fan-out as the panel's (one bare listener for each control bound to the
+        // proxy), and the panel. Each round starts with another side.
+        XBindRecords bareRecords (proxies.size()), fanOutRecords (proxies.size()), controlRecords (proxies.size());
         size_t fanOutListeners = 0;
+        bool ready = true;
+        std::vector<double> roundRatios;
+        for (int round = 0; round < C_bindRounds; ++round)
         {
-            XBindRecords fanOutRecords (proxies.size());
-            XBindBareSet bare (proxies, fanOutRecords, true);
-            fanOutListeners = bare.size();
-            fanOut = xbindFeed (fanOutRecords, proxies, 50000);
+            const size_t bareStart = bareRecords.records.size(), panelStart = controlRecords.records.size();
+            for (int turn = 0; turn < 3; ++turn)
+            {
+                const int side = (round + turn) % 3;
+                const int base = 1 + side * 1000000 + round * 10000;
+                if (side == 0)
+                {
+                    XBindBareSet bare (proxies, bareRecords, false);
+                    xbindFeed (proxies, bareRecords, base, C_bindRoundUpdates);
+                }
+                else if (side == 1)
+                {
+                    XBindBareSet bare (proxies, fanOutRecords, true);
+                    fanOutListeners = bare.size();
+                    xbindFeed (proxies, fanOutRecords, base, C_bindRoundUpdates);
+                }
+                else
+                {
+                    auto panel = std::make_unique<XBindPanel> (controlRecords, mixed);
+                    std::vector<std::unique_ptr<XBindStamp>> stamps;
+                    for (int index = 0; index < proxies.size(); ++index)
+                    {
+                        stamps.push_back (std::make_unique<XBindStamp> (controlRecords, index));
+                        proxies.proxies[(size_t) index]->addChangeListener (stamps.back().get());
+                    }
+
+                    ready = ready && panel->complete && xbindShared (proxies);
+                    xbindFeed (proxies, controlRecords, base, C_bindRoundUpdates);
+
+                    for (int index = 0; index < proxies.size(); ++index)
+                        proxies.proxies[(size_t) index]->removeChangeListener (stamps[(size_t) index].get());
+                }
+            }
+
+            const auto roundBare = xbindFigures (bareRecords, bareStart);
+            const auto roundPanel = xbindFigures (controlRecords, panelStart);
+            if (roundBare.meanBusyUs > 0)
+                roundRatios.push_back (roundPanel.meanBusyUs / roundBare.meanBusyUs);
         }
 
-        XBindRecords controlRecords (proxies.size());
-        auto panel = std::make_unique<XBindPanel> (controlRecords, mixed);
-        std::vector<std::unique_ptr<XBindStamp>> stamps;
-        for (int index = 0; index < proxies.size(); ++index)
-        {
-            stamps.push_back (std::make_unique<XBindStamp> (controlRecords, index));
-            proxies.proxies[(size_t) index]->addChangeListener (stamps.back().get());
-        }
-
-        const bool ready = panel->complete && xbindShared (proxies);
-        const auto run = xbindFeed (controlRecords, proxies, 100000);
-
-        for (int index = 0; index < proxies.size(); ++index)
-            proxies.proxies[(size_t) index]->removeChangeListener (stamps[(size_t) index].get());
-        panel.reset();
+        const auto baseline = xbindFigures (bareRecords);
+        const auto fanOut = xbindFigures (fanOutRecords);
+        const auto run = xbindFigures (controlRecords);
+        std::sort (roundRatios.begin(), roundRatios.end());
 
         if (! ready)
             state.SkipWithError ("the panel was not made, or its controls do not share the fed proxies");
@@ -486,6 +529,9 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
         state.counters["update_us"] = run.meanBusyUs;
         state.counters["baseline_update_us"] = baseline.meanBusyUs;
         state.counters["update_to_baseline"] = baseline.meanBusyUs > 0 ? run.meanBusyUs / baseline.meanBusyUs : 0;
+        // The rounds' own ratios of the means: their median, and their spread (highest less lowest).
+        state.counters["round_update_to_baseline_p50"] = roundRatios.empty() ? 0 : roundRatios[roundRatios.size() / 2];
+        state.counters["round_update_to_baseline_spread"] = roundRatios.empty() ? 0 : roundRatios.back() - roundRatios.front();
         // The medians: on a loaded machine a preempted message thread weighs on the means.
         state.counters["update_p50_us"] = run.p50BusyUs;
         state.counters["baseline_update_p50_us"] = baseline.p50BusyUs;

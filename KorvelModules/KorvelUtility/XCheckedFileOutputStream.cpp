@@ -3,8 +3,15 @@
 #include <cstring>
 #include <system_error>
 
+std::atomic<int64> XCheckedFileOutputStream::slowBlockWriteNs { std::chrono::nanoseconds (C_slowBlockWrite).count() };
+
+void XCheckedFileOutputStream::XsetSlowBlockWrite (std::chrono::nanoseconds slow) noexcept
+{
+    slowBlockWriteNs = slow.count();
+}
+
 XCheckedFileOutputStream::XCheckedFileOutputStream (const File& file)
-    : FileOutputStream (file, C_passThroughSize), opened (openedOk())
+    : FileOutputStream (file, C_passThroughSize), opened (openedOk()), slowBlockWrite (slowBlockWriteNs.load())
 {
     bufferStart = FileOutputStream::getPosition();
     if (opened)
@@ -114,23 +121,17 @@ bool XCheckedFileOutputStream::xhandOver (bool more)
     bufferStart += (int64) count;
     used = 0;
 
-    // The thread is started by the first block that more bytes follow: a file of one block is
-    // written where it is closed.
-    if (more && ! writerTried)
-    {
-        writerTried = true;
-        try
-        {
-            writer = std::thread ([this] { xrunWriter(); });
-        }
-        catch (const std::system_error&)
-        {
-            // No thread to be had: the blocks go to the file in turn.
-        }
-    }
-
     if (! writer.joinable())
-        return xwriteBlock (data, count);
+    {
+        // A block that kept the writer waiting, with more bytes to follow, starts the thread for
+        // the rest: a file of one block is written where it is closed, and one that the file
+        // system takes at once never waits for a thread.
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = xwriteBlock (data, count);
+        if (done && more && ! writerTried && std::chrono::steady_clock::now() - start >= slowBlockWrite)
+            xstartWriter();
+        return done;
+    }
 
     {
         // The other block may still be on its way to the file: it must be there before this
@@ -147,6 +148,19 @@ bool XCheckedFileOutputStream::xhandOver (bool more)
     if (blocks[filling] == nullptr)
         blocks[filling].malloc (C_blockSize);
     return ! refused;
+}
+
+void XCheckedFileOutputStream::xstartWriter()
+{
+    writerTried = true;
+    try
+    {
+        writer = std::thread ([this] { xrunWriter(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the blocks go to the file in turn.
+    }
 }
 
 bool XCheckedFileOutputStream::xwaitForWrites()

@@ -2,6 +2,8 @@
 
 #include "KorvelJuceCoreHeader.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -16,10 +18,12 @@
 
     It also makes a small write cheap: writers of large files hand it thousands of pieces of a
     few bytes (one attribute or element each), which it gathers by a bare copy in blocks of its
-    own. A file of more than one block does not wait for the file system either: each full block
-    goes to the file on a thread of the stream's own while the writer fills the other block.
-    A file that fits one block never starts the thread, and where no thread can be started the
-    blocks are written in turn, as they fill.
+    own. Each full block goes to the file as it fills. Only a file system slow to take a block
+    (C_slowBlockWrite or more, a disk that holds the writer back) has the rest of the file
+    written behind, on a thread of the stream's own, while the writer fills the other block: a
+    block that goes to the page cache takes far less than the writer's wait for that thread,
+    which on busy cores is a wait for a core as well. A file that fits one block never starts
+    the thread, and where no thread can be started the blocks are written in turn.
 
     Position, flush, a move of the position and the close behave as those of a file stream that
     had written every byte itself; each of them first waits for the blocks handed over. The
@@ -44,6 +48,11 @@ public:
     int64 XgetExpectedSize();
 
     static constexpr size_t C_blockSize = 128 * 1024;
+    // A block written in turn that takes this long starts the thread that writes the rest behind.
+    static constexpr std::chrono::milliseconds C_slowBlockWrite { 2 };
+    // The time of a block that starts the thread, for the streams made from now on: tests give 0
+    // so that every file of more than one block is written behind from its second block on.
+    static void XsetSlowBlockWrite (std::chrono::nanoseconds slow) noexcept;
 
 private:
     // `count` bytes gathered, `fill (to, piece)` making each piece in place.
@@ -55,6 +64,7 @@ private:
     // Every block handed over is in the file; false once any write was refused.
     bool xwaitForWrites();
     bool xwriteBlock (const char* data, size_t count);
+    void xstartWriter();
     void xrunWriter();
 
     static constexpr size_t C_passThroughSize = 16;
@@ -76,6 +86,9 @@ private:
     bool ending = false;
     std::thread writer;
     bool writerTried = false;
+    const std::chrono::nanoseconds slowBlockWrite;
+
+    static std::atomic<int64> slowBlockWriteNs;
 
     JUCE_DECLARE_NON_COPYABLE (XCheckedFileOutputStream)
 };

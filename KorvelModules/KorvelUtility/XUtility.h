@@ -248,9 +248,28 @@ public:
     // backup of a file whose old version is kept, such as a project), runs once every byte is in
     // the file and synced, just before the rename, so a write that fails never reaches it; when it
     // returns false the temporary file is removed, the target left as it was, and the result is
-    // false.
+    // false. A writer or step that throws has the temporary file removed too, and the exception
+    // goes on to the caller.
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                        bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
+    // The temporary file of a write, removed when this goes out of scope unless kept: a write
+    // that fails, or whose writer throws part way, leaves nothing of it behind (the exception
+    // goes on to the caller). Made before the stream that fills the file, so that the stream has
+    // written out and closed what it gathered before the file goes.
+    class XTemporaryFileRemoval
+    {
+    public:
+        explicit XTemporaryFileRemoval (const File& temporary) : file (temporary) {}
+        ~XTemporaryFileRemoval();
+        // The file has taken the target's name, or its removal is someone else's.
+        void Xkeep() noexcept    { kept = true; }
+
+    private:
+        const File file;
+        bool kept = false;
+
+        JUCE_DECLARE_NON_COPYABLE (XTemporaryFileRemoval)
+    };
     // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
     // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
     // framework's stream takes a write cut short (a full disk, a file-size limit) as done when

@@ -491,7 +491,6 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
         return false;
 
     const File temp = target.getSiblingFile ("temp_" + target.getFileName());
-    const std::string tempPath = temp.getFullPathName().toStdString();
 
     // A leftover of an earlier failed run is replaced, never appended to. The file is made
     // here, with its final permissions, before a byte is in it.
@@ -501,6 +500,8 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
     if (! XUtility::XcreateNewFile (temp, ownerOnly))
         return false;
 
+    // Every way out but the replace removes the file, a writer that throws included.
+    XTemporaryFileRemoval removal (temp);
     bool written = false;
     {
         XCheckedFileOutputStream out (temp);
@@ -510,11 +511,18 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
             written = XUtility::XflushWholeFile (out, temp, out.XgetExpectedSize());
     }
 
-    if (written && (beforeReplace == nullptr || beforeReplace()))
-        return XUtility::XreplaceFileWithTemp (temp, target);
+    if (! written || (beforeReplace != nullptr && ! beforeReplace()))
+        return false;
 
-    ::unlink (tempPath.c_str());
-    return false;
+    // The replace removes the file itself when it fails.
+    removal.Xkeep();
+    return XUtility::XreplaceFileWithTemp (temp, target);
+}
+
+XUtility::XTemporaryFileRemoval::~XTemporaryFileRemoval()
+{
+    if (! kept)
+        ::unlink (file.getFullPathName().toRawUTF8());
 }
 
 bool XUtility::XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize)

@@ -3,6 +3,7 @@
 #include "KorvelUtility/XCheckedFileOutputStream.h"
 #include "KorvelUtility/XLogger.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 
 namespace XTaldorControlDeviceTest
 {
@@ -209,7 +210,7 @@ namespace XTaldorControlDeviceTest
     // Synced to the disk or not, a device file cut short by a full disk is never moved over the
     // target and leaves no temporary file; a whole one arrives byte for byte. A file of one block
     // goes out when the stream is closed; a larger one block by block while its body is still
-    // being written, and the cut may come in any block.
+    // being written, in turn or behind on the stream's thread, and the cut may come in any block.
     TEST_F (XControlDeviceFixture, ADeviceFileCutShortIsNeverMovedOverTheTargetSyncedOrNot)
     {
         const String line ("\n<A B=\"0123456789\"/>");
@@ -233,33 +234,65 @@ namespace XTaldorControlDeviceTest
             { "several blocks, cut at the last bytes", largeLines, sizeOf (largeLines) - 3 },
         };
 
-        for (const bool durable : { true, false })
-            for (const auto& c : cases)
-            {
-                SCOPED_TRACE (String (c.what) + (durable ? ", synced" : ", not synced"));
-                const auto write = [&]
+        for (const bool behind : { false, true })
+            for (const bool durable : { true, false })
+                for (const auto& c : cases)
                 {
-                    return XTaldorControlDevice::XwriteDeviceFile (target, temp.getFileName(), KorvelXMLTypeControlPanel, "Writer",
-                                                                   [&] (FileOutputStream& s)
-                                                                   {
-                                                                       for (int i = 0; i < c.lines; ++i)
-                                                                           if (! XXMLUtility::XappendText (&s, line))
-                                                                               return false;
-                                                                       return true;
-                                                                   },
-                                                                   durable);
-                };
+                    SCOPED_TRACE (String (c.what) + (durable ? ", synced" : ", not synced") + (behind ? ", written behind" : ", written in turn"));
+                    const korveltest::WritingBehind way (behind);
+                    const auto write = [&]
+                    {
+                        return XTaldorControlDevice::XwriteDeviceFile (target, temp.getFileName(), KorvelXMLTypeControlPanel, "Writer",
+                                                                       [&] (FileOutputStream& s)
+                                                                       {
+                                                                           for (int i = 0; i < c.lines; ++i)
+                                                                               if (! XXMLUtility::XappendText (&s, line))
+                                                                                   return false;
+                                                                           return true;
+                                                                       },
+                                                                       durable);
+                    };
 
-                data.XwriteFile (target.getFileName(), "old");
-                EXPECT_EQ (korveltest::underFileSizeLimit (c.limit, write), 0);
-                EXPECT_EQ (target.loadFileAsString(), String ("old"));
-                EXPECT_FALSE (temp.exists());
+                    data.XwriteFile (target.getFileName(), "old");
+                    EXPECT_EQ (korveltest::underFileSizeLimit (c.limit, write), 0);
+                    EXPECT_EQ (target.loadFileAsString(), String ("old"));
+                    EXPECT_FALSE (temp.exists());
 
-                ASSERT_TRUE (write());
-                EXPECT_EQ (target.loadFileAsString(), header + String::repeatedString (line, c.lines) + footer);
-                EXPECT_EQ (xothersMode (target), 0);
-                EXPECT_FALSE (temp.exists());
-            }
+                    ASSERT_TRUE (write());
+                    EXPECT_EQ (target.loadFileAsString(), header + String::repeatedString (line, c.lines) + footer);
+                    EXPECT_EQ (xothersMode (target), 0);
+                    EXPECT_FALSE (temp.exists());
+                }
+    }
+
+    // A body that throws part way (a panel of many pages whose writing runs out of memory) leaves
+    // no temporary file with the passwords gathered so far, and the target as it was; the
+    // exception reaches the caller. Synced or not, wherever the stream was: gathering its first
+    // block, writing blocks in turn or behind on its thread.
+    TEST_F (XControlDeviceFixture, ADeviceFileWhoseBodyThrowsLeavesNothingBehind)
+    {
+        const File target = data.XgetFile ("Device.xml");
+        const File temp = data.XgetFile ("temp_Device.xml");
+
+        for (const bool behind : { false, true })
+            for (const bool durable : { true, false })
+                for (const auto& point : korveltest::writerThrowPoints())
+                {
+                    SCOPED_TRACE (String (point.what) + (durable ? ", synced" : ", not synced")
+                                  + (behind ? ", written behind" : ", written in turn"));
+                    const korveltest::WritingBehind way (behind);
+                    data.XwriteFile (target.getFileName(), "old");
+                    EXPECT_THROW (XTaldorControlDevice::XwriteDeviceFile (target, temp.getFileName(), KorvelXMLTypeControlPanel, "Writer",
+                                                                          [&point] (FileOutputStream& s)
+                                                                          {
+                                                                              korveltest::writeThenThrow (s, point.bytes);
+                                                                              return true;
+                                                                          },
+                                                                          durable),
+                                  korveltest::WriterThrew);
+                    EXPECT_EQ (target.loadFileAsString(), String ("old"));
+                    EXPECT_FALSE (temp.exists());
+                }
     }
 
     TEST_F (XControlDeviceFixture, AnExportHoldsThePagesAloneAndDoesNotReadAsAPanelFile)

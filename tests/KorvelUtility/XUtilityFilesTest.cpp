@@ -5,6 +5,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -60,8 +61,9 @@ protected:
     File root;
 };
 
-// The whole-file writer without a step before the replace, and with one that lets it go ahead:
-// both keep the same promises.
+// The whole-file writer without a step before the replace, and with one that lets it go ahead,
+// and the first on a file system slow enough that its stream writes behind: all keep the same
+// promises.
 using XFileWriter = std::function<bool (const File&, const std::function<bool (FileOutputStream&)>&)>;
 struct XNamedFileWriter { const char* what; XFileWriter write; };
 const XNamedFileWriter C_fileWriters[] = {
@@ -69,6 +71,11 @@ const XNamedFileWriter C_fileWriters[] = {
       { return XUtility::XwriteFileThroughTemp (target, body); } },
     { "the writer with a step before the replace", [] (const File& target, const std::function<bool (FileOutputStream&)>& body)
       { return XUtility::XwriteFileThroughTemp (target, body, false, [] { return true; }); } },
+    { "the common writer, writing behind", [] (const File& target, const std::function<bool (FileOutputStream&)>& body)
+      {
+          const korveltest::WritingBehind behind;
+          return XUtility::XwriteFileThroughTemp (target, body);
+      } },
 };
 
 // An archive with exactly the entry names given, as a hostile sender would build it.
@@ -430,6 +437,52 @@ TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
 
     // A stale temporary file of an earlier crash is replaced, not appended to.
     ASSERT_TRUE (temp.replaceWithText ("stale"));
+    ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [] (FileOutputStream& out) { return out.writeText ("new", false, false, nullptr); }));
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_FALSE (temp.exists());
+}
+
+// A writer, or the step before the replace, that throws part way: the exception reaches the
+// caller, the target keeps its old content and nothing of the temporary file is left, wherever
+// the stream was (gathering its first block, writing blocks in turn or behind on its thread). The
+// file is its owner's alone, as one that holds passwords is.
+TEST_F (XUtilityFilesTest, ThrownWriteLeavesTheTargetAndNoTemporaryFile)
+{
+    const File target = write ("Passwords.xml", "old content");
+    const File temp = root.getChildFile ("temp_Passwords.xml");
+
+    for (const bool behind : { false, true })
+        for (const auto& point : korveltest::writerThrowPoints())
+        {
+            SCOPED_TRACE (String (point.what) + (behind ? ", written behind" : ", written in turn"));
+            const korveltest::WritingBehind way (behind);
+            EXPECT_THROW (XUtility::XwriteFileThroughTemp (target, [&point] (FileOutputStream& out)
+                                                           {
+                                                               korveltest::writeThenThrow (out, point.bytes);
+                                                               return true;
+                                                           },
+                                                           true),
+                          korveltest::WriterThrew);
+            EXPECT_EQ (target.loadFileAsString(), "old content");
+            EXPECT_FALSE (temp.exists());
+        }
+
+    const size_t block = XCheckedFileOutputStream::C_blockSize;
+    const korveltest::WritingBehind behind;
+    for (const size_t bytes : { (size_t) 1000, 2 * block + 7 })
+    {
+        SCOPED_TRACE ("the step before the replace throws after " + String ((int64) bytes) + " bytes");
+        EXPECT_THROW (XUtility::XwriteFileThroughTemp (target, [bytes] (FileOutputStream& out)
+                                                       {
+                                                           return out.writeRepeatedByte ('x', bytes);
+                                                       },
+                                                       false, [] () -> bool { throw korveltest::WriterThrew(); }),
+                      korveltest::WriterThrew);
+        EXPECT_EQ (target.loadFileAsString(), "old content");
+        EXPECT_FALSE (temp.exists());
+    }
+
+    // A writer that goes on to the end replaces the target whole.
     ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [] (FileOutputStream& out) { return out.writeText ("new", false, false, nullptr); }));
     EXPECT_EQ (target.loadFileAsString(), "new");
     EXPECT_FALSE (temp.exists());

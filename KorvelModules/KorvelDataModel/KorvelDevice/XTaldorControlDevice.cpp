@@ -404,17 +404,19 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
     const File temp (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + tempFileName);
 
     // The file may hold passwords: its owner's alone from the moment it exists, and a failed
-    // write leaves nothing of it behind.
-    const auto fail = [&temp, &logPrefix] (const char* what)
+    // write leaves nothing of it behind, nor does a body that throws part way (the exception goes
+    // on to the caller).
+    const auto fail = [&logPrefix] (const char* what)
     {
         if (what != nullptr)
             XLogger::Xlog (XLogLevelError, logPrefix + ": " + what);
-        temp.deleteFile();
         return false;
     };
 
     if (temp.exists())
         temp.deleteFile();
+
+    XUtility::XTemporaryFileRemoval removal (temp);
 
     if (! XUtility::XcreateNewFile (temp, true) || ! temp.existsAsFile())
         return fail ("Error creating temp file");
@@ -450,6 +452,7 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
 
     if (! temp.moveFileTo (target))
         return fail ("Error copying temp file");
+    removal.Xkeep();
     return true;
 }
 
