@@ -17,6 +17,7 @@
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLiteral.h"
 #include "XPalvetFixture.h"
+#include "support/DesignerCommands.h"
 #include "support/FakePeers.h"
 #include "support/FakeGenericPeers.h"
 #include "support/FakeTaldorPeers.h"
@@ -111,6 +112,7 @@ namespace
 
         void TearDown() override
         {
+            fakeProcessor.reset();
             XPalvetFixture::TearDown();
             XTaldorService::C_settings = savedTaldor;
             XCabrelonService::C_settings = savedCabrelon;
@@ -150,8 +152,107 @@ namespace
             return count;
         }
 
+        //==============================================================================
+        // The fake processor on the network, found by the controller through its heartbeats, and
+        // the panels that serve it. Its loads are its status word's loading bit and the hash it
+        // reports after.
+        static constexpr int64 C_fakeProcessorID = 0x001C2B3A4958;
+
+        // The processor, running the netlist of the hash.
+        void startFakeProcessor (const std::string& hash)
+        {
+            fakeProcessor = std::make_unique<korveltest::FakeTaldorProcessor> (korveltest::FakeTaldorProcessor::processorSettings(),
+                                                                               C_servicePassMs);
+            ASSERT_TRUE (fakeProcessor->isListening());
+            settledWord = fakeProcessor->taldorDevice().statusWord();
+            reports (hash);
+        }
+
+        void reports (const std::string& hash)
+        {
+            auto info = fakeProcessor->project().reportedInfo();
+            info.netlistHash = hash;
+            info.netlistSize = 64;
+            fakeProcessor->project().setInfo (info);
+        }
+
+        // A panel whose one served processor is the fake, with the netlist hash of the panel's copy.
+        static String servingPanel (const std::string& hash)
+        {
+            return xpanel (" DSP_DEVICES=\"" + String (C_fakeProcessorID) + "\" DSP_HASH_0=\"" + String (hash) + "\"",
+                           xpage (0, "Home"));
+        }
+
+        // What the controller sees the processor run: "-" while it is unknown, offline or loading.
+        static String served()
+        {
+            auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (C_fakeProcessorID));
+            return proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XisTakingNetlist() ? proxy->XgetDeviceNetlistHash() : String ("-");
+        }
+
+        // The processor takes the netlist of the hash; true when the controller saw the load begin
+        // and then sees the processor run it.
+        bool loads (const std::string& hash)
+        {
+            auto& device = fakeProcessor->taldorDevice();
+            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+            const bool began = GuiTestSupport::pumpUntil ([&] { return served() == "-"; }, C_waitMs);
+            reports (hash);
+            device.setStatus (settledWord);
+            return began && GuiTestSupport::pumpUntil ([&] { return served() == String (hash); }, C_waitMs);
+        }
+
+        // The root past event 2 with the panel of the hash loaded, and the processor running the
+        // netlist of the other hash, as the controller has read it after a load.
+        void startServing (const std::string& panelHash, const std::string& running)
+        {
+            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (running));
+            ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
+            ASSERT_TRUE (loads (running)) << served();
+        }
+
+        // A designer tool pushes the panel: its file uploaded on the control port, then the run
+        // that reloads it, which the root takes as event 4. True when the reload ran.
+        bool pushes (const String& panel)
+        {
+            namespace DesignerCommands = korveltest::DesignerCommands;
+            korveltest::FakeTaldorDesigner designer (true, 0);
+            const auto replies = DesignerCommands::upload (designer, PeerNetwork::C_controllerAddress, "/./ControlPanelConfig.xml",
+                                                           panel.toStdString(), 4096);
+            if (replies.empty() || ! std::all_of (replies.begin(), replies.end(), DesignerCommands::isOk)
+                || ! DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/NetlistRun"))
+                || ! GuiTestSupport::pumpUntil ([&] { return root->XgetTimerEvent() == 4; }, C_waitMs))
+                return false;
+            root->timerCallback();
+            return root->XgetTimerEvent() == 8 && root->XgetControlDevice() != nullptr;
+        }
+
+        // The next tick warns. While the warning is up (its nested loop), the action runs and the
+        // housekeeping ticks on: true when that tick took the warning down.
+        bool warningTakenDownAfter (const std::function<void()>& action)
+        {
+            const String warning = XLiteral::XgetString (494);
+            bool acted = false, takenDown = false;
+            boxes.inside = [&] (const String& text)
+            {
+                if (text != warning || acted)
+                    return;
+                acted = true;
+                action();
+                root->timerCallback();
+                takenDown = boxes.withdrawn.contains (warning);
+            };
+            const ScopeGuard quiet { [&] { boxes.inside = nullptr; } };
+            root->timerCallback();
+            const bool shown = GuiTestSupport::pumpUntil ([&] { return boxes.texts.contains (warning); }, C_waitMs);
+            EXPECT_TRUE (shown && acted) << boxes.texts.joinIntoString ("|");
+            return shown && acted && takenDown && GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs);
+        }
+
         XTaldorServiceSettings savedTaldor;
         XCabrelonServiceSettings savedCabrelon;
+        std::unique_ptr<korveltest::FakeTaldorProcessor> fakeProcessor;
+        unsigned settledWord = 0;
     };
 }
 
@@ -379,36 +480,8 @@ namespace
         ASSERT_TRUE (PeerNetwork::available());
         const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", before = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
                           other = "cccccccccccccccccccccccccccccccc";
-        korveltest::FakeTaldorProcessor processor { korveltest::FakeTaldorProcessor::processorSettings(), C_servicePassMs };
-        ASSERT_TRUE (processor.isListening());
-        auto& device = processor.taldorDevice();
-        const unsigned settledWord = device.statusWord();
-        const auto reports = [&] (const std::string& hash)
-        {
-            auto info = processor.project().reportedInfo();
-            info.netlistHash = hash;
-            info.netlistSize = 64;
-            processor.project().setInfo (info);
-        };
-        reports (before);
-
-        constexpr int64 processorID = 0x001C2B3A4958;
-        startServices (xpanel (" DSP_DEVICES=\"" + String (processorID) + "\" DSP_HASH_0=\"" + String (panelHash) + "\"",
-                               xpage (0, "Home")));
-        // What the controller sees the processor run: "-" while it is unknown, offline or loading.
-        const auto served = [&]
-        {
-            auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (processorID));
-            return proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XisTakingNetlist() ? proxy->XgetDeviceNetlistHash() : String ("-");
-        };
-        const auto loads = [&] (const std::string& hash)
-        {
-            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
-            const bool began = GuiTestSupport::pumpUntil ([&] { return served() == "-"; }, C_waitMs);
-            reports (hash);
-            device.setStatus (settledWord);
-            return began && GuiTestSupport::pumpUntil ([&] { return served() == String (hash); }, C_waitMs);
-        };
+        ASSERT_NO_FATAL_FAILURE (startFakeProcessor (before));
+        ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
         // Online and settled on the netlist before the push (the hash it reports matches no copy
         // the controller holds, so it may show none at all: it differs from the panel's either way).
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() != "-"; }, C_waitMs));
@@ -417,23 +490,9 @@ namespace
         // The first check differs: the warning goes up. While it is up (its nested loop), the
         // processor takes the push's netlist and the housekeeping ticks on.
         const String warning = XLiteral::XgetString (494);
-        bool loaded = false, takenDownWhileUp = false;
-        boxes.inside = [&] (const String& text)
-        {
-            if (text != warning || loaded)
-                return;
-            loaded = true;
-            EXPECT_TRUE (loads (panelHash)) << served();
-            root->timerCallback();
-            takenDownWhileUp = boxes.withdrawn.contains (warning);
-        };
-        const ScopeGuard quiet { [&] { boxes.inside = nullptr; } };
-        root->timerCallback();
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.contains (warning); }, C_waitMs));
-        EXPECT_TRUE (loaded);
-        EXPECT_TRUE (takenDownWhileUp) << "the warning that was up when the processor came to match was not taken down";
+        EXPECT_TRUE (warningTakenDownAfter ([&] { EXPECT_TRUE (loads (panelHash)) << served(); }))
+            << "the warning that was up when the processor came to match was not taken down";
         EXPECT_EQ (boxes.withdrawn, StringArray (warning));
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs));
 
         // Matching: the ticks after it say nothing.
         for (int tick = 0; tick < 3; ++tick)
@@ -451,6 +510,93 @@ namespace
         EXPECT_EQ (boxes.texts, StringArray (warning, warning));
         EXPECT_EQ (boxes.withdrawn.size(), 1);
         EXPECT_EQ (root->XgetTimerEvent(), 8);
+    }
+
+    // A designer's push of a panel alone (the file transfer and its reload, event 4) is checked
+    // like the first load: a panel whose netlist no processor runs is warned about, although the
+    // processors run what they ran at the last check.
+    TEST_F (XPalvetServicesFixture, APushedPanelThatNoProcessorRunsIsWarnedAbout)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string running = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd";
+        ASSERT_NO_FATAL_FAILURE (startServing (running, running));
+
+        // The panel matches: its check says nothing.
+        root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+        ASSERT_TRUE (pushes (servingPanel (pushed)));
+        root->timerCallback();
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (XLiteral::XgetString (494)); }, C_waitMs))
+            << boxes.texts.joinIntoString ("|");
+        // Once for the load.
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts.size(), 1);
+    }
+
+    // The warning is up (its nested loop) when the designer pushes the panel that the processor
+    // runs: the reload's check takes it down, and the panel's later ticks say nothing.
+    TEST_F (XPalvetServicesFixture, AWarningUpGoesWhenAMatchingPanelIsPushed)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string running = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", stale = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+        ASSERT_NO_FATAL_FAILURE (startServing (stale, running));
+
+        const String warning = XLiteral::XgetString (494);
+        EXPECT_TRUE (warningTakenDownAfter ([&] { EXPECT_TRUE (pushes (servingPanel (running))); }))
+            << "the warning up when the matching panel was pushed was not taken down";
+
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts, StringArray (warning));
+        EXPECT_EQ (boxes.withdrawn, StringArray (warning));
+    }
+
+    // The warning is up and another box goes up above it. Under that box the processor comes to
+    // match (the warning is withdrawn, but cannot return while the box above it runs), then takes
+    // a netlist that differs again. Once the boxes end, that difference is warned about.
+    TEST_F (XPalvetServicesFixture, AMismatchBackUnderAnotherBoxIsWarnedAboutOnceTheBoxesEnd)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", before = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                          other = "cccccccccccccccccccccccccccccccc";
+        ASSERT_NO_FATAL_FAILURE (startServing (panelHash, before));
+
+        const String warning = XLiteral::XgetString (494), above = "Another box";
+        bool covered = false, withdrawnUnder = false;
+        boxes.inside = [&] (const String& text)
+        {
+            if (text == warning && ! covered)
+            {
+                covered = true;
+                XMessageBox::XshowWarningMessage (above);
+            }
+            else if (text == above)
+            {
+                EXPECT_TRUE (loads (panelHash)) << served();
+                root->timerCallback();
+                withdrawnUnder = boxes.withdrawn.contains (warning);
+                EXPECT_TRUE (loads (other)) << served();
+                root->timerCallback();
+                GuiTestSupport::pumpMessages (100);
+            }
+        };
+        const ScopeGuard quiet { [&] { boxes.inside = nullptr; } };
+        root->timerCallback();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return covered; }, C_waitMs));
+        EXPECT_TRUE (withdrawnUnder) << "the warning under the other box was not withdrawn when the processor came to match";
+
+        // The boxes have ended: the difference is warned about, once.
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.size() == 3; }, C_waitMs)) << boxes.texts.joinIntoString ("|");
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts, StringArray (warning, above, warning));
+        EXPECT_EQ (boxes.withdrawn, StringArray (warning));
     }
 
     TEST_F (XPalvetServicesFixture, ShutDownEndsEveryServiceThreadWithinItsWaitAndClosesTheServicesPorts)
