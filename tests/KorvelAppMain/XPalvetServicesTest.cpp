@@ -191,13 +191,23 @@ namespace
         }
 
         // The processor takes the netlist of the hash; true when the controller saw the load begin
-        // and then sees the processor run it.
+        // and then sees the processor run it. The processor reports the netlist it takes from the
+        // load's start, and ends the load once the controller has seen it begin. Its status word
+        // reaches the controller on two paths in no fixed order, its heartbeats and the replies to
+        // the control connection's keep-alive: a reply sent just before the load began can come
+        // just after the heartbeat that showed it, and the controller takes it for the load's end
+        // and reads the hash at once, within a millisecond. Reported only once the controller had
+        // seen the load, the new hash came after that read, and the load's real end, which the
+        // controller no longer saw as a change, brought no read of it.
         bool loads (const std::string& hash)
         {
+            // A processor the controller does not see online and settled yet could not show a load.
+            if (! GuiTestSupport::pumpUntil ([&] { return served() != "-"; }, C_waitMs))
+                return false;
             auto& device = fakeProcessor->taldorDevice();
+            reports (hash);
             device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
             const bool began = GuiTestSupport::pumpUntil ([&] { return served() == "-"; }, C_waitMs);
-            reports (hash);
             device.setStatus (settledWord);
             return began && GuiTestSupport::pumpUntil ([&] { return served() == String (hash); }, C_waitMs);
         }
