@@ -259,6 +259,23 @@ namespace
             return shown && acted && takenDown && GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs);
         }
 
+        // The fake device has read every datagram the controller sent it so far: one that the test
+        // sends it after them, on the same path to the same socket, has been read in turn.
+        static bool readsAllSentSoFar (const korveltest::FakeTaldorDevice& device)
+        {
+            const auto markers = [&]
+            {
+                int count = 0;
+                for (const auto& frame : device.frames())
+                    count += frame.datagram && frame.command == "KeepAlive" ? 1 : 0;
+                return count;
+            };
+            const int before = markers();
+            korveltest::FakeUdpSender sender;
+            return sender.send (PeerNetwork::C_peerAddress, device.udpPort(), korveltest::TaldorWire::frame ("KeepAlive"))
+                && GuiTestSupport::pumpUntil ([&] { return markers() > before; }, C_waitMs);
+        }
+
         XTaldorServiceSettings savedTaldor;
         XCabrelonServiceSettings savedCabrelon;
         std::unique_ptr<korveltest::FakeTaldorProcessor> fakeProcessor;
@@ -385,7 +402,8 @@ namespace
         root->XgoToSuspendMode();
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return root->XisServiceWorkIdle(); }, C_waitMs));
         EXPECT_EQ (xfreeServicePorts(), C_allPorts);
-        GuiTestSupport::pumpMessages (2 * C_servicePassMs);
+        // The heartbeats sent before the services slept, the last among them, have been read.
+        ASSERT_TRUE (readsAllSentSoFar (taldor));
         for (const auto& probe : probes)
             EXPECT_FALSE (probe.reaches (6 * C_servicePassMs)) << probe.service;
         EXPECT_TRUE (processor.requests().empty());
