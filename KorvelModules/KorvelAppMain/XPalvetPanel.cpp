@@ -339,7 +339,11 @@ void XPalvet::xcheckServedNetlists()
         if (root == nullptr)
             return;
         if (root->netlistWarningWanted)
+        {
+            // A withdrawal before the box was up did not reach it.
+            root->netlistWarningWithdrawn = false;
             XMessageBox::XshowWarningMessage (message);
+        }
         // The box's loop may have let the root go.
         if (root == nullptr)
             return;
