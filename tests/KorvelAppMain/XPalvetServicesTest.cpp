@@ -112,6 +112,8 @@ namespace
 
         void TearDown() override
         {
+            for (auto processorID : proxyOnlyProcessors)
+                XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) processorID);
             fakeProcessor.reset();
             XPalvetFixture::TearDown();
             XTaldorService::C_settings = savedTaldor;
@@ -177,10 +179,20 @@ namespace
         }
 
         // A panel whose one served processor is the fake, with the netlist hash of the panel's copy.
-        static String servingPanel (const std::string& hash)
+        static String servingPanel (const std::string& hash, int64 processorID = C_fakeProcessorID)
         {
-            return xpanel (" DSP_DEVICES=\"" + String (C_fakeProcessorID) + "\" DSP_HASH_0=\"" + String (hash) + "\"",
+            return xpanel (" DSP_DEVICES=\"" + String (processorID) + "\" DSP_HASH_0=\"" + String (hash) + "\"",
                            xpage (0, "Home"));
+        }
+
+        // The root past event 2 with a panel of the hash that serves a processor known only to
+        // the controller's proxy manager, online; the read of a new hash finds nothing new (no
+        // port of it is known). Removed at the test's end.
+        XTaldorDSPDeviceProxy* startServingProxyOnly (int64 processorID, const std::string& hash)
+        {
+            startServices (servingPanel (hash, processorID));
+            proxyOnlyProcessors.add (processorID);
+            return xservedProcessor (processorID);
         }
 
         // What the controller sees the processor run: "-" while it is unknown, offline or loading.
@@ -280,6 +292,7 @@ namespace
         XCabrelonServiceSettings savedCabrelon;
         std::unique_ptr<korveltest::FakeTaldorProcessor> fakeProcessor;
         unsigned settledWord = 0;
+        Array<int64> proxyOnlyProcessors;
     };
 }
 
@@ -465,15 +478,10 @@ namespace
     // and a hash that still differs then is warned about, once for the load.
     TEST_F (XPalvetServicesFixture, TheNetlistCheckWaitsForAProcessorThatIsTakingANetlist)
     {
-        constexpr int64 processorID = 0x001C2B3A4961;
-        startServices (xpanel (" DSP_DEVICES=\"" + String (processorID) + "\" DSP_HASH_0=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"",
-                               xpage (0, "Home")));
-
         // The processor, online, still running the netlist before the push, whose hash is not the
-        // panel's; the read of the new hash finds nothing new (no port of it is known).
-        auto* processor = xservedProcessor (processorID);
+        // panel's.
+        auto* processor = startServingProxyOnly (0x001C2B3A4961, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
         ASSERT_NE (processor, nullptr);
-        const ScopeGuard release { [&] { XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) processorID); } };
         ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
         ASSERT_TRUE (processor->XisTakingNetlist());
 
@@ -495,6 +503,40 @@ namespace
         GuiTestSupport::pumpMessages (100);
         EXPECT_EQ (boxes.texts.size(), 1);
         EXPECT_EQ (root->XgetTimerEvent(), 8);
+    }
+
+    // A warning withdrawn before its box went up (the processor began a load between the tick
+    // that posted it and its showing) and wanted again when it shows is an ordinary warning: the
+    // user answers it once, and it does not come back for the same load.
+    TEST_F (XPalvetServicesFixture, AWarningWithdrawnBeforeItsBoxWentUpIsAnsweredOnce)
+    {
+        // Online, with no hash the panel's could match.
+        auto* processor = startServingProxyOnly (0x001C2B3A4962, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        ASSERT_NE (processor, nullptr);
+
+        // The tick posts the warning; before it shows, the processor loads (the warning is
+        // withdrawn) and settles on a netlist that still differs (it is wanted again). No
+        // message is handled in between: the worker's read is waited for on this thread.
+        root->timerCallback();
+        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+        root->timerCallback();
+        const String warning = XLiteral::XgetString (494);
+        EXPECT_EQ (boxes.withdrawn, StringArray (warning));
+        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (0));
+        const auto until = Time::getMillisecondCounter() + (uint32) C_waitMs;
+        while (processor->XisTakingNetlist() && Time::getMillisecondCounter() < until)
+            Thread::sleep (5);
+        ASSERT_FALSE (processor->XisTakingNetlist());
+        root->timerCallback();
+        EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+        // The box shows and is answered; it stays answered.
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.contains (warning); }, C_waitMs));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs));
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts, StringArray (warning));
     }
 
     // A push loads the controller before its processors: the panel's first check can meet a
