@@ -522,7 +522,8 @@ namespace
         root->timerCallback();
         const String warning = XLiteral::XgetString (494);
         EXPECT_EQ (boxes.withdrawn, StringArray (warning));
-        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (0));
+        processor->XsetDeviceIDStatusFlag (0);
+        EXPECT_EQ (processor->XgetDeviceStatusFlag(), 0u);
         const auto until = Time::getMillisecondCounter() + (uint32) C_waitMs;
         while (processor->XisTakingNetlist() && Time::getMillisecondCounter() < until)
             Thread::sleep (5);
