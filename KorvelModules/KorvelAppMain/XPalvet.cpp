@@ -418,10 +418,10 @@ void XPalvet::xservicesEvent()
     XTaldorDeviceProxyManager::XgetInstance()->XstartService (behaviour, KorvelTaldorDeviceProxyModeController);
     XDSPProxyManager::XgetInstance()->XstartService();
 
+    // The load starts the netlist check afresh.
     panelLoadFailed = ! XloadControlPanelFromConfig();
     repaint();
 
-    configurationValidated = false;
     resized();
     cabrelon->XsendDeviceInfoRequest();
 

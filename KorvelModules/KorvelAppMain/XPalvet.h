@@ -98,9 +98,9 @@ public:
     // Builds the pages from "ControlPanelConfig.xml"; true when a panel file was read.
     bool XloadControlPanelFromConfig();
     // Compares the served processors' netlists with the panel file; true when no settled
-    // processor differs. The check of a load is done once it found a difference or no processor
-    // online was still taking a netlist; until then the housekeeping runs it again, and after
-    // it whenever what a processor runs changes.
+    // processor differs. Every load of the panel starts its check afresh. The check of a load is
+    // done once it found a difference or no processor online was still taking a netlist; until
+    // then the housekeeping runs it again, and after it whenever what a processor runs changes.
     bool XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const StringArray& netlistHashes, String& message);
     // The housekeeping's check: the warning is up while a settled processor differs, and is
     // taken down when they come to match.
@@ -235,9 +235,11 @@ private:
     bool configurationValidated = false;
     // What each served processor ran at the last check (see xservedNetlists).
     StringArray comparedNetlists;
-    // The netlist warning is up (or posted), and whether the last check still wants it.
+    // The netlist warning is up (or posted), whether the last check still wants it, and whether
+    // a check withdrew it while it was up.
     bool netlistWarningUp = false;
     bool netlistWarningWanted = false;
+    bool netlistWarningWithdrawn = false;
     String netlistWarning;
 
     // An event is running (a nested message loop may be inside it).

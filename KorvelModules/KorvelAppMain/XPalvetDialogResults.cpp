@@ -173,8 +173,8 @@ void XPalvet::XdialogButtonPressedHandler (int dialogID, int result)
             xtakeCurrentDialogDown();
             if (PalvetNetworkConfigDialog::XgetInstance()->XneedReloadConfig())
             {
-                configurationValidated = false;
-                // A new panel file waits like any other reload when an event is pending.
+                // A new panel file waits like any other reload when an event is pending; its load
+                // starts the netlist check afresh.
                 reloadRequest = true;
                 xserveRemoteRequests();
             }

@@ -49,6 +49,11 @@ void XPalvet::xcleanupAllScreens()
 
 bool XPalvet::XloadControlPanelFromConfig()
 {
+    // Whatever the panel before it was compared with, the new one is compared afresh: a pushed
+    // panel that no processor runs is warned about, and a warning up goes once a new panel
+    // matches what the processors run.
+    configurationValidated = false;
+    comparedNetlists.clear();
     xcleanupAllScreens();
     waitingPageRequest = -1;
 
@@ -313,7 +318,10 @@ void XPalvet::xcheckServedNetlists()
         // No settled processor differs (any more): a warning still up has nothing left to say.
         netlistWarningWanted = false;
         if (netlistWarningUp)
+        {
             XMessageBox::XwithdrawWarningMessage (netlistWarning);
+            netlistWarningWithdrawn = true;
+        }
         return;
     }
 
@@ -324,16 +332,32 @@ void XPalvet::xcheckServedNetlists()
     // Put up after the tick, outside the event, so that the checks go on while the box is up and
     // can take it down once the processors come to match.
     netlistWarningUp = true;
+    netlistWarningWithdrawn = false;
     netlistWarning = message;
     MessageManager::callAsync ([root = selfReference, message]
     {
         if (root == nullptr)
             return;
         if (root->netlistWarningWanted)
+        {
+            // A withdrawal before the box was up did not reach it.
+            root->netlistWarningWithdrawn = false;
             XMessageBox::XshowWarningMessage (message);
+        }
         // The box's loop may have let the root go.
-        if (root != nullptr)
-            root->netlistWarningUp = false;
+        if (root == nullptr)
+            return;
+        root->netlistWarningUp = false;
+        // A withdrawn warning returns only when the boxes above it have ended. A difference that
+        // came back meanwhile found it still up and posted nothing: the check runs again, and
+        // warns about it now. A warning the user answered stays answered for this load.
+        const bool checkAgain = root->netlistWarningWithdrawn && root->netlistWarningWanted;
+        root->netlistWarningWithdrawn = false;
+        if (checkAgain)
+        {
+            root->configurationValidated = false;
+            root->xcheckServedNetlists();
+        }
     });
 }
 

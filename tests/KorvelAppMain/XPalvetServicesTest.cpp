@@ -17,6 +17,7 @@
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLiteral.h"
 #include "XPalvetFixture.h"
+#include "support/DesignerCommands.h"
 #include "support/FakePeers.h"
 #include "support/FakeGenericPeers.h"
 #include "support/FakeTaldorPeers.h"
@@ -111,6 +112,9 @@ namespace
 
         void TearDown() override
         {
+            for (auto processorID : proxyOnlyProcessors)
+                XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) processorID);
+            fakeProcessor.reset();
             XPalvetFixture::TearDown();
             XTaldorService::C_settings = savedTaldor;
             XCabrelonService::C_settings = savedCabrelon;
@@ -150,8 +154,145 @@ namespace
             return count;
         }
 
+        //==============================================================================
+        // The fake processor on the network, found by the controller through its heartbeats, and
+        // the panels that serve it. Its loads are its status word's loading bit and the hash it
+        // reports after.
+        static constexpr int64 C_fakeProcessorID = 0x001C2B3A4958;
+
+        // The processor, running the netlist of the hash.
+        void startFakeProcessor (const std::string& hash)
+        {
+            fakeProcessor = std::make_unique<korveltest::FakeTaldorProcessor> (korveltest::FakeTaldorProcessor::processorSettings(),
+                                                                               C_servicePassMs);
+            ASSERT_TRUE (fakeProcessor->isListening());
+            settledWord = fakeProcessor->taldorDevice().statusWord();
+            reports (hash);
+        }
+
+        void reports (const std::string& hash)
+        {
+            auto info = fakeProcessor->project().reportedInfo();
+            info.netlistHash = hash;
+            info.netlistSize = 64;
+            fakeProcessor->project().setInfo (info);
+        }
+
+        // A panel whose one served processor is the fake, with the netlist hash of the panel's copy.
+        static String servingPanel (const std::string& hash, int64 processorID = C_fakeProcessorID)
+        {
+            return xpanel (" DSP_DEVICES=\"" + String (processorID) + "\" DSP_HASH_0=\"" + String (hash) + "\"",
+                           xpage (0, "Home"));
+        }
+
+        // The root past event 2 with a panel of the hash that serves a processor known only to
+        // the controller's proxy manager, online; the read of a new hash finds nothing new (no
+        // port of it is known). Removed at the test's end.
+        XTaldorDSPDeviceProxy* startServingProxyOnly (int64 processorID, const std::string& hash)
+        {
+            startServices (servingPanel (hash, processorID));
+            proxyOnlyProcessors.add (processorID);
+            return xservedProcessor (processorID);
+        }
+
+        // What the controller sees the processor run: "-" while it is unknown, offline or loading.
+        static String served()
+        {
+            auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (C_fakeProcessorID));
+            return proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XisTakingNetlist() ? proxy->XgetDeviceNetlistHash() : String ("-");
+        }
+
+        // The processor takes the netlist of the hash; true when the controller saw the load begin
+        // and then sees the processor run it. The processor reports the netlist it takes from the
+        // load's start, and ends the load once the controller has seen it begin. Its status word
+        // reaches the controller on two paths in no fixed order, its heartbeats and the replies to
+        // the control connection's keep-alive: a reply sent just before the load began can come
+        // just after the heartbeat that showed it, and the controller takes it for the load's end
+        // and reads the hash at once, within a millisecond. Reported only once the controller had
+        // seen the load, the new hash came after that read, and the load's real end, which the
+        // controller no longer saw as a change, brought no read of it.
+        bool loads (const std::string& hash)
+        {
+            // A processor the controller does not see online and settled yet could not show a load.
+            if (! GuiTestSupport::pumpUntil ([&] { return served() != "-"; }, C_waitMs))
+                return false;
+            auto& device = fakeProcessor->taldorDevice();
+            reports (hash);
+            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+            const bool began = GuiTestSupport::pumpUntil ([&] { return served() == "-"; }, C_waitMs);
+            device.setStatus (settledWord);
+            return began && GuiTestSupport::pumpUntil ([&] { return served() == String (hash); }, C_waitMs);
+        }
+
+        // The root past event 2 with the panel of the hash loaded, and the processor running the
+        // netlist of the other hash, as the controller has read it after a load.
+        void startServing (const std::string& panelHash, const std::string& running)
+        {
+            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (running));
+            ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
+            ASSERT_TRUE (loads (running)) << served();
+        }
+
+        // A designer tool pushes the panel: its file uploaded on the control port, then the run
+        // that reloads it, which the root takes as event 4. True when the reload ran.
+        bool pushes (const String& panel)
+        {
+            namespace DesignerCommands = korveltest::DesignerCommands;
+            korveltest::FakeTaldorDesigner designer (true, 0);
+            const auto replies = DesignerCommands::upload (designer, PeerNetwork::C_controllerAddress, "/./ControlPanelConfig.xml",
+                                                           panel.toStdString(), 4096);
+            if (replies.empty() || ! std::all_of (replies.begin(), replies.end(), DesignerCommands::isOk)
+                || ! DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/NetlistRun"))
+                || ! GuiTestSupport::pumpUntil ([&] { return root->XgetTimerEvent() == 4; }, C_waitMs))
+                return false;
+            root->timerCallback();
+            return root->XgetTimerEvent() == 8 && root->XgetControlDevice() != nullptr;
+        }
+
+        // The next tick warns. While the warning is up (its nested loop), the action runs and the
+        // housekeeping ticks on: true when that tick took the warning down.
+        bool warningTakenDownAfter (const std::function<void()>& action)
+        {
+            const String warning = XLiteral::XgetString (494);
+            bool acted = false, takenDown = false;
+            boxes.inside = [&] (const String& text)
+            {
+                if (text != warning || acted)
+                    return;
+                acted = true;
+                action();
+                root->timerCallback();
+                takenDown = boxes.withdrawn.contains (warning);
+            };
+            const ScopeGuard quiet { [&] { boxes.inside = nullptr; } };
+            root->timerCallback();
+            const bool shown = GuiTestSupport::pumpUntil ([&] { return boxes.texts.contains (warning); }, C_waitMs);
+            EXPECT_TRUE (shown && acted) << boxes.texts.joinIntoString ("|");
+            return shown && acted && takenDown && GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs);
+        }
+
+        // The fake device has read every datagram the controller sent it so far: one that the test
+        // sends it after them, on the same path to the same socket, has been read in turn.
+        static bool readsAllSentSoFar (const korveltest::FakeTaldorDevice& device)
+        {
+            const auto markers = [&]
+            {
+                int count = 0;
+                for (const auto& frame : device.frames())
+                    count += frame.datagram && frame.command == "KeepAlive" ? 1 : 0;
+                return count;
+            };
+            const int before = markers();
+            korveltest::FakeUdpSender sender;
+            return sender.send (PeerNetwork::C_peerAddress, device.udpPort(), korveltest::TaldorWire::frame ("KeepAlive"))
+                && GuiTestSupport::pumpUntil ([&] { return markers() > before; }, C_waitMs);
+        }
+
         XTaldorServiceSettings savedTaldor;
         XCabrelonServiceSettings savedCabrelon;
+        std::unique_ptr<korveltest::FakeTaldorProcessor> fakeProcessor;
+        unsigned settledWord = 0;
+        Array<int64> proxyOnlyProcessors;
     };
 }
 
@@ -274,7 +415,8 @@ namespace
         root->XgoToSuspendMode();
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return root->XisServiceWorkIdle(); }, C_waitMs));
         EXPECT_EQ (xfreeServicePorts(), C_allPorts);
-        GuiTestSupport::pumpMessages (2 * C_servicePassMs);
+        // The heartbeats sent before the services slept, the last among them, have been read.
+        ASSERT_TRUE (readsAllSentSoFar (taldor));
         for (const auto& probe : probes)
             EXPECT_FALSE (probe.reaches (6 * C_servicePassMs)) << probe.service;
         EXPECT_TRUE (processor.requests().empty());
@@ -336,15 +478,10 @@ namespace
     // and a hash that still differs then is warned about, once for the load.
     TEST_F (XPalvetServicesFixture, TheNetlistCheckWaitsForAProcessorThatIsTakingANetlist)
     {
-        constexpr int64 processorID = 0x001C2B3A4961;
-        startServices (xpanel (" DSP_DEVICES=\"" + String (processorID) + "\" DSP_HASH_0=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"",
-                               xpage (0, "Home")));
-
         // The processor, online, still running the netlist before the push, whose hash is not the
-        // panel's; the read of the new hash finds nothing new (no port of it is known).
-        auto* processor = xservedProcessor (processorID);
+        // panel's.
+        auto* processor = startServingProxyOnly (0x001C2B3A4961, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
         ASSERT_NE (processor, nullptr);
-        const ScopeGuard release { [&] { XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) processorID); } };
         ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
         ASSERT_TRUE (processor->XisTakingNetlist());
 
@@ -368,6 +505,41 @@ namespace
         EXPECT_EQ (root->XgetTimerEvent(), 8);
     }
 
+    // A warning withdrawn before its box went up (the processor began a load between the tick
+    // that posted it and its showing) and wanted again when it shows is an ordinary warning: the
+    // user answers it once, and it does not come back for the same load.
+    TEST_F (XPalvetServicesFixture, AWarningWithdrawnBeforeItsBoxWentUpIsAnsweredOnce)
+    {
+        // Online, with no hash the panel's could match.
+        auto* processor = startServingProxyOnly (0x001C2B3A4962, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        ASSERT_NE (processor, nullptr);
+
+        // The tick posts the warning; before it shows, the processor loads (the warning is
+        // withdrawn) and settles on a netlist that still differs (it is wanted again). No
+        // message is handled in between: the worker's read is waited for on this thread.
+        root->timerCallback();
+        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+        root->timerCallback();
+        const String warning = XLiteral::XgetString (494);
+        EXPECT_EQ (boxes.withdrawn, StringArray (warning));
+        processor->XsetDeviceIDStatusFlag (0);
+        EXPECT_EQ (processor->XgetDeviceStatusFlag(), 0u);
+        const auto until = Time::getMillisecondCounter() + (uint32) C_waitMs;
+        while (processor->XisTakingNetlist() && Time::getMillisecondCounter() < until)
+            Thread::sleep (5);
+        ASSERT_FALSE (processor->XisTakingNetlist());
+        root->timerCallback();
+        EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+        // The box shows and is answered; it stays answered.
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.contains (warning); }, C_waitMs));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs));
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts, StringArray (warning));
+    }
+
     // A push loads the controller before its processors: the panel's first check can meet a
     // processor that has not begun its load and still runs the netlist before it. The warning then
     // shows, and each change of what a processor runs brings a new check: once the processor runs
@@ -379,36 +551,8 @@ namespace
         ASSERT_TRUE (PeerNetwork::available());
         const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", before = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
                           other = "cccccccccccccccccccccccccccccccc";
-        korveltest::FakeTaldorProcessor processor { korveltest::FakeTaldorProcessor::processorSettings(), C_servicePassMs };
-        ASSERT_TRUE (processor.isListening());
-        auto& device = processor.taldorDevice();
-        const unsigned settledWord = device.statusWord();
-        const auto reports = [&] (const std::string& hash)
-        {
-            auto info = processor.project().reportedInfo();
-            info.netlistHash = hash;
-            info.netlistSize = 64;
-            processor.project().setInfo (info);
-        };
-        reports (before);
-
-        constexpr int64 processorID = 0x001C2B3A4958;
-        startServices (xpanel (" DSP_DEVICES=\"" + String (processorID) + "\" DSP_HASH_0=\"" + String (panelHash) + "\"",
-                               xpage (0, "Home")));
-        // What the controller sees the processor run: "-" while it is unknown, offline or loading.
-        const auto served = [&]
-        {
-            auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (processorID));
-            return proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XisTakingNetlist() ? proxy->XgetDeviceNetlistHash() : String ("-");
-        };
-        const auto loads = [&] (const std::string& hash)
-        {
-            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
-            const bool began = GuiTestSupport::pumpUntil ([&] { return served() == "-"; }, C_waitMs);
-            reports (hash);
-            device.setStatus (settledWord);
-            return began && GuiTestSupport::pumpUntil ([&] { return served() == String (hash); }, C_waitMs);
-        };
+        ASSERT_NO_FATAL_FAILURE (startFakeProcessor (before));
+        ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
         // Online and settled on the netlist before the push (the hash it reports matches no copy
         // the controller holds, so it may show none at all: it differs from the panel's either way).
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() != "-"; }, C_waitMs));
@@ -417,23 +561,9 @@ namespace
         // The first check differs: the warning goes up. While it is up (its nested loop), the
         // processor takes the push's netlist and the housekeeping ticks on.
         const String warning = XLiteral::XgetString (494);
-        bool loaded = false, takenDownWhileUp = false;
-        boxes.inside = [&] (const String& text)
-        {
-            if (text != warning || loaded)
-                return;
-            loaded = true;
-            EXPECT_TRUE (loads (panelHash)) << served();
-            root->timerCallback();
-            takenDownWhileUp = boxes.withdrawn.contains (warning);
-        };
-        const ScopeGuard quiet { [&] { boxes.inside = nullptr; } };
-        root->timerCallback();
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.contains (warning); }, C_waitMs));
-        EXPECT_TRUE (loaded);
-        EXPECT_TRUE (takenDownWhileUp) << "the warning that was up when the processor came to match was not taken down";
+        EXPECT_TRUE (warningTakenDownAfter ([&] { EXPECT_TRUE (loads (panelHash)) << served(); }))
+            << "the warning that was up when the processor came to match was not taken down";
         EXPECT_EQ (boxes.withdrawn, StringArray (warning));
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs));
 
         // Matching: the ticks after it say nothing.
         for (int tick = 0; tick < 3; ++tick)
@@ -451,6 +581,93 @@ namespace
         EXPECT_EQ (boxes.texts, StringArray (warning, warning));
         EXPECT_EQ (boxes.withdrawn.size(), 1);
         EXPECT_EQ (root->XgetTimerEvent(), 8);
+    }
+
+    // A designer's push of a panel alone (the file transfer and its reload, event 4) is checked
+    // like the first load: a panel whose netlist no processor runs is warned about, although the
+    // processors run what they ran at the last check.
+    TEST_F (XPalvetServicesFixture, APushedPanelThatNoProcessorRunsIsWarnedAbout)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string running = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd";
+        ASSERT_NO_FATAL_FAILURE (startServing (running, running));
+
+        // The panel matches: its check says nothing.
+        root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+        ASSERT_TRUE (pushes (servingPanel (pushed)));
+        root->timerCallback();
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (XLiteral::XgetString (494)); }, C_waitMs))
+            << boxes.texts.joinIntoString ("|");
+        // Once for the load.
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts.size(), 1);
+    }
+
+    // The warning is up (its nested loop) when the designer pushes the panel that the processor
+    // runs: the reload's check takes it down, and the panel's later ticks say nothing.
+    TEST_F (XPalvetServicesFixture, AWarningUpGoesWhenAMatchingPanelIsPushed)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string running = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", stale = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+        ASSERT_NO_FATAL_FAILURE (startServing (stale, running));
+
+        const String warning = XLiteral::XgetString (494);
+        EXPECT_TRUE (warningTakenDownAfter ([&] { EXPECT_TRUE (pushes (servingPanel (running))); }))
+            << "the warning up when the matching panel was pushed was not taken down";
+
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts, StringArray (warning));
+        EXPECT_EQ (boxes.withdrawn, StringArray (warning));
+    }
+
+    // The warning is up and another box goes up above it. Under that box the processor comes to
+    // match (the warning is withdrawn, but cannot return while the box above it runs), then takes
+    // a netlist that differs again. Once the boxes end, that difference is warned about.
+    TEST_F (XPalvetServicesFixture, AMismatchBackUnderAnotherBoxIsWarnedAboutOnceTheBoxesEnd)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", before = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                          other = "cccccccccccccccccccccccccccccccc";
+        ASSERT_NO_FATAL_FAILURE (startServing (panelHash, before));
+
+        const String warning = XLiteral::XgetString (494), above = "Another box";
+        bool covered = false, withdrawnUnder = false;
+        boxes.inside = [&] (const String& text)
+        {
+            if (text == warning && ! covered)
+            {
+                covered = true;
+                XMessageBox::XshowWarningMessage (above);
+            }
+            else if (text == above)
+            {
+                EXPECT_TRUE (loads (panelHash)) << served();
+                root->timerCallback();
+                withdrawnUnder = boxes.withdrawn.contains (warning);
+                EXPECT_TRUE (loads (other)) << served();
+                root->timerCallback();
+                GuiTestSupport::pumpMessages (100);
+            }
+        };
+        const ScopeGuard quiet { [&] { boxes.inside = nullptr; } };
+        root->timerCallback();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return covered; }, C_waitMs));
+        EXPECT_TRUE (withdrawnUnder) << "the warning under the other box was not withdrawn when the processor came to match";
+
+        // The boxes have ended: the difference is warned about, once.
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.size() == 3; }, C_waitMs)) << boxes.texts.joinIntoString ("|");
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts, StringArray (warning, above, warning));
+        EXPECT_EQ (boxes.withdrawn, StringArray (warning));
     }
 
     TEST_F (XPalvetServicesFixture, ShutDownEndsEveryServiceThreadWithinItsWaitAndClosesTheServicesPorts)
