@@ -135,10 +135,24 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
             return false;
         }
 
-        xfileAndStart (processor, address, processorID, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing");
+        if (! xfileAndStart (processor, address, processorID, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing"))
+        {
+            // Nothing stays filed: a later registration of the device is a first one.
+            xunfile (processor, address, processorID);
+            message << "The Lua processor of device " << deviceIP << " could not be started. Device not registered.\n";
+            return false;
+        }
     }
 
     return true;
+}
+
+void XLuaDeviceDriverManager::xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID)
+{
+    processor->XremoveDataUpdatedListener (this, 0);
+    processorsByAddress.remove (address);
+    processorsByID.remove (processorID);
+    processorIDs.XreleaseID ((uint32) processorID);
 }
 
 bool XLuaDeviceDriverManager::xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID,
@@ -256,8 +270,9 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
     // One bound for them all, the time of one script call, however many drivers there are. The
     // idle threads are told first, so that they end side by side while the scripts in progress
     // are waited for. The message thread (a reload, going offline, the driver editor) never waits
-    // for a script: one inside a call (a send to a silent device) is left to end by itself, its
-    // thread then closes its endpoints, and the clean-up thread holds the processor until then.
+    // for a script or an endpoint: each processor's own thread closes its endpoints as it ends, at
+    // once when idle, and once the call ends for a script inside one (a send to a silent device);
+    // the clean-up thread holds the processor until then.
     const int bound = XMessageThreadCheck::XmayBlock() ? jmax (0, XLuaDeviceDriverProcessor::C_settings.maxCallMs) : 0;
     const auto end = Time::getMillisecondCounterHiRes() + bound;
     const auto left = [end] { return (int) jmax (0.0, end - Time::getMillisecondCounterHiRes()); };
@@ -265,10 +280,13 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
     for (auto& processor : processors)
         processor->XbeginStop();
 
+    // Closing endpoints waits for their threads: on the message thread none is closed here, the
+    // processor's own thread closes them as it ends (once a script in progress has left).
+    const bool mayBlock = XMessageThreadCheck::XmayBlock();
     std::vector<bool> stoppedInTime;
 
     for (auto& processor : processors)
-        stoppedInTime.push_back (processor->XstopProcessor (left()));
+        stoppedInTime.push_back (mayBlock ? processor->XstopProcessor (left()) : ! processor->XisScriptInProgress());
 
     for (int index = 0; index < processors.size(); ++index)
     {
@@ -279,7 +297,7 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
         bool keep = processor->XisScriptRunningOnThisThread();
         const bool ownThread = Thread::getCurrentThread() == processor.get();
 
-        if (! ownThread && ! XMessageThreadCheck::XmayBlock())
+        if (! ownThread && ! mayBlock)
         {
             // A reload clears the drivers on the message thread, which never waits for a thread:
             // the clean-up thread waits for this one and holds the processor until it has ended.
@@ -399,15 +417,18 @@ namespace
             return xdecode (MemoryBlock (bytes, length));
         }
 
-        // The calling state's own processor, when every argument so far passed and the ID is
-        // its processor ID; another processor's ID, or 0, names none.
+        // The calling state's own processor, when every argument so far passed, the ID is its
+        // processor ID and it was not stopped; another processor's ID, or 0, names none. A
+        // stopped processor's script (one still inside the call it was in at the stop) gets
+        // the failure result of every function: it reaches its device no more.
         XLuaDeviceDriverProcessor* Xprocessor (int processorID) const
         {
             if (! ok || processorID == 0)
                 return nullptr;
 
             auto* processor = XLuaDeviceDriverProcessor::XgetProcessorOfState (state);
-            return processor != nullptr && processor->XgetProcessorID() == processorID ? processor : nullptr;
+            return processor != nullptr && processor->XgetProcessorID() == processorID && ! processor->XisProcessorStopped()
+                       ? processor : nullptr;
         }
 
     private:

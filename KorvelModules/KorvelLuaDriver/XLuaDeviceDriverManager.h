@@ -62,7 +62,8 @@ public:
     // the driver, files it under the address and a new processor ID, and starts its script. True
     // whatever the script did: the script starts on the processor's own thread after this
     // returned, a failed start is logged at level 1 there and its errors are in the processor's
-    // console. Otherwise message := "Device Driver already registered for IP address : "
+    // console. When that thread cannot be started, false with a line appended to the message
+    // (logged), and nothing is filed. Otherwise message := "Device Driver already registered for IP address : "
     // and the address, false, and the processor filed under it is not touched. Without a
     // driver, false with a line appended to the message.
     bool XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
@@ -155,6 +156,8 @@ private:
     // listener, and hands its start to its own thread. False (logged) when that thread could not
     // be started. A start that fails on that thread is logged as the caller's.
     bool xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID, const char* caller);
+    // Under the lock: takes back what xfileAndStart filed for a processor whose thread did not start.
+    void xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID);
 
     static std::atomic<bool> C_debugMode;
     static std::atomic<bool> C_korvelDesignerLogMode;

@@ -20,6 +20,7 @@
 
 XLuaDriverSettings XLuaDeviceDriverProcessor::C_settings;
 const luaL_Reg* XLuaDeviceDriverProcessor::C_scriptFunctionsOverride = nullptr;
+bool (*XLuaDeviceDriverProcessor::C_threadStartOverride) (XLuaDeviceDriverProcessor&) = nullptr;
 
 // The endpoint whose report the calling thread is delivering to a script: an endpoint must not
 // be stopped from its own thread, which its stop would wait for. It is named outside the
@@ -416,6 +417,7 @@ std::unique_ptr<XLuaDeviceDriverProcessor::XStartInput> XLuaDeviceDriverProcesso
 
 bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
 {
+    stopSignal.reset();
     stopped = false;
     const auto input = xmakeStartInput ({});
     const XScriptEntry entry (*this, XEndpointKind::none, 0);
@@ -437,6 +439,7 @@ bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool
         startPending = true;
     }
 
+    stopSignal.reset();
     stopped = false;
 
     if (isThreadRunning())
@@ -445,7 +448,7 @@ bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool
         return true;
     }
 
-    if (startThread())
+    if (C_threadStartOverride != nullptr ? C_threadStartOverride (*this) : startThread())
         return true;
 
     {
@@ -615,6 +618,18 @@ void XLuaDeviceDriverProcessor::xmarkStopped()
     closePending = true;
     stopped = true;
     timerInterval = 0;
+    stopSignal.signal();
+}
+
+bool XLuaDeviceDriverProcessor::XisScriptInProgress()
+{
+    if (! lock.tryEnter())
+        return true;
+
+    const bool inside = entryDepth > 0;
+    lock.exit();
+    lockReleased.signal();
+    return inside;
 }
 
 void XLuaDeviceDriverProcessor::XbeginStop()
@@ -687,11 +702,39 @@ bool XLuaDeviceDriverProcessor::XrestartProcessor (const String& scriptText)
     return XstartOnThread (processorID.load());
 }
 
-XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::XmakeSuccessor (const String& scriptText) const
+XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::XmakeSuccessor (const String& scriptText)
 {
     Ptr successor (new XLuaDeviceDriverProcessor (deviceIP, definition, deviceParameters));
     successor->xsetScriptOverride (scriptText);
+    const ScopedLock guard (successor->startLock);
+    successor->predecessor = this;
     return successor;
+}
+
+bool XLuaDeviceDriverProcessor::xawaitPredecessor()
+{
+    Ptr previous;
+    {
+        const ScopedLock guard (startLock);
+        previous = predecessor;
+    }
+
+    if (previous == nullptr)
+        return true;
+
+    // Its thread closes its endpoints once it is stopped and its script has left, then ends:
+    // the ports this script may open are free from then on.
+    while (previous->isThreadRunning())
+    {
+        if (threadShouldExit() || stopped.load())
+            return false;
+
+        previous->waitForThreadToExit (C_idleWaitMs);
+    }
+
+    const ScopedLock guard (startLock);
+    predecessor = nullptr;
+    return true;
 }
 
 void XLuaDeviceDriverProcessor::xsetScriptOverride (const String& scriptText)
@@ -1004,6 +1047,13 @@ void XLuaDeviceDriverProcessor::xrunPendingStart()
         return;
 
     bool entered = false, started = false;
+
+    if (! xawaitPredecessor())
+    {
+        const ScopedLock guard (startLock);
+        startPending = pendingStart != nullptr;
+        return;
+    }
     {
         const XScriptEntry entry (*this, XEndpointKind::none, 0);
         entered = entry.XisEntered();
@@ -1095,7 +1145,7 @@ void XLuaDeviceDriverProcessor::XStopTimer()
 
 void XLuaDeviceDriverProcessor::XSleep (int ms)
 {
-    if (ms <= 0)
+    if (ms <= 0 || stopped.load())
         return;
 
     const ScopedLock guard (lock);
@@ -1107,7 +1157,8 @@ void XLuaDeviceDriverProcessor::XSleep (int ms)
     if (ms > bound)
         XConsoleLog ("*** Error *** XSleep of " + String (ms) + " ms cut to " + String (bound) + " ms\n");
 
-    Thread::sleep (jmin (ms, bound));
+    // A stop ends the sleep: the script of a stopped processor does nothing more.
+    stopSignal.wait (jmin (ms, bound));
 }
 
 //==============================================================================

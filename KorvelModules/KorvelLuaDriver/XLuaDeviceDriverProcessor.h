@@ -63,6 +63,10 @@ public:
     // tests of the processor alone.
     static const luaL_Reg* C_scriptFunctionsOverride;
 
+    // Starts the processor's thread in place of Thread::startThread, when set; for tests of a
+    // thread that cannot be started.
+    static bool (*C_threadStartOverride) (XLuaDeviceDriverProcessor& processor);
+
     XLuaDeviceDriverProcessor (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
                                XDeviceGenericParameterID* deviceParameters);
     ~XLuaDeviceDriverProcessor() override;
@@ -87,7 +91,9 @@ public:
     // True from XstartOnThread until the processor's thread has run that start (or dropped it
     // because the processor was stopped first).
     bool XisStartPending() const noexcept                 { return startPending.load(); }
-    // Marks the processor stopped, ends the timer and closes every endpoint; the state stays.
+    // Marks the processor stopped, ends the timer and its sleeps, and closes every endpoint; the
+    // state stays. From the mark on, every library function the script calls fails at once with
+    // its failure result.
     // Waits at most waitMs (the settings' time of one call when below 0) for a script in
     // progress: when it runs longer the stop returns false (logged when it waited at all) and
     // the endpoints are closed by the processor's thread once the script has ended.
@@ -98,6 +104,8 @@ public:
     // see the mark before it sees that it should exit, or it ends without closing what a script
     // still inside a long call leaves open.
     void XbeginStop();
+    // Whether a script of the processor runs now (on any thread); never waits.
+    bool XisScriptInProgress();
     // Stops (see XstopProcessor), waits for the thread within the same bound, and hands the
     // start of the given text, in place of the script, to the thread. False (logged) when the
     // old script or thread outlived the bound; nothing is started then. It waits for a script in
@@ -106,8 +114,10 @@ public:
     bool XrestartProcessor (const String& scriptText);
     // A processor of the same device, driver and device parameters, not started and filed
     // nowhere, that runs the given text in place of the driver's script: what takes this one's
-    // place when a restart must not wait for this one's script.
-    Ptr XmakeSuccessor (const String& scriptText) const;
+    // place when a restart must not wait for this one's script. Its start, on its own thread,
+    // waits until this processor's thread has ended, which closes this one's endpoints once it
+    // is stopped: the new script opens its ports only after the old one let go of them.
+    Ptr XmakeSuccessor (const String& scriptText);
 
     int XgetProcessorID() const noexcept                 { return processorID.load(); }
     const String& XgetDeviceIP() const noexcept           { return deviceIP; }
@@ -200,6 +210,9 @@ private:
     void xsetScriptOverride (const String& scriptText);
     bool xrunStart (int id, const XStartInput& input);
     void xrunPendingStart();
+    // On the processor's thread before its start: waits until the processor it replaces has
+    // ended its thread (and so closed its endpoints). False when this one was stopped meanwhile.
+    bool xawaitPredecessor();
     void xrunDueTick();
     void xtick (bool onlyWhileRunning);
     int xmsUntilDue() const;
@@ -268,10 +281,12 @@ private:
     mutable CriticalSection startLock;        // guards the two below; never held across a script
     String scriptOverride;
     std::unique_ptr<XStartInput> pendingStart;
+    Ptr predecessor;                          // the processor this one replaces, until it has ended
 
     CriticalSection lock;                     // recursive: guards the script state
     int entryDepth = 0;                       // guarded by lock
     WaitableEvent lockReleased;               // signalled whenever an entry leaves the script
+    WaitableEvent stopSignal { true };        // set by a stop, reset by a start: ends the script's sleeps
     std::unique_ptr<XLuaSandbox> sandbox;     // guarded by lock
 
     mutable CriticalSection mapLock;          // guards the endpoint maps; never held across a script or a stop
