@@ -156,7 +156,7 @@ void XLuaDeviceDriverManager::xunfile (const XLuaDeviceDriverProcessor::Ptr& pro
 }
 
 bool XLuaDeviceDriverManager::xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID,
-                                             const char* caller)
+                                             const char* caller, std::function<void (bool)> whenRun)
 {
     processor->XaddDataUpdatedListener (this);
     processorsByAddress.set (address, processor);
@@ -167,16 +167,25 @@ bool XLuaDeviceDriverManager::xfileAndStart (const XLuaDeviceDriverProcessor::Pt
     // caller. The thread is started before the lock is let go, so that a stop of this processor
     // always finds it running and waits for it.
     const String failure = String (caller) + ": The Lua driver of device " + processor->XgetDeviceIP() + " did not start; its console tells why.";
-    return processor->XstartOnThread (processorID, [failure] (bool started)
+    return processor->XstartOnThread (processorID, [failure, whenRun] (bool started)
     {
         if (! started)
             XLogger::Xlog (XLogLevelError, failure);
+
+        if (whenRun)
+            whenRun (started);
+    },
+    [whenRun]
+    {
+        if (whenRun)
+            whenRun (false);
     });
 }
 
 XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XrestartLuaDeviceDriverProcessing (const String& deviceIP,
                                                                                            const XLuaDeviceDriverProcessor* running,
-                                                                                           const String& scriptText, String& message)
+                                                                                           const String& scriptText, String& message,
+                                                                                           std::function<void (bool)> whenRun)
 {
     const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
     XLuaDeviceDriverProcessor::Ptr replaced, successor;
@@ -199,7 +208,7 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XrestartLuaDeviceDriverP
         const int processorID = replaced->XgetProcessorID();
         successor = replaced->XmakeSuccessor (scriptText);
 
-        if (! xfileAndStart (successor, address, processorID, "XLuaDeviceDriverManager->XrestartLuaDeviceDriverProcessing"))
+        if (! xfileAndStart (successor, address, processorID, "XLuaDeviceDriverManager->XrestartLuaDeviceDriverProcessing", whenRun))
         {
             successor->XremoveDataUpdatedListener (this, 0);
             processorsByAddress.set (address, replaced);

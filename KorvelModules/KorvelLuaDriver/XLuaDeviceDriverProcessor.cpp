@@ -184,6 +184,7 @@ struct XLuaDeviceDriverProcessor::XStartInput
     std::string script;
     std::vector<XField> fields;
     std::function<void (bool)> whenDone;
+    std::function<void()> whenDropped;
 };
 
 //==============================================================================
@@ -359,10 +360,12 @@ void XLuaDeviceDriverProcessor::xcallScript (const char* callback, const std::fu
 //==============================================================================
 // Start, stop, restart
 
-std::unique_ptr<XLuaDeviceDriverProcessor::XStartInput> XLuaDeviceDriverProcessor::xmakeStartInput (std::function<void (bool)> whenDone) const
+std::unique_ptr<XLuaDeviceDriverProcessor::XStartInput> XLuaDeviceDriverProcessor::xmakeStartInput (std::function<void (bool)> whenDone,
+                                                                                                  std::function<void()> whenDropped) const
 {
     auto input = std::make_unique<XStartInput>();
     input->whenDone = std::move (whenDone);
+    input->whenDropped = std::move (whenDropped);
     {
         const ScopedLock guard (startLock);
         input->script = xbytesOf (scriptOverride.isNotEmpty() ? scriptOverride
@@ -419,7 +422,7 @@ bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
 {
     stopSignal.reset();
     stopped = false;
-    const auto input = xmakeStartInput ({});
+    const auto input = xmakeStartInput ({}, {});
     const XScriptEntry entry (*this, XEndpointKind::none, 0);
 
     if (! entry.XisEntered())
@@ -428,9 +431,9 @@ bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
     return xrunStart (id, *input);
 }
 
-bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool)> whenDone)
+bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool)> whenDone, std::function<void()> whenDropped)
 {
-    auto input = xmakeStartInput (std::move (whenDone));
+    auto input = xmakeStartInput (std::move (whenDone), std::move (whenDropped));
     input->processorID = id;
     processorID = id;
     {
@@ -1026,13 +1029,21 @@ void XLuaDeviceDriverProcessor::run()
         XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->run: Exception detected! Skipping...");
     }
 
+    std::unique_ptr<XStartInput> dropped;
     {
         const ScopedLock guard (startLock);
-        pendingStart.reset();
+        dropped = std::move (pendingStart);
         startPending = false;
     }
 
+    xdropStart (std::move (dropped));
     xcloseLeftEndpoints();
+}
+
+void XLuaDeviceDriverProcessor::xdropStart (std::unique_ptr<XStartInput> input)
+{
+    if (input != nullptr && input->whenDropped)
+        input->whenDropped();
 }
 
 void XLuaDeviceDriverProcessor::xrunPendingStart()
@@ -1048,12 +1059,7 @@ void XLuaDeviceDriverProcessor::xrunPendingStart()
 
     bool entered = false, started = false;
 
-    if (! xawaitPredecessor())
-    {
-        const ScopedLock guard (startLock);
-        startPending = pendingStart != nullptr;
-        return;
-    }
+    if (xawaitPredecessor())
     {
         const XScriptEntry entry (*this, XEndpointKind::none, 0);
         entered = entry.XisEntered();
@@ -1062,9 +1068,11 @@ void XLuaDeviceDriverProcessor::xrunPendingStart()
             started = xrunStart (input->processorID, *input);
     }
 
-    // A processor stopped before its start ran is not told of a start.
+    // A processor stopped before its start ran is not told of a start, but of the drop.
     if (entered && input->whenDone)
         input->whenDone (started);
+    else if (! entered)
+        xdropStart (std::move (input));
 
     const ScopedLock guard (startLock);
     startPending = pendingStart != nullptr;

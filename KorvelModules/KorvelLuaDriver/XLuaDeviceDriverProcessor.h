@@ -85,9 +85,11 @@ public:
     // (the reason is on the console).
     bool XstartProcessor (int processorID);
     // Hands the same start to the processor's own thread (started here when it does not run) and
-    // returns at once; whenDone, when given, is told on that thread whether the script started.
-    // False (logged) when the thread could not be started.
-    bool XstartOnThread (int processorID, std::function<void (bool started)> whenDone = {});
+    // returns at once; whenDone, when given, is told on that thread whether the script started,
+    // and whenDropped, when given, that the start was dropped unrun because the processor was
+    // stopped first. False (logged) when the thread could not be started; neither is told then.
+    bool XstartOnThread (int processorID, std::function<void (bool started)> whenDone = {},
+                         std::function<void()> whenDropped = {});
     // True from XstartOnThread until the processor's thread has run that start (or dropped it
     // because the processor was stopped first).
     bool XisStartPending() const noexcept                 { return startPending.load(); }
@@ -206,7 +208,9 @@ private:
     // What a start reads from the driver and the device, taken when the start is asked for.
     struct XStartInput;
 
-    std::unique_ptr<XStartInput> xmakeStartInput (std::function<void (bool)> whenDone) const;
+    std::unique_ptr<XStartInput> xmakeStartInput (std::function<void (bool)> whenDone, std::function<void()> whenDropped) const;
+    // Tells the start's whenDropped, if any, that it was dropped unrun.
+    static void xdropStart (std::unique_ptr<XStartInput> input);
     void xsetScriptOverride (const String& scriptText);
     bool xrunStart (int id, const XStartInput& input);
     void xrunPendingStart();
