@@ -124,6 +124,13 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
         }
 
         processor = new XLuaDeviceDriverProcessor (deviceIP, definition, deviceParameters);
+        xforgetEnded();
+
+        // The device's processor stopped last (a reload cleared it) may still be closing its
+        // endpoints on its thread: this one's script opens the same ports after that.
+        if (leavingByAddress.contains (address))
+            processor->XstartAfter (leavingByAddress[address]);
+
         processorID = (int) processorIDs.XnextID (processor.get());
 
         if (processorID <= 0)
@@ -145,6 +152,18 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
     }
 
     return true;
+}
+
+void XLuaDeviceDriverManager::xforgetEnded()
+{
+    Array<unsigned int> ended;
+
+    for (HashMap<unsigned int, XLuaDeviceDriverProcessor::XThreadEnd>::Iterator entry (leavingByAddress); entry.next();)
+        if (entry.getValue()->wait (0))
+            ended.add (entry.getKey());
+
+    for (const auto address : ended)
+        leavingByAddress.remove (address);
 }
 
 void XLuaDeviceDriverManager::xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID)
@@ -288,6 +307,15 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
 
     for (auto& processor : processors)
         processor->XbeginStop();
+
+    {
+        const ScopedLock guard (lock);
+        xforgetEnded();
+
+        for (auto& processor : processors)
+            if (processor->isThreadRunning())
+                leavingByAddress.set (XUtility::XconvertStringToIPAddress (processor->XgetDeviceIP()), processor->XgetThreadEnd());
+    }
 
     // Closing endpoints waits for their threads: on the message thread none is closed here, the
     // processor's own thread closes them as it ends (once a script in progress has left).

@@ -163,6 +163,8 @@ private:
     // be started. A start that fails on that thread is logged as the caller's.
     bool xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID, const char* caller,
                         std::function<void (bool runs)> whenRun = {});
+    // Under the lock: forgets the stopped processors whose threads have ended.
+    void xforgetEnded();
     // Under the lock: takes back what xfileAndStart filed for a processor whose thread did not start.
     void xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID);
 
@@ -174,6 +176,9 @@ private:
     XUnique32BitID processorIDs;
     HashMap<unsigned int, XLuaDeviceDriverProcessor::Ptr> processorsByAddress { 101 };
     HashMap<int, XLuaDeviceDriverProcessor::Ptr> processorsByID { 101 };
+    // Stopped processors whose threads may still be closing their endpoints, by address: a new
+    // processor of the address starts after its stopped one (see xforgetEnded).
+    HashMap<unsigned int, XLuaDeviceDriverProcessor::XThreadEnd> leavingByAddress { 101 };
     XNetworkListenerList<XLuaDeviceDriverListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLuaDeviceDriverManager)

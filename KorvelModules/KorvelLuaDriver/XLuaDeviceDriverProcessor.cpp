@@ -196,6 +196,7 @@ XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const String& ip, const XL
       deviceParameters (parameters),
       endpoints (std::make_unique<XEndpoints>())
 {
+    threadEnd->signal();   // no thread runs yet
 }
 
 XLuaDeviceDriverProcessor::~XLuaDeviceDriverProcessor()
@@ -451,8 +452,12 @@ bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool
         return true;
     }
 
+    threadEnd->reset();
+
     if (C_threadStartOverride != nullptr ? C_threadStartOverride (*this) : startThread())
         return true;
+
+    threadEnd->signal();
 
     {
         const ScopedLock guard (startLock);
@@ -709,17 +714,23 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::XmakeSuccessor (const 
 {
     Ptr successor (new XLuaDeviceDriverProcessor (deviceIP, definition, deviceParameters));
     successor->xsetScriptOverride (scriptText);
-    const ScopedLock guard (successor->startLock);
-    successor->predecessor = this;
+    // Its thread ends only after a stop, which closes its endpoints first.
+    successor->XstartAfter (threadEnd);
     return successor;
+}
+
+void XLuaDeviceDriverProcessor::XstartAfter (const XThreadEnd& previousEnd)
+{
+    const ScopedLock guard (startLock);
+    predecessorEnd = previousEnd;
 }
 
 bool XLuaDeviceDriverProcessor::xawaitPredecessor()
 {
-    Ptr previous;
+    XThreadEnd previous;
     {
         const ScopedLock guard (startLock);
-        previous = predecessor;
+        previous = predecessorEnd;
     }
 
     if (previous == nullptr)
@@ -727,16 +738,12 @@ bool XLuaDeviceDriverProcessor::xawaitPredecessor()
 
     // Its thread closes its endpoints once it is stopped and its script has left, then ends:
     // the ports this script may open are free from then on.
-    while (previous->isThreadRunning())
-    {
+    while (! previous->wait (C_idleWaitMs))
         if (threadShouldExit() || stopped.load())
             return false;
 
-        previous->waitForThreadToExit (C_idleWaitMs);
-    }
-
     const ScopedLock guard (startLock);
-    predecessor = nullptr;
+    predecessorEnd = nullptr;
     return true;
 }
 
@@ -1038,6 +1045,7 @@ void XLuaDeviceDriverProcessor::run()
 
     xdropStart (std::move (dropped));
     xcloseLeftEndpoints();
+    threadEnd->signal();
 }
 
 void XLuaDeviceDriverProcessor::xdropStart (std::unique_ptr<XStartInput> input)

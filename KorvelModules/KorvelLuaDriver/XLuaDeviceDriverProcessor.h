@@ -55,6 +55,9 @@ class XLuaDeviceDriverProcessor : public ReferenceCountedObject,
 {
 public:
     using Ptr = ReferenceCountedObjectPtr<XLuaDeviceDriverProcessor>;
+    // Set when the processor's thread has ended, its endpoints closed; reset when it starts.
+    // Shared, so that a processor that starts after this one waits for it without holding it.
+    using XThreadEnd = std::shared_ptr<WaitableEvent>;
 
     // The bounds and times of every processor; tests change them.
     static XLuaDriverSettings C_settings;
@@ -120,6 +123,11 @@ public:
     // waits until this processor's thread has ended, which closes this one's endpoints once it
     // is stopped: the new script opens its ports only after the old one let go of them.
     Ptr XmakeSuccessor (const String& scriptText);
+    // The same wait for another processor of the device, stopped before this one is started
+    // (a reload's new driver after the clearing of the old ones), given its thread's end: call
+    // before XstartOnThread.
+    void XstartAfter (const XThreadEnd& previousEnd);
+    const XThreadEnd& XgetThreadEnd() const noexcept      { return threadEnd; }
 
     int XgetProcessorID() const noexcept                 { return processorID.load(); }
     const String& XgetDeviceIP() const noexcept           { return deviceIP; }
@@ -285,7 +293,8 @@ private:
     mutable CriticalSection startLock;        // guards the two below; never held across a script
     String scriptOverride;
     std::unique_ptr<XStartInput> pendingStart;
-    Ptr predecessor;                          // the processor this one replaces, until it has ended
+    XThreadEnd predecessorEnd;                // the end of the processor this one replaces
+    const XThreadEnd threadEnd { std::make_shared<WaitableEvent> (true) };
 
     CriticalSection lock;                     // recursive: guards the script state
     int entryDepth = 0;                       // guarded by lock

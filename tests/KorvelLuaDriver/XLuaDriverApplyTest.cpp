@@ -216,6 +216,7 @@ TEST_F (XLuaDriverApplyTest, ApplyAndClearingLeaveTheEndpointsToTheProcessorsThr
         SCOPED_TRACE (c.what);
         std::vector<XLuaDeviceDriverProcessor::Ptr> running;
         std::vector<std::vector<int>> tcpPortsOf;
+        std::vector<String> scripts;
         const int acceptedBefore = devices.tcp.acceptedCount();
 
         for (int index = 0; index < c.drivers; ++index)
@@ -225,8 +226,8 @@ TEST_F (XLuaDriverApplyTest, ApplyAndClearingLeaveTheEndpointsToTheProcessorsThr
             const std::vector<int> tcpPorts (ports.begin(), ports.begin() + C_endpointsOfEachKind);
             const std::vector<int> udpPorts (ports.begin() + C_endpointsOfEachKind, ports.end());
             tcpPortsOf.push_back (tcpPorts);
-            const auto processor = registerDriver ("10.0.41." + String (index + 1),
-                                                   scriptWithEveryEndpoint (tcpPorts, udpPorts, devices.tcp.port(), devices.url()));
+            scripts.push_back (scriptWithEveryEndpoint (tcpPorts, udpPorts, devices.tcp.port(), devices.url()));
+            const auto processor = registerDriver ("10.0.41." + String (index + 1), scripts.back());
             ASSERT_NE (processor, nullptr);
             ASSERT_TRUE (processor->XgetConsoleMessage().contains (C_allOpen)) << processor->XgetConsoleMessage();
             running.push_back (processor);
@@ -258,6 +259,23 @@ TEST_F (XLuaDriverApplyTest, ApplyAndClearingLeaveTheEndpointsToTheProcessorsThr
 
         RecordProperty (c.apply ? "applyHoldMs" : "clearingHoldMs", String (held, 1).toStdString());
         EXPECT_LE (held, C_messageThreadHoldMs) << "the message thread was held";
+
+        // A reload registers the drivers again at once: each new one opens all the ports its
+        // cleared one held.
+        std::vector<XLuaDeviceDriverProcessor::Ptr> reloaded;
+
+        for (size_t index = 0; ! c.apply && index < running.size(); ++index)
+            reloaded.push_back (registerDriver (running[index]->XgetDeviceIP(), scripts[index]));
+
+        for (const auto& processor : reloaded)
+            EXPECT_TRUE (processor != nullptr && processor->XgetConsoleMessage().contains (C_allOpen))
+                << (processor != nullptr ? processor->XgetConsoleMessage() : String());
+
+        if (! reloaded.empty())
+            manager().XclearAllLuaDeviceDriverProcessing();
+
+        for (const auto& processor : reloaded)
+            EXPECT_TRUE (processor == nullptr || pumpMessagesWhile ([&] { return processor->isThreadRunning(); }));
 
         for (const auto& processor : running)
         {
