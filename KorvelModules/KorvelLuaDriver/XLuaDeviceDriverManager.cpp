@@ -124,6 +124,13 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
         }
 
         processor = new XLuaDeviceDriverProcessor (deviceIP, definition, deviceParameters);
+        xforgetEnded();
+
+        // The device's processor stopped last (a reload cleared it) may still be closing its
+        // endpoints on its thread: this one's script opens the same ports after that.
+        if (leavingByAddress.contains (address))
+            processor->XstartAfter (leavingByAddress[address]);
+
         processorID = (int) processorIDs.XnextID (processor.get());
 
         if (processorID <= 0)
@@ -135,14 +142,40 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
             return false;
         }
 
-        xfileAndStart (processor, address, processorID, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing");
+        if (! xfileAndStart (processor, address, processorID, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing"))
+        {
+            // Nothing stays filed: a later registration of the device is a first one.
+            xunfile (processor, address, processorID);
+            message << "The Lua processor of device " << deviceIP << " could not be started. Device not registered.\n";
+            return false;
+        }
     }
 
     return true;
 }
 
+void XLuaDeviceDriverManager::xforgetEnded()
+{
+    Array<unsigned int> ended;
+
+    for (HashMap<unsigned int, XLuaDeviceDriverProcessor::XThreadEnd>::Iterator entry (leavingByAddress); entry.next();)
+        if (entry.getValue()->wait (0))
+            ended.add (entry.getKey());
+
+    for (const auto address : ended)
+        leavingByAddress.remove (address);
+}
+
+void XLuaDeviceDriverManager::xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID)
+{
+    processor->XremoveDataUpdatedListener (this, 0);
+    processorsByAddress.remove (address);
+    processorsByID.remove (processorID);
+    processorIDs.XreleaseID ((uint32) processorID);
+}
+
 bool XLuaDeviceDriverManager::xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID,
-                                             const char* caller)
+                                             const char* caller, std::function<void (bool)> whenRun)
 {
     processor->XaddDataUpdatedListener (this);
     processorsByAddress.set (address, processor);
@@ -153,16 +186,25 @@ bool XLuaDeviceDriverManager::xfileAndStart (const XLuaDeviceDriverProcessor::Pt
     // caller. The thread is started before the lock is let go, so that a stop of this processor
     // always finds it running and waits for it.
     const String failure = String (caller) + ": The Lua driver of device " + processor->XgetDeviceIP() + " did not start; its console tells why.";
-    return processor->XstartOnThread (processorID, [failure] (bool started)
+    return processor->XstartOnThread (processorID, [failure, whenRun] (bool started)
     {
         if (! started)
             XLogger::Xlog (XLogLevelError, failure);
+
+        if (whenRun)
+            whenRun (started);
+    },
+    [whenRun]
+    {
+        if (whenRun)
+            whenRun (false);
     });
 }
 
 XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XrestartLuaDeviceDriverProcessing (const String& deviceIP,
                                                                                            const XLuaDeviceDriverProcessor* running,
-                                                                                           const String& scriptText, String& message)
+                                                                                           const String& scriptText, String& message,
+                                                                                           std::function<void (bool)> whenRun)
 {
     const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
     XLuaDeviceDriverProcessor::Ptr replaced, successor;
@@ -185,7 +227,7 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XrestartLuaDeviceDriverP
         const int processorID = replaced->XgetProcessorID();
         successor = replaced->XmakeSuccessor (scriptText);
 
-        if (! xfileAndStart (successor, address, processorID, "XLuaDeviceDriverManager->XrestartLuaDeviceDriverProcessing"))
+        if (! xfileAndStart (successor, address, processorID, "XLuaDeviceDriverManager->XrestartLuaDeviceDriverProcessing", whenRun))
         {
             successor->XremoveDataUpdatedListener (this, 0);
             processorsByAddress.set (address, replaced);
@@ -256,8 +298,9 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
     // One bound for them all, the time of one script call, however many drivers there are. The
     // idle threads are told first, so that they end side by side while the scripts in progress
     // are waited for. The message thread (a reload, going offline, the driver editor) never waits
-    // for a script: one inside a call (a send to a silent device) is left to end by itself, its
-    // thread then closes its endpoints, and the clean-up thread holds the processor until then.
+    // for a script or an endpoint: each processor's own thread closes its endpoints as it ends, at
+    // once when idle, and once the call ends for a script inside one (a send to a silent device);
+    // the clean-up thread holds the processor until then.
     const int bound = XMessageThreadCheck::XmayBlock() ? jmax (0, XLuaDeviceDriverProcessor::C_settings.maxCallMs) : 0;
     const auto end = Time::getMillisecondCounterHiRes() + bound;
     const auto left = [end] { return (int) jmax (0.0, end - Time::getMillisecondCounterHiRes()); };
@@ -265,10 +308,22 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
     for (auto& processor : processors)
         processor->XbeginStop();
 
+    {
+        const ScopedLock guard (lock);
+        xforgetEnded();
+
+        for (auto& processor : processors)
+            if (processor->isThreadRunning())
+                leavingByAddress.set (XUtility::XconvertStringToIPAddress (processor->XgetDeviceIP()), processor->XgetThreadEnd());
+    }
+
+    // Closing endpoints waits for their threads: on the message thread none is closed here, the
+    // processor's own thread closes them as it ends (once a script in progress has left).
+    const bool mayBlock = XMessageThreadCheck::XmayBlock();
     std::vector<bool> stoppedInTime;
 
     for (auto& processor : processors)
-        stoppedInTime.push_back (processor->XstopProcessor (left()));
+        stoppedInTime.push_back (mayBlock ? processor->XstopProcessor (left()) : ! processor->XisScriptInProgress());
 
     for (int index = 0; index < processors.size(); ++index)
     {
@@ -279,7 +334,7 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
         bool keep = processor->XisScriptRunningOnThisThread();
         const bool ownThread = Thread::getCurrentThread() == processor.get();
 
-        if (! ownThread && ! XMessageThreadCheck::XmayBlock())
+        if (! ownThread && ! mayBlock)
         {
             // A reload clears the drivers on the message thread, which never waits for a thread:
             // the clean-up thread waits for this one and holds the processor until it has ended.
@@ -399,15 +454,18 @@ namespace
             return xdecode (MemoryBlock (bytes, length));
         }
 
-        // The calling state's own processor, when every argument so far passed and the ID is
-        // its processor ID; another processor's ID, or 0, names none.
+        // The calling state's own processor, when every argument so far passed, the ID is its
+        // processor ID and it was not stopped; another processor's ID, or 0, names none. A
+        // stopped processor's script (one still inside the call it was in at the stop) gets
+        // the failure result of every function: it reaches its device no more.
         XLuaDeviceDriverProcessor* Xprocessor (int processorID) const
         {
             if (! ok || processorID == 0)
                 return nullptr;
 
             auto* processor = XLuaDeviceDriverProcessor::XgetProcessorOfState (state);
-            return processor != nullptr && processor->XgetProcessorID() == processorID ? processor : nullptr;
+            return processor != nullptr && processor->XgetProcessorID() == processorID && ! processor->XisProcessorStopped()
+                       ? processor : nullptr;
         }
 
     private:

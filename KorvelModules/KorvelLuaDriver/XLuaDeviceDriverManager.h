@@ -6,6 +6,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include <atomic>
+#include <functional>
 
 struct lua_State;
 struct luaL_Reg;
@@ -62,7 +63,8 @@ public:
     // the driver, files it under the address and a new processor ID, and starts its script. True
     // whatever the script did: the script starts on the processor's own thread after this
     // returned, a failed start is logged at level 1 there and its errors are in the processor's
-    // console. Otherwise message := "Device Driver already registered for IP address : "
+    // console. When that thread cannot be started, false with a line appended to the message
+    // (logged), and nothing is filed. Otherwise message := "Device Driver already registered for IP address : "
     // and the address, false, and the processor filed under it is not touched. Without a
     // driver, false with a line appended to the message.
     bool XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
@@ -82,9 +84,14 @@ public:
     // The new processor; null with message := "Cannot find Lua processor for IP address : " and
     // the address when `running` is not the processor filed there (the drivers were cleared or
     // it was unregistered meanwhile), or with a line saying so when the new processor's thread
-    // could not be started (`running` then stays filed and runs on).
+    // could not be started (`running` then stays filed and runs on). The new processor's start
+    // waits until `running` has closed its endpoints (at once when idle, else once its call
+    // ended), so the text may open the ports the old script held. whenRun, when given, is told
+    // on the new processor's thread whether the text runs: true once its start succeeded, false
+    // when it failed or was dropped unrun (the new processor was stopped first).
     XLuaDeviceDriverProcessor::Ptr XrestartLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverProcessor* running,
-                                                                       const String& scriptText, String& message);
+                                                                       const String& scriptText, String& message,
+                                                                       std::function<void (bool runs)> whenRun = {});
 
     // The processor filed under the address, or under the processor ID; null when none is.
     XLuaDeviceDriverProcessor::Ptr XgetDeviceDriverProcessor (const String& deviceIP);
@@ -154,7 +161,12 @@ private:
     // Under the lock: files the processor under the address and the ID, with the manager as its
     // listener, and hands its start to its own thread. False (logged) when that thread could not
     // be started. A start that fails on that thread is logged as the caller's.
-    bool xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID, const char* caller);
+    bool xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID, const char* caller,
+                        std::function<void (bool runs)> whenRun = {});
+    // Under the lock: forgets the stopped processors whose threads have ended.
+    void xforgetEnded();
+    // Under the lock: takes back what xfileAndStart filed for a processor whose thread did not start.
+    void xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID);
 
     static std::atomic<bool> C_debugMode;
     static std::atomic<bool> C_korvelDesignerLogMode;
@@ -164,6 +176,9 @@ private:
     XUnique32BitID processorIDs;
     HashMap<unsigned int, XLuaDeviceDriverProcessor::Ptr> processorsByAddress { 101 };
     HashMap<int, XLuaDeviceDriverProcessor::Ptr> processorsByID { 101 };
+    // Stopped processors whose threads may still be closing their endpoints, by address: a new
+    // processor of the address starts after its stopped one (see xforgetEnded).
+    HashMap<unsigned int, XLuaDeviceDriverProcessor::XThreadEnd> leavingByAddress { 101 };
     XNetworkListenerList<XLuaDeviceDriverListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLuaDeviceDriverManager)

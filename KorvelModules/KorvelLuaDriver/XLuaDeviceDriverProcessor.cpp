@@ -20,6 +20,7 @@
 
 XLuaDriverSettings XLuaDeviceDriverProcessor::C_settings;
 const luaL_Reg* XLuaDeviceDriverProcessor::C_scriptFunctionsOverride = nullptr;
+bool (*XLuaDeviceDriverProcessor::C_threadStartOverride) (XLuaDeviceDriverProcessor&) = nullptr;
 
 // The endpoint whose report the calling thread is delivering to a script: an endpoint must not
 // be stopped from its own thread, which its stop would wait for. It is named outside the
@@ -183,6 +184,7 @@ struct XLuaDeviceDriverProcessor::XStartInput
     std::string script;
     std::vector<XField> fields;
     std::function<void (bool)> whenDone;
+    std::function<void()> whenDropped;
 };
 
 //==============================================================================
@@ -194,6 +196,7 @@ XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const String& ip, const XL
       deviceParameters (parameters),
       endpoints (std::make_unique<XEndpoints>())
 {
+    threadEnd->signal();   // no thread runs yet
 }
 
 XLuaDeviceDriverProcessor::~XLuaDeviceDriverProcessor()
@@ -358,10 +361,12 @@ void XLuaDeviceDriverProcessor::xcallScript (const char* callback, const std::fu
 //==============================================================================
 // Start, stop, restart
 
-std::unique_ptr<XLuaDeviceDriverProcessor::XStartInput> XLuaDeviceDriverProcessor::xmakeStartInput (std::function<void (bool)> whenDone) const
+std::unique_ptr<XLuaDeviceDriverProcessor::XStartInput> XLuaDeviceDriverProcessor::xmakeStartInput (std::function<void (bool)> whenDone,
+                                                                                                  std::function<void()> whenDropped) const
 {
     auto input = std::make_unique<XStartInput>();
     input->whenDone = std::move (whenDone);
+    input->whenDropped = std::move (whenDropped);
     {
         const ScopedLock guard (startLock);
         input->script = xbytesOf (scriptOverride.isNotEmpty() ? scriptOverride
@@ -416,8 +421,9 @@ std::unique_ptr<XLuaDeviceDriverProcessor::XStartInput> XLuaDeviceDriverProcesso
 
 bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
 {
+    stopSignal.reset();
     stopped = false;
-    const auto input = xmakeStartInput ({});
+    const auto input = xmakeStartInput ({}, {});
     const XScriptEntry entry (*this, XEndpointKind::none, 0);
 
     if (! entry.XisEntered())
@@ -426,9 +432,9 @@ bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
     return xrunStart (id, *input);
 }
 
-bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool)> whenDone)
+bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool)> whenDone, std::function<void()> whenDropped)
 {
-    auto input = xmakeStartInput (std::move (whenDone));
+    auto input = xmakeStartInput (std::move (whenDone), std::move (whenDropped));
     input->processorID = id;
     processorID = id;
     {
@@ -437,6 +443,7 @@ bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool
         startPending = true;
     }
 
+    stopSignal.reset();
     stopped = false;
 
     if (isThreadRunning())
@@ -445,8 +452,12 @@ bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool
         return true;
     }
 
-    if (startThread())
+    threadEnd->reset();
+
+    if (C_threadStartOverride != nullptr ? C_threadStartOverride (*this) : startThread())
         return true;
+
+    threadEnd->signal();
 
     {
         const ScopedLock guard (startLock);
@@ -615,6 +626,18 @@ void XLuaDeviceDriverProcessor::xmarkStopped()
     closePending = true;
     stopped = true;
     timerInterval = 0;
+    stopSignal.signal();
+}
+
+bool XLuaDeviceDriverProcessor::XisScriptInProgress()
+{
+    if (! lock.tryEnter())
+        return true;
+
+    const bool inside = entryDepth > 0;
+    lock.exit();
+    lockReleased.signal();
+    return inside;
 }
 
 void XLuaDeviceDriverProcessor::XbeginStop()
@@ -687,11 +710,41 @@ bool XLuaDeviceDriverProcessor::XrestartProcessor (const String& scriptText)
     return XstartOnThread (processorID.load());
 }
 
-XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::XmakeSuccessor (const String& scriptText) const
+XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::XmakeSuccessor (const String& scriptText)
 {
     Ptr successor (new XLuaDeviceDriverProcessor (deviceIP, definition, deviceParameters));
     successor->xsetScriptOverride (scriptText);
+    // Its thread ends only after a stop, which closes its endpoints first.
+    successor->XstartAfter (threadEnd);
     return successor;
+}
+
+void XLuaDeviceDriverProcessor::XstartAfter (const XThreadEnd& previousEnd)
+{
+    const ScopedLock guard (startLock);
+    predecessorEnd = previousEnd;
+}
+
+bool XLuaDeviceDriverProcessor::xawaitPredecessor()
+{
+    XThreadEnd previous;
+    {
+        const ScopedLock guard (startLock);
+        previous = predecessorEnd;
+    }
+
+    if (previous == nullptr)
+        return true;
+
+    // Its thread closes its endpoints once it is stopped and its script has left, then ends:
+    // the ports this script may open are free from then on.
+    while (! previous->wait (C_idleWaitMs))
+        if (threadShouldExit() || stopped.load())
+            return false;
+
+    const ScopedLock guard (startLock);
+    predecessorEnd = nullptr;
+    return true;
 }
 
 void XLuaDeviceDriverProcessor::xsetScriptOverride (const String& scriptText)
@@ -983,13 +1036,22 @@ void XLuaDeviceDriverProcessor::run()
         XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->run: Exception detected! Skipping...");
     }
 
+    std::unique_ptr<XStartInput> dropped;
     {
         const ScopedLock guard (startLock);
-        pendingStart.reset();
+        dropped = std::move (pendingStart);
         startPending = false;
     }
 
+    xdropStart (std::move (dropped));
     xcloseLeftEndpoints();
+    threadEnd->signal();
+}
+
+void XLuaDeviceDriverProcessor::xdropStart (std::unique_ptr<XStartInput> input)
+{
+    if (input != nullptr && input->whenDropped)
+        input->whenDropped();
 }
 
 void XLuaDeviceDriverProcessor::xrunPendingStart()
@@ -1004,6 +1066,8 @@ void XLuaDeviceDriverProcessor::xrunPendingStart()
         return;
 
     bool entered = false, started = false;
+
+    if (xawaitPredecessor())
     {
         const XScriptEntry entry (*this, XEndpointKind::none, 0);
         entered = entry.XisEntered();
@@ -1012,9 +1076,11 @@ void XLuaDeviceDriverProcessor::xrunPendingStart()
             started = xrunStart (input->processorID, *input);
     }
 
-    // A processor stopped before its start ran is not told of a start.
+    // A processor stopped before its start ran is not told of a start, but of the drop.
     if (entered && input->whenDone)
         input->whenDone (started);
+    else if (! entered)
+        xdropStart (std::move (input));
 
     const ScopedLock guard (startLock);
     startPending = pendingStart != nullptr;
@@ -1095,7 +1161,7 @@ void XLuaDeviceDriverProcessor::XStopTimer()
 
 void XLuaDeviceDriverProcessor::XSleep (int ms)
 {
-    if (ms <= 0)
+    if (ms <= 0 || stopped.load())
         return;
 
     const ScopedLock guard (lock);
@@ -1107,7 +1173,8 @@ void XLuaDeviceDriverProcessor::XSleep (int ms)
     if (ms > bound)
         XConsoleLog ("*** Error *** XSleep of " + String (ms) + " ms cut to " + String (bound) + " ms\n");
 
-    Thread::sleep (jmin (ms, bound));
+    // A stop ends the sleep: the script of a stopped processor does nothing more.
+    stopSignal.wait (jmin (ms, bound));
 }
 
 //==============================================================================

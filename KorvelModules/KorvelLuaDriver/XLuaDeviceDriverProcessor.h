@@ -55,6 +55,9 @@ class XLuaDeviceDriverProcessor : public ReferenceCountedObject,
 {
 public:
     using Ptr = ReferenceCountedObjectPtr<XLuaDeviceDriverProcessor>;
+    // Set when the processor's thread has ended, its endpoints closed; reset when it starts.
+    // Shared, so that a processor that starts after this one waits for it without holding it.
+    using XThreadEnd = std::shared_ptr<WaitableEvent>;
 
     // The bounds and times of every processor; tests change them.
     static XLuaDriverSettings C_settings;
@@ -62,6 +65,10 @@ public:
     // The global functions a start registers in place of the manager's table, when set; for
     // tests of the processor alone.
     static const luaL_Reg* C_scriptFunctionsOverride;
+
+    // Starts the processor's thread in place of Thread::startThread, when set; for tests of a
+    // thread that cannot be started.
+    static bool (*C_threadStartOverride) (XLuaDeviceDriverProcessor& processor);
 
     XLuaDeviceDriverProcessor (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
                                XDeviceGenericParameterID* deviceParameters);
@@ -81,13 +88,17 @@ public:
     // (the reason is on the console).
     bool XstartProcessor (int processorID);
     // Hands the same start to the processor's own thread (started here when it does not run) and
-    // returns at once; whenDone, when given, is told on that thread whether the script started.
-    // False (logged) when the thread could not be started.
-    bool XstartOnThread (int processorID, std::function<void (bool started)> whenDone = {});
+    // returns at once; whenDone, when given, is told on that thread whether the script started,
+    // and whenDropped, when given, that the start was dropped unrun because the processor was
+    // stopped first. False (logged) when the thread could not be started; neither is told then.
+    bool XstartOnThread (int processorID, std::function<void (bool started)> whenDone = {},
+                         std::function<void()> whenDropped = {});
     // True from XstartOnThread until the processor's thread has run that start (or dropped it
     // because the processor was stopped first).
     bool XisStartPending() const noexcept                 { return startPending.load(); }
-    // Marks the processor stopped, ends the timer and closes every endpoint; the state stays.
+    // Marks the processor stopped, ends the timer and its sleeps, and closes every endpoint; the
+    // state stays. From the mark on, every library function the script calls fails at once with
+    // its failure result.
     // Waits at most waitMs (the settings' time of one call when below 0) for a script in
     // progress: when it runs longer the stop returns false (logged when it waited at all) and
     // the endpoints are closed by the processor's thread once the script has ended.
@@ -98,6 +109,8 @@ public:
     // see the mark before it sees that it should exit, or it ends without closing what a script
     // still inside a long call leaves open.
     void XbeginStop();
+    // Whether a script of the processor runs now (on any thread); never waits.
+    bool XisScriptInProgress();
     // Stops (see XstopProcessor), waits for the thread within the same bound, and hands the
     // start of the given text, in place of the script, to the thread. False (logged) when the
     // old script or thread outlived the bound; nothing is started then. It waits for a script in
@@ -106,8 +119,15 @@ public:
     bool XrestartProcessor (const String& scriptText);
     // A processor of the same device, driver and device parameters, not started and filed
     // nowhere, that runs the given text in place of the driver's script: what takes this one's
-    // place when a restart must not wait for this one's script.
-    Ptr XmakeSuccessor (const String& scriptText) const;
+    // place when a restart must not wait for this one's script. Its start, on its own thread,
+    // waits until this processor's thread has ended, which closes this one's endpoints once it
+    // is stopped: the new script opens its ports only after the old one let go of them.
+    Ptr XmakeSuccessor (const String& scriptText);
+    // The same wait for another processor of the device, stopped before this one is started
+    // (a reload's new driver after the clearing of the old ones), given its thread's end: call
+    // before XstartOnThread.
+    void XstartAfter (const XThreadEnd& previousEnd);
+    const XThreadEnd& XgetThreadEnd() const noexcept      { return threadEnd; }
 
     int XgetProcessorID() const noexcept                 { return processorID.load(); }
     const String& XgetDeviceIP() const noexcept           { return deviceIP; }
@@ -196,10 +216,15 @@ private:
     // What a start reads from the driver and the device, taken when the start is asked for.
     struct XStartInput;
 
-    std::unique_ptr<XStartInput> xmakeStartInput (std::function<void (bool)> whenDone) const;
+    std::unique_ptr<XStartInput> xmakeStartInput (std::function<void (bool)> whenDone, std::function<void()> whenDropped) const;
+    // Tells the start's whenDropped, if any, that it was dropped unrun.
+    static void xdropStart (std::unique_ptr<XStartInput> input);
     void xsetScriptOverride (const String& scriptText);
     bool xrunStart (int id, const XStartInput& input);
     void xrunPendingStart();
+    // On the processor's thread before its start: waits until the processor it replaces has
+    // ended its thread (and so closed its endpoints). False when this one was stopped meanwhile.
+    bool xawaitPredecessor();
     void xrunDueTick();
     void xtick (bool onlyWhileRunning);
     int xmsUntilDue() const;
@@ -268,10 +293,13 @@ private:
     mutable CriticalSection startLock;        // guards the two below; never held across a script
     String scriptOverride;
     std::unique_ptr<XStartInput> pendingStart;
+    XThreadEnd predecessorEnd;                // the end of the processor this one replaces
+    const XThreadEnd threadEnd { std::make_shared<WaitableEvent> (true) };
 
     CriticalSection lock;                     // recursive: guards the script state
     int entryDepth = 0;                       // guarded by lock
     WaitableEvent lockReleased;               // signalled whenever an entry leaves the script
+    WaitableEvent stopSignal { true };        // set by a stop, reset by a start: ends the script's sleeps
     std::unique_ptr<XLuaSandbox> sandbox;     // guarded by lock
 
     mutable CriticalSection mapLock;          // guards the endpoint maps; never held across a script or a stop

@@ -465,3 +465,36 @@ TEST_F (XLuaDriverThreadTest, ARestartReplacesOnlyTheProcessorItNames)
     ASSERT_EQ (listener.valuesOf ("restarted").size(), 1);
     EXPECT_EQ (listener.valuesOf ("restarted")[0].getIntValue(), processorID) << listener.valuesOf ("restarted")[0];
 }
+
+// A processor whose thread cannot be started runs nothing: its registration says so and files
+// nothing, so the device registers as a first one once threads start again.
+TEST_F (XLuaDriverThreadTest, ARegistrationWhoseThreadCannotStartIsRefusedAndFilesNothing)
+{
+    const String ip ("10.0.4.30");
+    const auto script = driver ("function LuaDriverInitialization (id) XUIUpdateRequest (id, 'ran', tostring (id)) end\n");
+    String message;
+
+    struct RefusedThreads
+    {
+        RefusedThreads()    { XLuaDeviceDriverProcessor::C_threadStartOverride = [] (XLuaDeviceDriverProcessor&) { return false; }; }
+        ~RefusedThreads()   { XLuaDeviceDriverProcessor::C_threadStartOverride = nullptr; }
+    };
+    {
+        const RefusedThreads refused;
+        XLogCapture log (XLogLevelError);
+        EXPECT_FALSE (manager().XregisterLuaDeviceDriverProcessing (ip, script.get(), nullptr, message));
+        EXPECT_EQ (message, "The Lua processor of device 10.0.4.30 could not be started. Device not registered.\n");
+        EXPECT_EQ (log.XcountLinesContaining ("could not be started; its script does not run."), 1) << log.XgetText();
+    }
+
+    EXPECT_EQ (manager().XgetDeviceDriverProcessor (ip), nullptr);
+    EXPECT_EQ (manager().XgetDeviceDriverProcessorByID (1), nullptr);
+
+    message.clear();
+    ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, script.get(), nullptr, message)) << message;
+    const auto processor = manager().XgetDeviceDriverProcessor (ip);
+    ASSERT_TRUE (waitForLuaStart (processor.get()));
+    // The failed one gave its ID back.
+    EXPECT_EQ (processor->XgetProcessorID(), 1);
+    EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("ran").isEmpty(); }, 20000)) << processor->XgetConsoleMessage();
+}

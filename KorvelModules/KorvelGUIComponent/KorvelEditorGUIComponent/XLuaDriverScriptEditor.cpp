@@ -136,6 +136,15 @@ void XLuaDriverScriptEditor::xscriptChanged()
     applyButton.setEnabled (true);
 }
 
+void XLuaDriverScriptEditor::XsetScriptUnapplied()
+{
+    if (editable)
+        return;
+
+    modified = true;
+    applyButton.setEnabled (true);
+}
+
 void XLuaDriverScriptEditor::buttonClicked (Button* button)
 {
     if (button == &applyButton)

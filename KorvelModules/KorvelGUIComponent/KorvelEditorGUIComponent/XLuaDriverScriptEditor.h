@@ -35,6 +35,9 @@ public:
     bool XisOnlineModifiedScript() const noexcept    { return onlineModified; }
     // Run-time edits become the document's script.
     void XapplyScriptToContainer();
+    // The edit a listener took on Apply did not run after all: it stays unapplied, and Apply
+    // offers it again (run-time mode only).
+    void XsetScriptUnapplied();
     // The page shows the document's script again; the flags keep their values.
     void XupdateUIWithContainer();
     // The whole console text, as of now; from any thread. Dropped when the message-manager

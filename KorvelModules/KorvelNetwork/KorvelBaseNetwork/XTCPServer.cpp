@@ -104,10 +104,8 @@ void XTCPServer::run()
             if (auto* processor = xcreateProcessor (rawSocket))
             {
                 accepted.release();  // the processor owns it now
-                processor->startThread();
-                processor->XmarkStarted();
 
-                // Only a started processor is visible to the tick and the stop.
+                // Started and filed in one step (see xadmitProcessor); one refused is not started.
                 if (! xadmitProcessor (processor))
                 {
                     processor->XstopProcessor();
@@ -155,6 +153,11 @@ bool XTCPServer::xadmitProcessor (XTCPProcessor* processor)
     if (stopFlag)
         return false;
 
+    // Started under the lock, so that only a started processor is visible to the tick and the
+    // stop, and so that an answer to the first message its thread reports (a listener replying
+    // on the connection from that report) finds it filed: the answer waits for the lock.
+    processor->startThread();
+    processor->XmarkStarted();
     processors.add (processor);
     return true;
 }

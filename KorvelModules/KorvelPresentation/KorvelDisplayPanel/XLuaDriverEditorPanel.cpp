@@ -434,12 +434,23 @@ void XLuaDriverEditorPanel::timerCallback()
 
 bool XLuaDriverEditorPanel::XscriptApplied (String& script)
 {
-    // The driver under test runs the edited script at once, in a processor that takes the place
-    // of the one that ran it so far: that one's script may be inside a call to a silent device,
-    // and Apply never waits for it.
+    // The driver under test runs the edited script in a processor that takes the place of the
+    // one that ran it so far: that one's script may be inside a call to a silent device, and
+    // Apply never waits for it. The new processor starts the script once the old one has let go
+    // of its endpoints, and says on its thread whether it runs.
     String error;
+    const int apply = ++applyCount;
+    const Component::SafePointer<XLuaDriverEditorPanel> panel (this);
     auto restarted = XLuaDeviceDriverManager::XgetInstance()->XrestartLuaDeviceDriverProcessing (deviceIPAddress, driverProcessor.get(),
-                                                                                                  script, error);
+                                                                                                  script, error, [panel, apply] (bool runs)
+    {
+        if (! runs)
+            MessageManager::callAsync ([panel, apply]
+            {
+                if (auto* alive = panel.getComponent())
+                    alive->xeditNotRun (apply);
+            });
+    });
     if (restarted == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XLuaDriverEditorPanel::XscriptApplied: the edited script does not run. " + error);
@@ -450,6 +461,18 @@ bool XLuaDriverEditorPanel::XscriptApplied (String& script)
 
     xlistenTo (restarted);
     return true;
+}
+
+void XLuaDriverEditorPanel::xeditNotRun (int apply)
+{
+    // An older Apply's edit, or one that testing has left since, is not the one shown.
+    if (apply != applyCount || ! isDriverTesting)
+        return;
+
+    XLogger::Xlog (XLogLevelError, "XLuaDriverEditorPanel: the edited script does not run; Apply offers it again.");
+
+    if (auto* editor = dynamic_cast<XLuaDriverScriptEditor*> (scriptEditor))
+        editor->XsetScriptUnapplied();
 }
 
 void XLuaDriverEditorPanel::xlistenTo (XLuaDeviceDriverProcessor::Ptr processor)

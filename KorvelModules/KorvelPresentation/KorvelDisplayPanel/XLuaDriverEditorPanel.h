@@ -52,8 +52,11 @@ public:
     void XLuaDeviceDriverConsoleLogUpdated (String& text) override;
 
     // The script editor's requests.
-    // The driver under test runs the script in place of its own at once, never waiting for a
-    // script in progress; false, with a warning, when it cannot (its processor went meanwhile).
+    // The driver under test runs the script in place of its own, never waiting for a script in
+    // progress: a new processor starts it once the old one has let go of its endpoints. False,
+    // with a warning, when it cannot (its processor went meanwhile); when the edited script then
+    // does not run (its start failed, or was dropped because the driver was stopped first), the
+    // edit stays unapplied and Apply offers it again.
     bool XscriptApplied (String& script) override;
     void XconsoleLogClear() override;
 
@@ -85,6 +88,8 @@ private:
     // The processor whose console the panel shows from now on (none: null), in place of the one
     // it listened to.
     void xlistenTo (XLuaDeviceDriverProcessor::Ptr processor);
+    // On the message thread: the edit of that Apply did not run.
+    void xeditNotRun (int apply);
     void xstopListening();
     void xgoOnline (bool online, bool);
     void xleaveTesting();
@@ -132,6 +137,7 @@ private:
     Array<XGenericParameterIDDescription*> deviceDescriptions;
     // The manager owns the processor; the panel's count keeps it alive while it listens to it.
     XLuaDeviceDriverProcessor::Ptr driverProcessor;
+    int applyCount = 0;                   // the Applies so far: the latest one's edit is the one shown
 
     CriticalSection consoleLock;
     String pendingConsoleText;            // guarded by consoleLock

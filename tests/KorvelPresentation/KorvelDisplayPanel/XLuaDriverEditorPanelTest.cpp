@@ -55,6 +55,16 @@ namespace XLuaDriverEditorPanelTest
     constexpr unsigned int C_driverID = 4500071;
     const char* const C_quietScript = "function LuaDriverInitialization (id, ip, parameters)\n"
                                       "    XConsoleLog (id, 'started ' .. ip .. '\\n')\nend\n";
+    // A driver whose start sends to its device, a unit nobody holds on the test network, so that
+    // the connect waits its whole time-out; with G_edited set it only says so.
+    const char* const C_silentUnit = "10.77.0.5";
+    const char* const C_sendingScript = "function LuaDriverInitialization (id, ip, parameters)\n"
+                                        "    if G_edited then XConsoleLog (id, 'edited script runs\\n') return end\n"
+                                        "    local client = XTCPClientSetup (id, ip, 7002, 0)\n"
+                                        "    XConsoleLog (id, 'sending\\n')\n"
+                                        "    XTCPClientSendMessage (id, client, 'status?')\n"
+                                        "    XConsoleLog (id, 'sent\\n')\n"
+                                        "end\n";
 
     class XLuaDriverEditorPanelTest : public XMultiPagePanelFixture
     {
@@ -163,6 +173,15 @@ namespace XLuaDriverEditorPanelTest
         static bool xenterTesting (XLuaDriverEditorPanel& panel, const String& address)
         {
             return xpressTesting (panel) && xanswerDeviceDialog (address) && panel.XisDriverOnlineTestMode();
+        }
+
+        // Testing the sending driver against the silent unit, its script inside its send.
+        bool xtestInsideASend (XLuaDriverEditorPanel*& shown)
+        {
+            auto& panel = xshowLuaPanel (xmakeDriver (C_sendingScript));
+            shown = &panel;
+            return xenterTesting (panel, C_silentUnit)
+                && GuiTestSupport::pumpUntil ([&panel] { return xconsole (panel).contains ("sending\n"); }, 10000);
         }
 
         // The same, and the script's start has ended.
@@ -671,24 +690,16 @@ TEST_F (XLuaDriverEditorPanelTest, ReportsEveryMillisecondFromAnotherThreadReach
 
 // Apply while the driver under test is inside a send to a device that does not answer (a unit
 // nobody holds on the test network, so the connect waits its whole time-out): the message
-// thread is not held by that call, and the edited script runs at once, in a processor that takes
-// the old one's place under the same processor ID; the old script is still inside its send when
-// Apply returns, and its processor ends after it.
-TEST_F (XLuaDriverEditorPanelTest, ApplyDuringASendToASilentDeviceRunsTheEditedScriptAtOnce)
+// thread is not held by that call, and the edited script runs in a processor that takes the old
+// one's place under the same processor ID, once the old one's send has ended and its endpoints
+// are closed; the old script is still inside its send when Apply returns, and does nothing after it.
+TEST_F (XLuaDriverEditorPanelTest, ApplyDuringASendToASilentDeviceRunsTheEditedScriptOnceTheSendEnds)
 {
     ASSERT_TRUE (korveltest::PeerNetwork::available());
-    const String silentUnit ("10.77.0.5");
-    const char* const sending = "function LuaDriverInitialization (id, ip, parameters)\n"
-                                "    if G_edited then XConsoleLog (id, 'edited script runs\\n') return end\n"
-                                "    local client = XTCPClientSetup (id, ip, 7002, 0)\n"
-                                "    XConsoleLog (id, 'sending\\n')\n"
-                                "    XTCPClientSendMessage (id, client, 'status?')\n"
-                                "    XConsoleLog (id, 'sent\\n')\n"
-                                "end\n";
-    auto& document = xmakeDriver (sending);
-    auto& panel = xshowLuaPanel (document);
-    ASSERT_TRUE (xenterTesting (panel, silentUnit));
-    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&panel] { return xconsole (panel).contains ("sending\n"); }, 10000)) << xconsole (panel);
+    const String silentUnit (C_silentUnit);
+    XLuaDriverEditorPanel* shown = nullptr;
+    ASSERT_TRUE (xtestInsideASend (shown)) << (shown != nullptr ? xconsole (*shown) : String());
+    auto& panel = *shown;
     const XLuaDeviceDriverProcessor::Ptr sender = panel.XgetDriverProcessor();
     ASSERT_NE (sender, nullptr);
     const int processorID = sender->XgetProcessorID();
@@ -726,6 +737,33 @@ TEST_F (XLuaDriverEditorPanelTest, ApplyDuringASendToASilentDeviceRunsTheEditedS
     // clean-up thread lets it go.
     EXPECT_TRUE (GuiTestSupport::pumpUntil ([&sender] { return sender->XgetNumberOfTCPClients() == 0 && ! sender->isThreadRunning(); }, 20000));
     EXPECT_FALSE (xconsole (panel).contains ("sent\n"));
+}
+
+// An edit applied while the old script is inside a send, whose driver is cleared (as going
+// offline clears every driver) before that send ends: the edited script never runs, so the
+// editor offers Apply again with the edit kept.
+TEST_F (XLuaDriverEditorPanelTest, AnEditWhoseDriverIsClearedBeforeItRunsStaysUnapplied)
+{
+    ASSERT_TRUE (korveltest::PeerNetwork::available());
+    XLuaDriverEditorPanel* shown = nullptr;
+    ASSERT_TRUE (xtestInsideASend (shown)) << (shown != nullptr ? xconsole (*shown) : String());
+    auto& panel = *shown;
+    auto* script = xscript (panel);
+    ASSERT_NE (script, nullptr);
+    script->XgetScriptDocument().insertText (0, "G_edited = true\n");
+    script->buttonClicked (&script->XgetApplyButton());
+    ASSERT_FALSE (script->XgetApplyButton().isEnabled()) << queued.texts.joinIntoString ("|");
+    const XLuaDeviceDriverProcessor::Ptr edited = panel.XgetDriverProcessor();
+    ASSERT_NE (edited, nullptr);
+
+    ASSERT_TRUE (XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing());
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([&script] { return script->XgetApplyButton().isEnabled(); }, 20000))
+        << "the editor shows an edit applied that never ran";
+    EXPECT_TRUE (script->XisScriptModified());
+    EXPECT_EQ (script->XgetScriptDocument().getAllContent(), "G_edited = true\n" + String (C_sendingScript));
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([&edited] { return ! edited->isThreadRunning(); }, 20000));
+    EXPECT_FALSE (edited->XgetConsoleMessage().contains ("edited script runs")) << edited->XgetConsoleMessage();
+    EXPECT_TRUE (panel.XisDriverOnlineTestMode());
 }
 
 // An edited script that cannot run (the driver under test was cleared meanwhile, as the project

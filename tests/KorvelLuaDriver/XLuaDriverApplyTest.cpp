@@ -1,0 +1,360 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "support/FakeGenericPeers.h"
+#include "support/FakePeers.h"
+#include "support/LuaDriverFixtures.h"
+#include "support/MessageDispatch.h"
+#include "support/PeerNetwork.h"
+#include "support/TestProgramKind.h"
+#include "support/TestWaits.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+// The driver editor's Apply and the clearing of the drivers (a panel reload, going offline), as
+// the message thread makes them: the drivers' endpoints over real sockets to fake devices of the
+// peer namespace. Neither waits there for an endpoint, the edited script opens its ports once
+// the replaced one has let go of them, and a replaced script reaches its device no more.
+using namespace korveltest;
+
+namespace
+{
+    constexpr unsigned int C_applyDriverID = 4000410;
+    constexpr int C_endpointsOfEachKind = 8;
+    // The most the message thread may be held by an Apply or a clearing.
+    constexpr double C_messageThreadHoldMs = 50.0;
+
+    // Ports free now on every address for both TCP and UDP, each different.
+    std::vector<int> freePorts (int count)
+    {
+        std::vector<int> ports, held;
+
+        while ((int) ports.size() < count)
+        {
+            const int tcp = ::socket (AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl (INADDR_ANY);
+            socklen_t size = sizeof (address);
+
+            if (tcp < 0 || ::bind (tcp, reinterpret_cast<sockaddr*> (&address), size) != 0
+                || ::getsockname (tcp, reinterpret_cast<sockaddr*> (&address), &size) != 0)
+            {
+                if (tcp >= 0)
+                    ::close (tcp);
+                break;
+            }
+
+            held.push_back (tcp);
+            const int udp = ::socket (AF_INET, SOCK_DGRAM, 0);
+
+            if (udp >= 0 && ::bind (udp, reinterpret_cast<sockaddr*> (&address), size) == 0)
+                ports.push_back (ntohs (address.sin_port));
+
+            if (udp >= 0)
+                held.push_back (udp);
+        }
+
+        for (const int fd : held)
+            ::close (fd);
+
+        return ports;
+    }
+
+    String luaList (const std::vector<int>& values)
+    {
+        StringArray items;
+        for (const int value : values)
+            items.add (String (value));
+        return "{ " + items.joinIntoString (", ") + " }";
+    }
+
+    template <typename Condition>
+    bool pumpMessagesWhile (Condition condition, int timeoutMs = C_faultWaitMs)
+    {
+        const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
+
+        while (condition())
+        {
+            if (Time::getMillisecondCounter() > end)
+                return false;
+
+            dispatchMessages (5);
+        }
+
+        return true;
+    }
+
+    // How long the call held the calling (message) thread, in ms.
+    template <typename Call>
+    double heldFor (Call call)
+    {
+        const auto start = Time::getMillisecondCounterHiRes();
+        call();
+        return Time::getMillisecondCounterHiRes() - start;
+    }
+
+    struct XLuaDriverApplyTest : public testing::Test
+    {
+        XLuaDriverApplyTest()
+        {
+            manager().XaddDataUpdatedListener (&listener);
+            XLuaDeviceDriverManager::XsetDebugMode (true);
+        }
+
+        ~XLuaDriverApplyTest() override
+        {
+            manager().XclearAllLuaDeviceDriverProcessing();
+
+            // Every processor has ended (its endpoints closed) before the settings go back.
+            for (const auto& processor : started)
+                EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->isThreadRunning(); })) << processor->XgetDeviceIP();
+
+            EXPECT_TRUE (manager().XremoveDataUpdatedListener (&listener));
+            XLuaDeviceDriverProcessor::C_settings = savedSettings;
+        }
+
+        static XLuaDeviceDriverManager& manager()   { return *XLuaDeviceDriverManager::XgetInstance(); }
+
+        // Registers a driver running the script for the address and waits for its start.
+        XLuaDeviceDriverProcessor::Ptr registerDriver (const String& ip, const String& script)
+        {
+            // A clearing switched it off.
+            XLuaDeviceDriverManager::XsetDebugMode (true);
+            String message;
+            const auto& driver = drivers.emplace_back (makeLuaDriver (C_applyDriverID, script));
+            EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, driver.get(), nullptr, message)) << message;
+            auto processor = manager().XgetDeviceDriverProcessor (ip);
+            EXPECT_TRUE (waitForLuaStart (processor.get()));
+            if (processor != nullptr)
+                started.push_back (processor);
+            return processor;
+        }
+
+        const XLuaDriverSettings savedSettings = XLuaDeviceDriverProcessor::C_settings;
+        ScopedLuaDrivers scope;
+        RecordingLuaListener listener;
+        std::vector<LuaDriverPtr> drivers;
+        std::vector<XLuaDeviceDriverProcessor::Ptr> started;
+    };
+
+    // A script that opens eight endpoints of each kind (TCP servers and UDP servers on the ports
+    // given, TCP clients that each send to the device, HTTP clients that each ask the web
+    // server in the background) and says how many of each it holds.
+    String scriptWithEveryEndpoint (const std::vector<int>& tcpPorts, const std::vector<int>& udpPorts, int devicePort,
+                                    const String& url)
+    {
+        return "G_tcpPorts = " + luaList (tcpPorts) + "\n"
+               "G_udpPorts = " + luaList (udpPorts) + "\n"
+               "function LuaDriverInitialization (id)\n"
+               "  local open = { 0, 0, 0, 0 }\n"
+               "  for _, port in ipairs (G_tcpPorts) do if XTCPServerSetup (id, port, 0) > 0 then open[1] = open[1] + 1 end end\n"
+               "  for _, port in ipairs (G_udpPorts) do if XUDPServerSetup (id, port) > 0 then open[2] = open[2] + 1 end end\n"
+               "  for i = 1, " + String (C_endpointsOfEachKind) + " do\n"
+               "    local client = XTCPClientSetup (id, '" + String (PeerNetwork::C_peerAddress) + "', " + String (devicePort) + ", 0)\n"
+               "    if XTCPClientSendMessage (id, client, 'hello') then open[3] = open[3] + 1 end\n"
+               "    local web = XURLClientSetup (id)\n"
+               "    if XURLSendBackgroundGetRequest (id, web, '" + url + "') then open[4] = open[4] + 1 end\n"
+               "  end\n"
+               "  XConsoleLog (id, string.format ('open %d %d %d %d\\n', open[1], open[2], open[3], open[4]))\n"
+               "end\n";
+    }
+
+    const String C_allOpen = "open 8 8 8 8\n";
+
+    struct ApplyDevices
+    {
+        ApplyDevices()
+        {
+            PeerNetwork::run ([this]
+            {
+                web = std::make_unique<FakeHttpServer> ([] (const FakeHttpServer::Request&)
+                {
+                    FakeHttpServer::Response response;
+                    response.body = "{\"state\":1}";
+                    return response;
+                }, PeerNetwork::C_peerAddress);
+            });
+        }
+
+        String url() const   { return web != nullptr ? String (web->baseUrl()) + "/state" : String(); }
+
+        FakeGenericTcpDevice tcp;
+        std::unique_ptr<FakeHttpServer> web;
+    };
+}
+
+// Apply on an idle driver and the clearing of three idle drivers, each with eight endpoints of
+// every kind: the message thread only marks the processors stopped; their own threads close the
+// endpoints. The edited script's server opens on a port the replaced script held.
+TEST_F (XLuaDriverApplyTest, ApplyAndClearingLeaveTheEndpointsToTheProcessorsThreads)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    ApplyDevices devices;
+    ASSERT_TRUE (devices.tcp.isListening());
+    ASSERT_FALSE (devices.url().isEmpty());
+
+    struct Case
+    {
+        const char* what;
+        int drivers;
+        bool apply;
+    };
+    const Case cases[] = {
+        { "Apply on an idle driver", 1, true },
+        { "the clearing of three idle drivers", 3, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<XLuaDeviceDriverProcessor::Ptr> running;
+        std::vector<std::vector<int>> tcpPortsOf;
+        std::vector<String> scripts;
+        const int acceptedBefore = devices.tcp.acceptedCount();
+
+        for (int index = 0; index < c.drivers; ++index)
+        {
+            const auto ports = freePorts (2 * C_endpointsOfEachKind);
+            ASSERT_EQ ((int) ports.size(), 2 * C_endpointsOfEachKind);
+            const std::vector<int> tcpPorts (ports.begin(), ports.begin() + C_endpointsOfEachKind);
+            const std::vector<int> udpPorts (ports.begin() + C_endpointsOfEachKind, ports.end());
+            tcpPortsOf.push_back (tcpPorts);
+            scripts.push_back (scriptWithEveryEndpoint (tcpPorts, udpPorts, devices.tcp.port(), devices.url()));
+            const auto processor = registerDriver ("10.0.41." + String (index + 1), scripts.back());
+            ASSERT_NE (processor, nullptr);
+            ASSERT_TRUE (processor->XgetConsoleMessage().contains (C_allOpen)) << processor->XgetConsoleMessage();
+            running.push_back (processor);
+        }
+
+        // Every client has its connection before the stop.
+        ASSERT_TRUE (devices.tcp.waitForConnections (acceptedBefore + (int) running.size() * C_endpointsOfEachKind, C_faultWaitMs));
+
+        // The edited script opens its server on the first port of the replaced one at its start.
+        const int reusedPort = tcpPortsOf.front().front();
+        const String edited = "function LuaDriverInitialization (id)\n"
+                              "  XConsoleLog (id, string.format ('server %d\\n', XTCPServerSetup (id, " + String (reusedPort) + ", 0)))\n"
+                              "end\n";
+        XLuaDeviceDriverProcessor::Ptr successor;
+        String message;
+        double held = 0.0;
+        {
+            const OnTheMessageThread panel;
+
+            held = heldFor ([&]
+            {
+                if (c.apply)
+                    successor = manager().XrestartLuaDeviceDriverProcessing (running.front()->XgetDeviceIP(), running.front().get(),
+                                                                            edited, message);
+                else
+                    EXPECT_TRUE (manager().XclearAllLuaDeviceDriverProcessing());
+            });
+        }
+
+        RecordProperty (c.apply ? "applyHoldMs" : "clearingHoldMs", String (held, 1).toStdString());
+        EXPECT_LE (held, C_messageThreadHoldMs) << "the message thread was held";
+
+        // A reload registers the drivers again at once: each new one opens all the ports its
+        // cleared one held.
+        std::vector<XLuaDeviceDriverProcessor::Ptr> reloaded;
+
+        for (size_t index = 0; ! c.apply && index < running.size(); ++index)
+            reloaded.push_back (registerDriver (running[index]->XgetDeviceIP(), scripts[index]));
+
+        for (const auto& processor : reloaded)
+            EXPECT_TRUE (processor != nullptr && processor->XgetConsoleMessage().contains (C_allOpen))
+                << (processor != nullptr ? processor->XgetConsoleMessage() : String());
+
+        if (! reloaded.empty())
+            manager().XclearAllLuaDeviceDriverProcessing();
+
+        for (const auto& processor : reloaded)
+            EXPECT_TRUE (processor == nullptr || pumpMessagesWhile ([&] { return processor->isThreadRunning(); }));
+
+        for (const auto& processor : running)
+        {
+            EXPECT_TRUE (processor->XisProcessorStopped());
+            EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->isThreadRunning(); })) << "its thread did not end";
+            EXPECT_EQ (processor->XgetNumberOfTCPServers() + processor->XgetNumberOfUDPServers() + processor->XgetNumberOfTCPClients()
+                           + processor->XgetNumberOfURLClients(), 0);
+        }
+
+        // The device sees every client's connection closed.
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return devices.tcp.openCount() > 0; })) << devices.tcp.openCount();
+
+        if (! c.apply)
+            continue;
+
+        ASSERT_NE (successor, nullptr) << message;
+        started.push_back (successor);
+        ASSERT_TRUE (waitForLuaStart (successor.get()));
+        EXPECT_TRUE (successor->XgetConsoleMessage().contains ("server 1\n")) << successor->XgetConsoleMessage();
+        EXPECT_EQ (successor->XgetNumberOfTCPServers(), 1);
+
+        // It is the edited script's server that listens there now.
+        FakeTcpClient device ("127.0.0.1", reusedPort);
+        EXPECT_TRUE (device.isConnected());
+        device.close();
+        manager().XclearAllLuaDeviceDriverProcessing();
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return successor->isThreadRunning(); }));
+    }
+}
+
+// Apply while the script is inside a call (a timer tick that sleeps between two sends): the
+// replaced script's sleep ends at the stop, its later send fails at once and never reaches the
+// device, and the edited script starts once that call has ended.
+TEST_F (XLuaDriverApplyTest, AReplacedScriptInsideACallReachesItsDeviceNoMore)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ASSERT_TRUE (device.isListening());
+
+    // A sleep far longer than any wait below: only a sleep that the stop ends lets them pass.
+    constexpr int sleepMs = 30000;
+    XLuaDeviceDriverProcessor::C_settings.maxSleepMs = sleepMs;
+    XLuaDeviceDriverProcessor::C_settings.maxCallMs = 3 * sleepMs;
+
+    const String target = "'" + String (PeerNetwork::C_peerAddress) + "', " + String (device.port());
+    const auto replaced = registerDriver ("10.0.41.20",
+                                          "function LuaDriverInitialization (id)\n"
+                                          "  G_id = id; G_client = XTCPClientSetup (id, " + target + ", 0)\n"
+                                          "  XStartTimer (id, 50)\n"
+                                          "end\n"
+                                          "function LuaTimerCallback ()\n"
+                                          "  XStopTimer (G_id)\n"
+                                          "  XTCPClientSendMessage (G_id, G_client, 'old-before;')\n"
+                                          "  XSleep (G_id, " + String (sleepMs) + ")\n"
+                                          "  XTCPClientSendMessage (G_id, G_client, 'old-after;')\n"
+                                          "end\n");
+    ASSERT_NE (replaced, nullptr);
+    ASSERT_TRUE (device.waitForBytes (std::string ("old-before;").size(), C_faultWaitMs));
+    ASSERT_TRUE (replaced->XisScriptInProgress());
+
+    String message;
+    XLuaDeviceDriverProcessor::Ptr successor;
+    {
+        const OnTheMessageThread panel;
+        successor = manager().XrestartLuaDeviceDriverProcessing (replaced->XgetDeviceIP(), replaced.get(),
+                                                                 "function LuaDriverInitialization (id)\n"
+                                                                 "  local client = XTCPClientSetup (id, " + target + ", 0)\n"
+                                                                 "  XTCPClientSendMessage (id, client, 'new;')\n"
+                                                                 "end\n", message);
+    }
+    ASSERT_NE (successor, nullptr) << message;
+    started.push_back (successor);
+
+    // The sleep ended at the stop: the replaced processor's thread ends, and the edited script
+    // starts after it, long before the sleep would have.
+    EXPECT_TRUE (pumpMessagesWhile ([&] { return replaced->isThreadRunning(); })) << "the replaced script still sleeps";
+    EXPECT_TRUE (waitForLuaStart (successor.get(), C_faultWaitMs));
+    EXPECT_TRUE (device.waitForBytes (std::string ("old-before;new;").size(), C_faultWaitMs)) << device.received();
+
+    // Once the new script has sent, all the replaced one sent is in: only what came before Apply.
+    EXPECT_EQ (device.received(), "old-before;new;");
+}
