@@ -104,10 +104,7 @@ void XTCPServer::run()
             if (auto* processor = xcreateProcessor (rawSocket))
             {
                 accepted.release();  // the processor owns it now
-                processor->startThread();
-                processor->XmarkStarted();
 
-                // Only a started processor is visible to the tick and the stop.
                 if (! xadmitProcessor (processor))
                 {
                     processor->XstopProcessor();
@@ -155,6 +152,11 @@ bool XTCPServer::xadmitProcessor (XTCPProcessor* processor)
     if (stopFlag)
         return false;
 
+    // Started under the lock and counted before it reads its first request: the count, the tick
+    // and the stop see every processor that serves, and a stop either finds it started or finds
+    // none. Starting does not wait for the thread.
+    processor->startThread();
+    processor->XmarkStarted();
     processors.add (processor);
     return true;
 }

@@ -77,7 +77,8 @@ protected:
     // Retires a processor already taken out of the list: tells the listeners and hands it to the
     // clean-up manager. Called without the lock.
     virtual void xremoveProcessor (XTCPProcessor* processor);
-    // Puts a started processor into the list; false when the server stopped meanwhile.
+    // Starts the processor and puts it into the list; false (not started) when the server
+    // stopped meanwhile.
     bool xadmitProcessor (XTCPProcessor* processor);
     // Retires the processors whose run has ended (not the idle ones) and gives the number left
     // in the list.
