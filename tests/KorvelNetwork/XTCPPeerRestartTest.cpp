@@ -34,6 +34,15 @@ namespace
     // that goes unanswered costs this much.
     constexpr int C_connectTimeoutMs = 1000;
 
+    // A client's settings with that connect time-out.
+    template <typename Settings>
+    Settings withConnectTimeout()
+    {
+        Settings settings;
+        settings.connectTimeoutMs = C_connectTimeoutMs;
+        return settings;
+    }
+
     // Everything a client's listeners were handed, joined (a peer's send may arrive in pieces).
     struct HeardBytes
     {
@@ -85,8 +94,7 @@ namespace
 
         static XTCPTaldorClientSettings settings()
         {
-            XTCPTaldorClientSettings settings;
-            settings.connectTimeoutMs = C_connectTimeoutMs;
+            auto settings = withConnectTimeout<XTCPTaldorClientSettings>();
             settings.replyBudgetMs = 2000;
             return settings;
         }
@@ -118,7 +126,7 @@ namespace
 
     struct ControllerClient : ClientUnderTest
     {
-        ControllerClient() : client (settings())
+        ControllerClient() : client (withConnectTimeout<XTCPControllerClientSettings>())
         {
             client.XaddGenericMessageListener (&received);
             client.XstartClient();
@@ -128,13 +136,6 @@ namespace
         {
             client.XstopClient();
             client.XremoveGenericMessageListener (&received);
-        }
-
-        static XTCPControllerClientSettings settings()
-        {
-            XTCPControllerClientSettings settings;
-            settings.connectTimeoutMs = C_connectTimeoutMs;
-            return settings;
         }
 
         bool send (int port, const std::string& command) override
@@ -154,7 +155,7 @@ namespace
 
     struct GenericClient : ClientUnderTest
     {
-        explicit GenericClient (bool withReply) : client (settings()), withReply (withReply)
+        explicit GenericClient (bool withReply) : client (withConnectTimeout<XTCPGenericClientSettings>()), withReply (withReply)
         {
             XmlElement element ("DEFINITION");
             element.setAttribute ("FRAME_TYPE", "2");
@@ -168,13 +169,6 @@ namespace
         {
             client.XstopClient();
             client.XremoveGenericMessageListener (&received);
-        }
-
-        static XTCPGenericClientSettings settings()
-        {
-            XTCPGenericClientSettings settings;
-            settings.connectTimeoutMs = C_connectTimeoutMs;
-            return settings;
         }
 
         bool send (int port, const std::string& command) override
@@ -208,9 +202,7 @@ namespace
             if (client == nullptr)
             {
                 String target (localhost);
-                XTCPControllerClientSettings settings;
-                settings.connectTimeoutMs = C_connectTimeoutMs;
-                client = std::make_unique<XTCPLuaClient> (target, port, settings);
+                client = std::make_unique<XTCPLuaClient> (target, port, withConnectTimeout<XTCPControllerClientSettings>());
                 client->XaddLuaServerListener (this);
                 client->XstartClient();
             }
@@ -245,15 +237,12 @@ namespace
     // The pool of the Cabrelon and 3rd-party services.
     struct PlainClient : ClientUnderTest
     {
-        explicit PlainClient (bool withReply) : client (settings()), withReply (withReply)   { client.XstartClient(); }
-        ~PlainClient() override                                                             { client.XstopClient(); }
-
-        static XTCPClientSettings settings()
+        explicit PlainClient (bool withReply) : client (withConnectTimeout<XTCPClientSettings>()), withReply (withReply)
         {
-            XTCPClientSettings settings;
-            settings.connectTimeoutMs = C_connectTimeoutMs;
-            return settings;
+            client.XstartClient();
         }
+
+        ~PlainClient() override   { client.XstopClient(); }
 
         bool send (int port, const std::string& command) override
         {
@@ -510,22 +499,17 @@ TEST_P (XTCPAnswerBeforeClose, TheAnswerOfAUnitThatThenClosesReachesTheListeners
     {
         for (int round = 0; round < 3; ++round)
         {
-            // On the open connection: the answer, then the close.
-            const auto onOpen = commandOf (row, "bye" + std::to_string (++number));
-            ASSERT_TRUE (client->send (port, onOpen));
-            ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
-            ++closes;
-            expected += onOpen;
-            // The user's next command comes gapMs after the answer.
-            Thread::sleep (gapMs);
-
-            // On a new connection: answered and closed too.
-            const auto onNew = commandOf (row, "bye" + std::to_string (++number));
-            ASSERT_TRUE (client->send (port, onNew));
-            ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
-            ++closes;
-            expected += onNew;
-            Thread::sleep (gapMs);
+            // On the open connection, then on a new one: each answers and closes, and the user's
+            // next command comes gapMs after the answer.
+            for (int connection = 0; connection < 2; ++connection)
+            {
+                const auto bye = commandOf (row, "bye" + std::to_string (++number));
+                ASSERT_TRUE (client->send (port, bye));
+                ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
+                ++closes;
+                expected += bye;
+                Thread::sleep (gapMs);
+            }
 
             // Then one that leaves the connection open for the next round.
             const auto next = command (row, ++number);
