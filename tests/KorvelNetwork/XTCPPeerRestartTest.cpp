@@ -1,5 +1,6 @@
 #include "NetworkTestSupport.h"
 #include "KorvelID/XGenericProtocolDescription.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XLuaNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClient.h"
@@ -8,38 +9,92 @@
 #include "support/FakeTaldorPeers.h"
 #include "support/TestWaits.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <tuple>
 
 using namespace korveltest;
 
 // A unit that restarts closes its end of every connection and listens again on the same port. The
 // command a client sends next (a fader move, a preset recall) must reach the unit on a new
-// connection, not go onto the dead one or fail until the next tick.
+// connection, not go onto the dead one or fail until the next tick; while the unit is away the
+// client tries it at most once per tick, and reaches it within about a tick once it is back.
+// What a unit said just before it closed reaches the client's listeners, and a peer that accepts
+// and closes costs at most one connection per tick.
 namespace
 {
     const String localhost ("127.0.0.1");
+
+    // The connect time-out of every client here: a connect that is refused is over at once, one
+    // that goes unanswered costs this much.
+    constexpr int C_connectTimeoutMs = 1000;
+
+    // A client's settings with that connect time-out.
+    template <typename Settings>
+    Settings withConnectTimeout()
+    {
+        Settings settings;
+        settings.connectTimeoutMs = C_connectTimeoutMs;
+        return settings;
+    }
+
+    // Everything a client's listeners were handed, joined (a peer's send may arrive in pieces).
+    struct HeardBytes
+    {
+        void add (const void* data, size_t size)
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            bytes.append (static_cast<const char*> (data), size);
+        }
+
+        std::string all() const   { std::lock_guard<std::mutex> guard (lock); return bytes; }
+
+        mutable std::mutex lock;
+        std::string bytes;
+    };
+
+    struct HeardGeneric : XGenericProtocolListener, HeardBytes
+    {
+        void XgenericMessageHandler (KorvelControlTransportType, String&, int, void* data, unsigned int size) override
+        {
+            add (data, size);
+        }
+    };
 
     // One client of a kind, started, that sends one command to a port of this host.
     struct ClientUnderTest
     {
         virtual ~ClientUnderTest() = default;
         virtual bool send (int port, const std::string& command) = 0;
+        // One network tick of the client, as the program's timer gives it.
+        virtual void tick() = 0;
+        // What the client's listeners got from its connections (empty for a client whose
+        // requests read their own replies).
+        virtual std::string heard() const   { return {}; }
     };
 
-    struct TaldorClient : ClientUnderTest
+    struct TaldorClient : ClientUnderTest, XTaldorProtocolListener
     {
         TaldorClient (bool asynchronous, bool withReply) : client (settings()), withReply (withReply)
         {
+            client.XaddTaldorMessageListener (this);
             client.XstartClient (asynchronous, nullptr, 0);
         }
 
-        ~TaldorClient() override   { client.XstopClient(); }
+        ~TaldorClient() override
+        {
+            client.XstopClient();
+            client.XremoveTaldorMessageListener (this);
+        }
 
         static XTCPTaldorClientSettings settings()
         {
-            XTCPTaldorClientSettings settings;
-            settings.connectTimeoutMs = 1000;
+            auto settings = withConnectTimeout<XTCPTaldorClientSettings>();
             settings.replyBudgetMs = 2000;
             return settings;
         }
@@ -56,14 +111,32 @@ namespace
                      && toString (reply, length) == command;
         }
 
+        void tick() override                  { client.XtimerCallback(); }
+        std::string heard() const override    { return received.all(); }
+
+        void XtaldorMessageHandler (uint64, const String&, int, MemoryBlock& frame, uint32 length) override
+        {
+            received.add (frame.getData(), length);
+        }
+
         XTCPTaldorClient client;
         const bool withReply;
+        HeardBytes received;
     };
 
     struct ControllerClient : ClientUnderTest
     {
-        ControllerClient()             { client.XstartClient(); }
-        ~ControllerClient() override   { client.XstopClient(); }
+        ControllerClient() : client (withConnectTimeout<XTCPControllerClientSettings>())
+        {
+            client.XaddGenericMessageListener (&received);
+            client.XstartClient();
+        }
+
+        ~ControllerClient() override
+        {
+            client.XstopClient();
+            client.XremoveGenericMessageListener (&received);
+        }
 
         bool send (int port, const std::string& command) override
         {
@@ -73,21 +146,30 @@ namespace
             return client.XsendMessage (target, port, false, data.data(), (unsigned int) data.size(), created);
         }
 
+        void tick() override                  { client.XtimerCallback(); }
+        std::string heard() const override    { return received.all(); }
+
         XTCPControllerClient client;
+        HeardGeneric received;
     };
 
     struct GenericClient : ClientUnderTest
     {
-        explicit GenericClient (bool withReply) : withReply (withReply)
+        explicit GenericClient (bool withReply) : client (withConnectTimeout<XTCPGenericClientSettings>()), withReply (withReply)
         {
             XmlElement element ("DEFINITION");
             element.setAttribute ("FRAME_TYPE", "2");
             element.setAttribute ("STOP_BYTES", "0d");
             description.XloadXML (&element);
+            client.XaddGenericMessageListener (&received);
             client.XstartClient();
         }
 
-        ~GenericClient() override   { client.XstopClient(); }
+        ~GenericClient() override
+        {
+            client.XstopClient();
+            client.XremoveGenericMessageListener (&received);
+        }
 
         bool send (int port, const std::string& command) override
         {
@@ -103,19 +185,25 @@ namespace
             return length > 0 && std::string (reply, (size_t) length) == command;
         }
 
+        void tick() override                  { client.XtimerCallback(); }
+        std::string heard() const override    { return received.all(); }
+
         XGenericProtocolDescription description;
         XTCPGenericClient client;
         const bool withReply;
+        HeardGeneric received;
     };
 
-    struct LuaClient : ClientUnderTest
+    struct LuaClient : ClientUnderTest, XLuaNetworkListener
     {
+        // The client is made for its one target by the first send.
         bool send (int port, const std::string& command) override
         {
             if (client == nullptr)
             {
                 String target (localhost);
-                client = std::make_unique<XTCPLuaClient> (target, port);
+                client = std::make_unique<XTCPLuaClient> (target, port, withConnectTimeout<XTCPControllerClientSettings>());
+                client->XaddLuaServerListener (this);
                 client->XstartClient();
             }
 
@@ -127,17 +215,34 @@ namespace
         ~LuaClient() override
         {
             if (client != nullptr)
+            {
                 client->XstopClient();
+                client->XremoveLuaServerListener (this);
+            }
         }
 
+        void tick() override                  { client->XtimerCallback(); }
+        std::string heard() const override    { return received.all(); }
+
+        void XtcpLuaClientMessageHandler (int, void* data, int size) override   { received.add (data, (size_t) size); }
+        void XtcpLuaConnectionCreatedHandler (int, int, XTCPProcessor*, int) override {}
+        void XtcpLuaConnectionRemovedHandler (int, int, XTCPProcessor*, int) override {}
+        void XtcpLuaMessageHandler (int, int, MemoryBlock&, unsigned int) override {}
+        void XudpLuaMessageHandler (int, MemoryBlock&, unsigned int) override {}
+
         std::unique_ptr<XTCPLuaClient> client;
+        HeardBytes received;
     };
 
     // The pool of the Cabrelon and 3rd-party services.
     struct PlainClient : ClientUnderTest
     {
-        explicit PlainClient (bool withReply) : withReply (withReply)   { client.XstartClient(); }
-        ~PlainClient() override                                       { client.XstopClient(); }
+        explicit PlainClient (bool withReply) : client (withConnectTimeout<XTCPClientSettings>()), withReply (withReply)
+        {
+            client.XstartClient();
+        }
+
+        ~PlainClient() override   { client.XstopClient(); }
 
         bool send (int port, const std::string& command) override
         {
@@ -153,6 +258,8 @@ namespace
             return length > 0 && std::string (reply, (size_t) length) == command;
         }
 
+        void tick() override   { client.XtimerCallback(); }
+
         XTCPClient client;
         const bool withReply;
     };
@@ -161,33 +268,132 @@ namespace
     {
         const char* name;
         std::function<std::unique_ptr<ClientUnderTest>()> make;
-        bool taldorFrames;  // the client reads its peer's bytes as Taldor messages
+        bool taldorFrames;      // the client reads its peer's bytes as Taldor messages
+        bool toListeners;       // what the unit sends reaches the client's listeners, read by the
+                                // connections' own threads (not by the request that waits for it)
     };
 
     void PrintTo (const RestartCase& row, std::ostream* stream)   { *stream << row.name; }
 
+    // The five pools, each in the ways its users send.
     const RestartCase C_restartCases[] = {
-        { "TaldorSynchronousSend",      [] { return std::make_unique<TaldorClient> (false, false); }, true },
-        { "TaldorSynchronousRequest",   [] { return std::make_unique<TaldorClient> (false, true); },  true },
-        { "TaldorAsynchronousSend",     [] { return std::make_unique<TaldorClient> (true, false); },  true },
-        { "ControllerSend",             [] { return std::make_unique<ControllerClient>(); },          false },
-        { "GenericSend",                [] { return std::make_unique<GenericClient> (false); },       false },
-        { "GenericRequest",             [] { return std::make_unique<GenericClient> (true); },        false },
-        { "LuaSend",                    [] { return std::make_unique<LuaClient>(); },                 false },
-        { "CabrelonAnd3rdPartySend",    [] { return std::make_unique<PlainClient> (false); },         false },
-        { "CabrelonAnd3rdPartyRequest", [] { return std::make_unique<PlainClient> (true); },          false },
+        { "TaldorSynchronousSend",      [] { return std::make_unique<TaldorClient> (false, false); }, true,  false },
+        { "TaldorSynchronousRequest",   [] { return std::make_unique<TaldorClient> (false, true); },  true,  false },
+        { "TaldorAsynchronousSend",     [] { return std::make_unique<TaldorClient> (true, false); },  true,  true },
+        { "ControllerSend",             [] { return std::make_unique<ControllerClient>(); },          false, true },
+        { "GenericSend",                [] { return std::make_unique<GenericClient> (false); },       false, true },
+        { "GenericRequest",             [] { return std::make_unique<GenericClient> (true); },        false, false },
+        { "LuaSend",                    [] { return std::make_unique<LuaClient>(); },                 false, true },
+        { "CabrelonAnd3rdPartySend",    [] { return std::make_unique<PlainClient> (false); },         false, false },
+        { "CabrelonAnd3rdPartyRequest", [] { return std::make_unique<PlainClient> (true); },          false, false },
     };
 
-    std::string command (const RestartCase& row, int number)
+    std::vector<RestartCase> readingCases()
     {
-        if (row.taldorFrames)
-            return TaldorWire::frame ("Set", { { "/Dev/Flash", std::to_string (number) } });
+        std::vector<RestartCase> rows;
 
-        return "cmd" + std::to_string (number) + "\r";
+        for (const auto& row : C_restartCases)
+            if (row.toListeners)
+                rows.push_back (row);
+
+        return rows;
     }
 
+    std::string rowName (const ::testing::TestParamInfo<RestartCase>& info)   { return info.param.name; }
+
+    // A command of the row's wire form that carries the text.
+    std::string commandOf (const RestartCase& row, const std::string& text)
+    {
+        if (row.taldorFrames)
+            return TaldorWire::frame ("Set", { { "/Dev/Flash", text } });
+
+        return text + "\r";
+    }
+
+    // The messages of a byte stream, each up to and with its CR (Taldor frames end in CR too), in
+    // order of their text: the connections of one client hand theirs on each on its own thread.
+    std::multiset<std::string> messagesOf (const std::string& bytes)
+    {
+        std::multiset<std::string> messages;
+        size_t start = 0;
+
+        for (size_t end = bytes.find ('\r'); end != std::string::npos; end = bytes.find ('\r', start))
+        {
+            messages.insert (bytes.substr (start, end + 1 - start));
+            start = end + 1;
+        }
+
+        if (start < bytes.size())
+            messages.insert (bytes.substr (start));
+
+        return messages;
+    }
+
+    std::string command (const RestartCase& row, int number)   { return commandOf (row, "cmd" + std::to_string (number)); }
+
+    std::string refusedLine (int port)
+    {
+        return "Cannot form connection to remore host 127.0.0.1:" + std::to_string (port);
+    }
+
+    // Runs a function every `periodMs` on a thread of its own until it ends: the program's
+    // network timer (1000 ms), or a fader that sends a value every 50 ms.
+    class Every
+    {
+    public:
+        Every (int periodMs, std::function<void()> step)
+            : thread ([this, periodMs, step]
+              {
+                  std::unique_lock<std::mutex> guard (lock);
+
+                  while (! wake.wait_for (guard, std::chrono::milliseconds (periodMs), [this] { return stopping; }))
+                  {
+                      guard.unlock();
+                      step();
+                      ++count;
+                      guard.lock();
+                  }
+              })
+        {
+        }
+
+        ~Every()   { stop(); }
+
+        void stop()
+        {
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                stopping = true;
+            }
+            wake.notify_all();
+
+            if (thread.joinable())
+                thread.join();
+        }
+
+        int steps() const   { return count; }
+
+    private:
+        std::mutex lock;
+        std::condition_variable wake;
+        bool stopping = false;
+        std::atomic<int> count { 0 };
+        std::thread thread;
+    };
+
+    // The unit: it echoes every command, and closes the connection after echoing one that says
+    // "bye" (as simple devices and HTTP-like services answer and close).
+    FakeTcpServer::Reply echoAndCloseOnBye (const std::string& chunk)
+    {
+        return { chunk, chunk.find ("bye") != std::string::npos };
+    }
+
+    const RestartCase& rowOf (const RestartCase& row)                     { return row; }
+    const RestartCase& rowOf (const std::tuple<RestartCase, int>& param)   { return std::get<0> (param); }
+
     // A client of the row's kind that has sent its first command to a unit on a free port.
-    class XTCPPeerRestart : public ::testing::TestWithParam<RestartCase>
+    template <typename Param>
+    class ConnectedClient : public ::testing::TestWithParam<Param>
     {
     protected:
         void SetUp() override
@@ -196,19 +402,37 @@ namespace
             ASSERT_TRUE (waitUntil ([&] { return unit->received() == command (row, 1); }, C_faultWaitMs));
         }
 
-        const RestartCase& row = GetParam();
-        std::unique_ptr<FakeTcpServer> unit = std::make_unique<FakeTcpServer> (&FakeTcpServer::echo, "127.0.0.1", 0);
+        // The unit goes away: it closes its end of every connection and listens no more.
+        void unitGoes()   { unit.reset(); }
+        // The unit listens again on its port.
+        void unitComesBack (bool closeOnAccept = false)
+        {
+            unit = std::make_unique<FakeTcpServer> (&echoAndCloseOnBye, "127.0.0.1", port, closeOnAccept);
+        }
+
+        const RestartCase& row = rowOf (this->GetParam());
+        std::unique_ptr<FakeTcpServer> unit = std::make_unique<FakeTcpServer> (&echoAndCloseOnBye, "127.0.0.1", 0);
         const int port = unit->port();
         const std::unique_ptr<ClientUnderTest> client = row.make();
         LogCapture log;
+    };
+
+    class XTCPPeerRestart : public ConnectedClient<RestartCase> {};
+    class XTCPAnswerBeforeClose : public ConnectedClient<RestartCase> {};
+
+    // The same with the time the unit is away, in ms.
+    class XTCPUnitAway : public ConnectedClient<std::tuple<RestartCase, int>>
+    {
+    protected:
+        const int awayMs = std::get<1> (GetParam());
     };
 }
 
 TEST_P (XTCPPeerRestart, TheNextCommandReachesTheUnitListeningAgainAndNoneIsLost)
 {
     // The unit restarts: its end of the connection closes, and it listens again on its port.
-    unit.reset();
-    unit = std::make_unique<FakeTcpServer> (&FakeTcpServer::echo, "127.0.0.1", port);
+    unitGoes();
+    unitComesBack();
 
     EXPECT_TRUE (client->send (port, command (row, 2)));
     EXPECT_TRUE (client->send (port, command (row, 3)));
@@ -220,8 +444,8 @@ TEST_P (XTCPPeerRestart, TheNextCommandReachesTheUnitListeningAgainAndNoneIsLost
 
 TEST_P (XTCPPeerRestart, AUnitThatDoesNotListenAgainFailsTheSendAfterOneConnectAttempt)
 {
-    const std::string refused = "Cannot form connection to remore host 127.0.0.1:" + std::to_string (port);
-    unit.reset();
+    const std::string refused = refusedLine (port);
+    unitGoes();
 
     EXPECT_FALSE (client->send (port, command (row, 2)));
     EXPECT_EQ (log.count (refused), 1) << "one fresh connect per send";
@@ -232,5 +456,131 @@ TEST_P (XTCPPeerRestart, AUnitThatDoesNotListenAgainFailsTheSendAfterOneConnectA
     EXPECT_EQ (log.count (refused), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPPeerRestart, ::testing::ValuesIn (C_restartCases),
-                          [] (const ::testing::TestParamInfo<RestartCase>& info) { return std::string (info.param.name); });
+// A fader sends every 50 ms and the network tick comes every second, as in the program. A unit
+// away for a moment, or for two seconds, is reached within about a tick of listening again (a
+// refused connect blocked the key for 30 ticks before), and while it is away its port is tried
+// at most once per tick, never on every send.
+TEST_P (XTCPUnitAway, IsReachedWithinATickOfListeningAgainAndTriedAtMostOncePerTick)
+{
+    std::atomic<int> sent { 1 };
+    Every tick (1000, [&] { client->tick(); });
+    Every fader (50, [&] { client->send (port, command (row, ++sent)); });
+
+    unitGoes();
+    // The unit's own time away: it is the case under test, not a wait for the client.
+    Thread::sleep (awayMs);
+    unitComesBack();
+    const auto back = Time::getMillisecondCounterHiRes();
+
+    const bool reached = waitUntil ([&] { return ! unit->received().empty(); }, C_faultWaitMs);
+    const auto reachedAfterMs = Time::getMillisecondCounterHiRes() - back;
+    fader.stop();
+    tick.stop();
+
+    ASSERT_TRUE (reached) << "not reached within " << C_faultWaitMs << " ms of listening again";
+    EXPECT_LT (reachedAfterMs, 1500.0);
+    RecordProperty ("reachedAfterMs", (int) reachedAfterMs);
+    EXPECT_LE (log.count (refusedLine (port)), tick.steps() + 1)
+        << "connects while away, with " << sent << " sends and " << tick.steps() << " ticks";
+}
+
+// The unit answers a command and closes the connection, and the next command follows 2, 10 or
+// 30 ms later, before the connection's thread has come back from its pause to read: the answer
+// still reaches the listeners, on a connection that was open before (an answered command first)
+// and on a new one, and the next command reaches the unit on a new connection.
+TEST_P (XTCPAnswerBeforeClose, TheAnswerOfAUnitThatThenClosesReachesTheListeners)
+{
+    ASSERT_TRUE (waitUntil ([&] { return client->heard() == command (row, 1); }, C_faultWaitMs));
+    std::string expected = command (row, 1);
+    int closes = 0;
+    int number = 1;
+
+    for (const int gapMs : { 2, 10, 30 })
+    {
+        for (int round = 0; round < 3; ++round)
+        {
+            // On the open connection, then on a new one: each answers and closes, and the user's
+            // next command comes gapMs after the answer.
+            for (int connection = 0; connection < 2; ++connection)
+            {
+                const auto bye = commandOf (row, "bye" + std::to_string (++number));
+                ASSERT_TRUE (client->send (port, bye));
+                ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
+                ++closes;
+                expected += bye;
+                Thread::sleep (gapMs);
+            }
+
+            // Then one that leaves the connection open for the next round.
+            const auto next = command (row, ++number);
+            ASSERT_TRUE (client->send (port, next));
+            expected += next;
+            ASSERT_TRUE (waitUntil ([&] { return messagesOf (client->heard()) == messagesOf (expected); }, C_faultWaitMs))
+                << "after a gap of " << gapMs << " ms the listeners got\n" << client->heard() << "\ninstead of\n" << expected;
+        }
+    }
+
+    EXPECT_EQ (unit->received(), expected) << "every command reached the unit once, in order";
+}
+
+// A peer that accepts every connection and closes it at once, reading nothing: the client's sends
+// cost it at most one new connection per tick (one per send before).
+TEST_P (XTCPPeerRestart, APeerThatAcceptsAndClosesCostsAtMostOneConnectionPerTick)
+{
+    unitGoes();
+    unitComesBack (true);
+    constexpr int ticks = 3;
+    constexpr int sendsPerTick = 6;
+    int number = 1;
+
+    for (int tick = 0; tick < ticks; ++tick)
+    {
+        for (int send = 0; send < sendsPerTick; ++send)
+        {
+            client->send (port, command (row, ++number));
+            // The peer has closed every connection made to it before the next send comes.
+            ASSERT_TRUE (waitUntil ([&] { return unit->hasTakenEveryConnection(); }, C_faultWaitMs));
+        }
+
+        client->tick();
+    }
+
+    EXPECT_LE (unit->acceptedCount(), ticks) << "connections for " << ticks * sendsPerTick << " sends in " << ticks << " ticks";
+    EXPECT_GE (unit->acceptedCount(), ticks) << "the peer is tried again at every tick";
+    RecordProperty ("connections", unit->acceptedCount());
+}
+
+// A unit whose port no longer answers (a connect waits for its time-out, as for a unit that hangs
+// or a cut cable) is not tried again for the 30 ticks, although it had a connection before.
+TEST_P (XTCPPeerRestart, AUnitWhoseConnectsGoUnansweredIsNotTriedForThirtyTicks)
+{
+    unitGoes();
+    auto unanswered = std::make_unique<FakeUnansweredPort> (port);
+    ASSERT_TRUE (unanswered->isListening());
+
+    EXPECT_FALSE (client->send (port, command (row, 2)));
+    EXPECT_EQ (log.count (refusedLine (port)), 1);
+
+    for (int tick = 1; tick < 30; ++tick)
+    {
+        client->tick();
+        EXPECT_FALSE (client->send (port, command (row, 2)));
+    }
+
+    EXPECT_EQ (log.count (refusedLine (port)), 1) << "no connect while blocked";
+
+    unanswered.reset();
+    unitComesBack();
+    client->tick();
+    EXPECT_TRUE (client->send (port, command (row, 3)));
+    EXPECT_TRUE (waitUntil ([&] { return unit->received() == command (row, 3); }, C_faultWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPPeerRestart, ::testing::ValuesIn (C_restartCases), rowName);
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPAnswerBeforeClose, ::testing::ValuesIn (readingCases()), rowName);
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPUnitAway, ::testing::Combine (::testing::ValuesIn (C_restartCases),
+                                                                           ::testing::Values (300, 2000)),
+                          [] (const ::testing::TestParamInfo<std::tuple<RestartCase, int>>& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + "Away" + std::to_string (std::get<1> (info.param)) + "ms";
+                          });

@@ -201,6 +201,33 @@ TEST (XTCPServer, RequestRestartsIdleTimeAndZeroTimeoutNeverRetires)
     EXPECT_TRUE (listener.removed().empty());
 }
 
+// A connection is counted (and seen by the tick and the stop) from before its first request is
+// read, so the count that a request's handler reads includes the request's own connection, also
+// when the server's thread is scheduled late after it started the connection's thread.
+TEST (XTCPServer, EveryRequestIsServedOnACountedConnection)
+{
+    std::atomic<XTCPServer*> serving { nullptr };
+    std::atomic<int> uncounted { 0 };
+    RecordingServerListener listener ([&] (const std::string& request, MemoryBlock& reply, unsigned int& length)
+    {
+        if (serving.load()->XgetProcessorCount() < 1)
+            ++uncounted;
+
+        writeReply (reply, length, "pong:" + request);
+    });
+    RunningServer running (XNetworkProtocolController, &listener);
+    serving = running.server.get();
+
+    for (int index = 0; index < 200; ++index)
+    {
+        FakeTcpClient client ("127.0.0.1", running.port);
+        ASSERT_TRUE (client.send ("x"));
+        ASSERT_EQ (client.receive (6, C_faultWaitMs), "pong:x");
+    }
+
+    EXPECT_EQ (uncounted, 0) << "requests served on a connection not yet counted";
+}
+
 TEST (XTCPServer, ConnectionClosedByPeerIsRetiredAtNextTickOnce)
 {
     ScopedLogLevel debug (XLogLevelDebug);

@@ -54,14 +54,14 @@ namespace korveltest
         return ::poll (&descriptor, 1, timeoutMs) > 0;
     }
 
-    int openListener (const std::string& address, int port, int& boundPort)
+    int openListener (const std::string& address, int port, int& boundPort, int backlog)
     {
         const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
         const int on = 1;
         setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
         auto where = makeAddress (address, port);
 
-        if (::bind (fd, (sockaddr*) &where, sizeof (where)) != 0 || ::listen (fd, 64) != 0)
+        if (::bind (fd, (sockaddr*) &where, sizeof (where)) != 0 || ::listen (fd, backlog) != 0)
         {
             ::close (fd);
             boundPort = 0;
@@ -199,9 +199,10 @@ namespace korveltest
     }
 
     //==============================================================================
-    FakeTcpServer::FakeTcpServer (Responder responderToUse, const std::string& address, int port)
+    FakeTcpServer::FakeTcpServer (Responder responderToUse, const std::string& address, int port, bool closeAtAccept)
         : responder (std::move (responderToUse)),
-          boundAddress (address)
+          boundAddress (address),
+          closeOnAccept (closeAtAccept)
     {
         listenFd = openListener (address, port, boundPort);
         acceptThread = std::thread ([this] { acceptLoop(); });
@@ -232,15 +233,23 @@ namespace korveltest
             if (! pollIn (listenFd, C_pollMs))
                 continue;
 
+            const std::lock_guard<std::mutex> taking (acceptLock);
             const int fd = ::accept (listenFd, nullptr, nullptr);
 
             if (fd < 0)
                 continue;
 
-            const int on = 1;
-            setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
             ++accepted;
 
+            if (closeOnAccept)
+            {
+                ::close (fd);
+                ++closedHere;
+                continue;
+            }
+
+            const int on = 1;
+            setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
             std::lock_guard<std::mutex> guard (lock);
             openFds.push_back (fd);
             workers.emplace_back ([this, fd] { serve (fd); });
@@ -250,6 +259,7 @@ namespace korveltest
     void FakeTcpServer::serve (int fd)
     {
         char buffer[65536];
+        bool closing = false;
 
         while (! stopping)
         {
@@ -277,12 +287,24 @@ namespace korveltest
                 sendAll (fd, reply.bytes.data(), reply.bytes.size());
 
             if (reply.close)
+            {
+                closing = true;
                 break;
+            }
         }
 
         std::lock_guard<std::mutex> guard (lock);
         openFds.erase (std::remove (openFds.begin(), openFds.end(), fd), openFds.end());
         ::close (fd);
+
+        if (closing)
+            ++closedHere;
+    }
+
+    bool FakeTcpServer::hasTakenEveryConnection() const
+    {
+        const std::lock_guard<std::mutex> taking (acceptLock);
+        return listenFd < 0 || ! pollIn (listenFd, 0);
     }
 
     int FakeTcpServer::openCount() const
@@ -314,6 +336,35 @@ namespace korveltest
     bool FakeTcpServer::waitForPeerClose (int timeoutMs)
     {
         return waitUntil ([this] { return peerCloses > 0; }, timeoutMs);
+    }
+
+    //==============================================================================
+    FakeUnansweredPort::FakeUnansweredPort (int port, const std::string& address)
+    {
+        int bound = 0;
+        listenFd = openListener (address, port, bound, 0);
+
+        if (listenFd < 0)
+            return;
+
+        // The one place of the queue: connected by the kernel, never accepted.
+        fillerFd = ::socket (AF_INET, SOCK_STREAM, 0);
+        auto where = makeAddress (address, bound);
+
+        if (::connect (fillerFd, (sockaddr*) &where, sizeof (where)) != 0)
+        {
+            ::close (fillerFd);
+            fillerFd = -1;
+        }
+    }
+
+    FakeUnansweredPort::~FakeUnansweredPort()
+    {
+        if (fillerFd >= 0)
+            ::close (fillerFd);
+
+        if (listenFd >= 0)
+            ::close (listenFd);
     }
 
     //==============================================================================

@@ -29,7 +29,7 @@ namespace korveltest
     bool pollIn (int fd, int timeoutMs);
     // A TCP socket listening on address:port (port 0: any free one) and the port it got; -1 and
     // port 0 when the bind or listen fails.
-    int openListener (const std::string& address, int port, int& boundPort);
+    int openListener (const std::string& address, int port, int& boundPort, int backlog = 64);
 
     // A port that is free on the address at this moment (UDP: on any address), never one that
     // this process has picked before, and never one of the kernel's ephemeral ports.
@@ -58,6 +58,7 @@ namespace korveltest
     //==============================================================================
     // A TCP server on one address: every chunk a connection sends goes to the responder, whose
     // result (if not empty) is written back. The responder may also ask to close the connection.
+    // With closeOnAccept it closes every connection as soon as it has accepted it, reading nothing.
     class FakeTcpServer
     {
     public:
@@ -69,12 +70,19 @@ namespace korveltest
 
         using Responder = std::function<Reply (const std::string& chunk)>;
 
-        FakeTcpServer (Responder responder, const std::string& address = "127.0.0.1", int port = 0);
+        FakeTcpServer (Responder responder, const std::string& address = "127.0.0.1", int port = 0,
+                       bool closeOnAccept = false);
         ~FakeTcpServer();
 
         int port() const                 { return boundPort; }
         const std::string& address() const { return boundAddress; }
         int acceptedCount() const        { return accepted; }
+        // The connections this side has closed (a responder's close, or closeOnAccept): counted
+        // once the close has been made.
+        int closedCount() const          { return closedHere; }
+        // True when no connection waits to be accepted: every connection made to the server so
+        // far has been taken (and, with closeOnAccept, closed).
+        bool hasTakenEveryConnection() const;
         int openCount() const;
         std::string received() const;
         // Sends to every open connection.
@@ -92,16 +100,36 @@ namespace korveltest
 
         Responder responder;
         std::string boundAddress;
+        const bool closeOnAccept;
         int boundPort = 0;
         int listenFd = -1;
         std::atomic<bool> stopping { false };
         std::atomic<int> accepted { 0 };
         std::atomic<int> peerCloses { 0 };
+        std::atomic<int> closedHere { 0 };
+        mutable std::mutex acceptLock;  // held from a connection's accept to its being counted
         mutable std::mutex lock;
         std::vector<int> openFds;
         std::string receivedBytes;
         std::thread acceptThread;
         std::vector<std::thread> workers;
+    };
+
+    //==============================================================================
+    // A port that takes no connection: it listens, but its queue of one connection is held full
+    // by a connection of its own that it never accepts, so every further connect to it goes
+    // unanswered until the connect's time-out (a unit that hangs, or one behind a dead link).
+    class FakeUnansweredPort
+    {
+    public:
+        explicit FakeUnansweredPort (int port, const std::string& address = "127.0.0.1");
+        ~FakeUnansweredPort();
+
+        bool isListening() const   { return listenFd >= 0 && fillerFd >= 0; }
+
+    private:
+        int listenFd = -1;
+        int fillerFd = -1;
     };
 
     //==============================================================================

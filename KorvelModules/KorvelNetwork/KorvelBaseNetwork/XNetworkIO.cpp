@@ -175,6 +175,21 @@ bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket)
     return (descriptor.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+bool XNetworkIO::XhasPendingInput (StreamingSocket* socket)
+{
+    if (socket == nullptr || ! socket->isConnected())
+        return false;
+
+    char byte = 0;
+    ssize_t count = 0;
+
+    do
+        count = ::recv (socket->getRawSocketHandle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    while (count < 0 && errno == EINTR);
+
+    return count > 0;
+}
+
 int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs)
 {
     if (socket == nullptr || ! socket->isConnected())

@@ -61,6 +61,9 @@ public:
     // also when there is no connected socket. Bytes still waiting to be read do not hide the end.
     static bool XhasPeerClosed (StreamingSocket* socket);
 
+    // Looks, without waiting or taking anything, whether bytes wait to be read on the stream.
+    static bool XhasPendingInput (StreamingSocket* socket);
+
     // One read step of a stream: reads what is there, waiting up to waitMs for data when
     // nothing is. Gives the bytes read (at most capacity), 0 when nothing came in the wait, and
     // -1 when the peer closed the connection or the socket failed.

@@ -53,7 +53,7 @@ void XTCPClientConnection::xclearPendingInput()
         // Bounded, so that a peer that never stops sending cannot hold the request here.
         while (cleared < settings.maxClearedBytes)
         {
-            const int count = XNetworkIO::XreadAvailable (socket.get(), chunk, C_clearChunk, 0);
+            const int count = xread (chunk, C_clearChunk, 0);
 
             if (count == C_clearChunk)
             {
@@ -179,8 +179,7 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
 
         while (received < replyCapacity && lastReadResult >= 0 && ! complete && waited < settings.replyBudgetMs)
         {
-            lastReadResult = XNetworkIO::XreadAvailable (socket.get(), reply + received, (int) (replyCapacity - received),
-                                                         settings.replyWaitStepMs);
+            lastReadResult = xread (reply + received, (int) (replyCapacity - received), settings.replyWaitStepMs);
 
             if (lastReadResult > 0)
                 complete = xtakeReplyBytes (reply + received, (unsigned int) lastReadResult, reply, received,
@@ -236,8 +235,7 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
 
         while (received < wanted && waited < settings.replyBudgetMs)
         {
-            const int count = XNetworkIO::XreadAvailable (socket.get(), reply + received, (int) (wanted - received),
-                                                          settings.replyWaitStepMs);
+            const int count = xread (reply + received, (int) (wanted - received), settings.replyWaitStepMs);
 
             if (count < 0)
                 break;

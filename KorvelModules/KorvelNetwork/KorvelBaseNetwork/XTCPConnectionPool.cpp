@@ -61,6 +61,51 @@ void XTCPConnectionPool::xretire (const Connection& connection, const String& ke
                                                                       connection.get());
 }
 
+void XTCPConnectionPool::xblock (const String& key, int ticks)
+{
+    auto& left = blockedKeys[key];
+    left = jmax (left, ticks);
+}
+
+bool XTCPConnectionPool::xletGoOfLost (const String& key, const Connection& lost)
+{
+    connections.erase (key);
+
+    if (lost->XisClosed())
+    {
+        // Its thread has handed on everything it read, or a failure ended it.
+        xretire (lost, key);
+        return false;
+    }
+
+    if (lost->XreadsOnItsThread() && lost->isThreadRunning())
+    {
+        // What the peer sent before its close is in the socket still: the thread reads it and
+        // hands it on, then closes the connection; the tick retires it.
+        finishing.push_back ({ key, lost, 0 });
+        lost->XfinishReading();
+        return false;
+    }
+
+    xretire (lost, key);
+    return true;
+}
+
+bool XTCPConnectionPool::xmayReplaceLost (const String& key, bool silent)
+{
+    lostKeys[key] = 0;
+
+    // A peer that closes a connection it never sent a byte on (it accepts and closes) gets no
+    // second connection before the next tick.
+    if (! silent || connectedThisTick.count (key) == 0)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, ownerName + "->xgetConnection: The peer of " + key + " closed its new connection "
+                                   + "without a byte. No other connection before the next tick.");
+    xblock (key, 1);
+    return false;
+}
+
 XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String& key, bool closeOnIdle, bool create,
                                                                    bool& created, const std::function<Connection()>& make,
                                                                    const std::function<void (XTCPPooledConnection&)>& adopt,
@@ -96,65 +141,91 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
                                        + " connections reached. No connection to " + key + ".");
     };
 
-    // A look-up that may open a connection looks once whether the peer of the pooled one is still
-    // there; when it went away (a unit that restarted), that connection is closed and the look-up
-    // opens one new connection in its place. One such replacement per look-up, never a loop.
-    bool checkPeer = create;
+    // The key's connection when the look-up may use it as it is; `lost` when it has lost its
+    // peer, and the look-up goes on to open a new one (or to refuse).
+    Connection pooled, lost;
+    bool silent = false;
 
-    for (;;)
+    // Under the pool lock, for a key without a connection.
+    auto mayConnect = [&]
     {
-        Connection pooled;
+        if (lost != nullptr && ! xmayReplaceLost (key, silent))
+            return false;
+
+        if (blockedKeys.count (key) != 0 || ! create)
+            return false;
+
+        if ((int) connections.size() >= settings.maxConnections)
         {
-            const ScopedLock guard (lock);
-
-            if (! running)
-            {
-                notRunning();
-                return nullptr;
-            }
-
-            const auto found = connections.find (key);
-
-            if (found != connections.end() && found->second->XisClosed())
-            {
-                // Dead (a failed send or reply, or a peer that closed): the key is free at once.
-                xretire (found->second, key);
-                connections.erase (found);
-            }
-            else if (found != connections.end())
-            {
-                pooled = take (found->second);
-
-                if (pooled == nullptr || ! checkPeer)
-                    return pooled;
-            }
-
-            if (pooled == nullptr)
-            {
-                if (blockedKeys.count (key) != 0 || ! create)
-                    return nullptr;
-
-                if ((int) connections.size() >= settings.maxConnections)
-                {
-                    limitReached();
-                    return nullptr;
-                }
-            }
+            limitReached();
+            return false;
         }
 
-        if (pooled == nullptr)
-            break;
+        return true;
+    };
 
-        // Outside the pool lock: the look waits for the connection's send lock.
+    {
+        const ScopedLock guard (lock);
+
+        if (! running)
+        {
+            notRunning();
+            return nullptr;
+        }
+
+        const auto found = connections.find (key);
+
+        if (found != connections.end() && found->second->XisClosed())
+        {
+            // Dead (a failed send or reply, or a peer that closed): the key is free at once.
+            lost = found->second;
+            xletGoOfLost (key, lost);
+        }
+        else if (found != connections.end())
+        {
+            pooled = take (found->second);
+
+            // Only a look-up that may open a connection asks whether the peer is still there.
+            if (pooled == nullptr || ! create)
+                return pooled;
+        }
+    }
+
+    // Outside the pool lock: these looks wait for the connection's send lock.
+    if (pooled != nullptr)
+    {
         if (! pooled->XhasLostPeer())
             return pooled;
 
-        XLogger::Xlog (XLogLevelInfo, ownerName + "->xgetConnection: The peer of " + key
-                                      + " closed the connection. Opening a new one.");
         pooled->XremoveConnectionReference();
-        pooled->XcloseConnection();
-        checkPeer = false;
+        lost = pooled;
+        XLogger::Xlog (XLogLevelInfo, ownerName + "->xgetConnection: The peer of " + key + " closed the connection.");
     }
+
+    silent = lost != nullptr && lost->XwasEndedByPeer() && ! lost->XhasHeardPeer();
+    bool closeLost = false, connectNow = false;
+    Connection result;
+    {
+        const ScopedLock guard (lock);
+        const auto found = connections.find (key);
+
+        if (pooled != nullptr && found != connections.end() && found->second == pooled)
+            closeLost = xletGoOfLost (key, pooled);
+
+        if (! running)
+            notRunning();
+        else if (connections.count (key) != 0)
+            result = take (connections[key]);  // another user of the key replaced it meanwhile
+        else
+            connectNow = mayConnect();
+    }
+
+    // A close waits for the connection's send lock: never under the pool lock.
+    if (closeLost)
+        pooled->XcloseConnection();
+
+    if (! connectNow)
+        return result;
 
     // The connect (up to the connect time-out) runs without the pool lock.
     auto fresh = make();
@@ -184,7 +255,21 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
 
     if (! fresh->XisActive())
     {
-        blockedKeys.emplace (key, settings.failedConnectBlockTicks);
+        const auto restarting = lostKeys.find (key);
+
+        if (restarting != lostKeys.end() && fresh->XwasRefused())
+        {
+            // A unit that was connected a moment ago and refuses now is restarting: it is
+            // tried again after the next tick.
+            restarting->second = 0;
+            xblock (key, 1);
+        }
+        else
+        {
+            lostKeys.erase (key);
+            xblock (key, settings.failedConnectBlockTicks);
+        }
+
         xretire (fresh, key);
         return nullptr;
     }
@@ -198,6 +283,8 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
     }
 
     connections[key] = fresh;
+    connectedThisTick.insert (key);
+    lostKeys.erase (key);
 
     if (adopt)
         adopt (*fresh);
@@ -250,10 +337,29 @@ void XTCPConnectionPool::Xtick()
 
     for (auto it = connections.begin(); it != connections.end();)
     {
+        // Closed before this tick's idle check: lost (a failure, or the peer's close), not idle.
+        const bool wasClosed = it->second->XisClosed();
+
         if (it->second->XcheckAndCloseIdleClient (1000, idleTimeout))
         {
+            if (wasClosed)
+                lostKeys[it->first] = 0;
+
             xretire (it->second, it->first);
             it = connections.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+
+    for (auto it = finishing.begin(); it != finishing.end();)
+    {
+        if (it->connection->XisClosed() || ! it->connection->isThreadRunning() || ++it->ticks > settings.finishReadingTicks)
+        {
+            xretire (it->connection, it->key);
+            it = finishing.erase (it);
         }
         else
         {
@@ -268,15 +374,31 @@ void XTCPConnectionPool::Xtick()
         else
             ++it;
     }
+
+    for (auto it = lostKeys.begin(); it != lostKeys.end();)
+    {
+        if (++it->second > settings.lostPeerMemoryTicks)
+            it = lostKeys.erase (it);
+        else
+            ++it;
+    }
+
+    connectedThisTick.clear();
 }
 
 void XTCPConnectionPool::Xstop()
 {
-    std::map<String, Connection> current;
+    std::vector<std::pair<String, Connection>> current;
     {
         const ScopedLock guard (lock);
         running = false;
-        current.swap (connections);
+        current.assign (connections.begin(), connections.end());
+        connections.clear();
+
+        for (auto& entry : finishing)
+            current.emplace_back (entry.key, entry.connection);
+
+        finishing.clear();
     }
 
     // The waits run without the pool lock, so that a listener that uses the pool on a

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 // The bounds and times of a connection pool.
 struct XTCPConnectionPoolSettings
@@ -13,6 +15,12 @@ struct XTCPConnectionPoolSettings
     int idleTimeoutMs = 2000;          // a close-on-idle connection unused for longer is closed;
                                        // -1: dropped at the first tick on which it is unused
     int failedConnectBlockTicks = 30;  // ticks during which a key whose connect failed is not tried
+    int lostPeerMemoryTicks = 300;     // a key whose connection was lost counts as a restarting unit
+                                       // (tried once a tick while it refuses) until it connects
+                                       // again, a connect times out, or it goes this many ticks
+                                       // without a try
+    int finishReadingTicks = 2;        // ticks a connection whose peer closed may take to hand on
+                                       // what it still holds before it is retired all the same
     int maxConnections = 256;          // connections at most; past it no new one is made
     int stopBudgetMs = 120000;         // the stop's whole wait for threads and users
     int stopRetryPauseMs = 50;         // the stop's pause between two looks
@@ -37,6 +45,15 @@ struct XTCPConnectionPoolSettings
 // (idle, failed, released, at the stop) are retired through the thread clean-up manager once
 // their thread has ended and nobody uses them, so a user or a thread still at work on one never
 // sees it freed.
+//
+// A key whose connection was lost (its peer closed it, or it failed) belongs to a unit that may
+// be restarting: the look-up that finds the loss opens one new connection at once, and while the
+// unit refuses, the key is tried again at most once per tick, so that a unit back after a moment
+// gets the first command after the next tick. A connect that times out, and a refused key that
+// never had a connection, block the key for failedConnectBlockTicks. A peer that closes without
+// having sent a byte (one that accepts and closes) gets at most one new connection per tick; one
+// that answered before its close is reconnected at once. A lost connection that reads on its own
+// thread hands on what its peer sent before the close, then is retired.
 class XTCPConnectionPool
 {
 public:
@@ -60,10 +77,10 @@ public:
     // XremoveConnectionReference), with its close-on-idle flag set and its thread started; null
     // when the pool is stopped, the key's connection is marked to be closed, the key is blocked,
     // creating is not allowed, the bound is reached (logged) or the connect failed (the key is
-    // then blocked). A closed connection is retired at once; and when creating is allowed, a
-    // connection whose peer has ended it is closed and retired too: either way one new
-    // connection is opened in its place, so that a unit that restarted gets the very next
-    // message.
+    // then blocked). A closed connection leaves the pool at once; and when creating is allowed, a
+    // connection whose peer has ended it leaves too (first handing on what it still holds): either
+    // way a new connection is opened in its place, so that a unit that restarted gets the very
+    // next message (see the class comment for the bounds).
     // `make` connects a new connection; `adopt` is called under the pool lock for a new
     // connection that enters the pool. `created` tells whether this call made it. `accept`, when
     // given, is asked under the pool lock whether the caller may use the key's connection; a
@@ -81,8 +98,8 @@ public:
     // Marks every connection to be closed; the next tick retires them.
     void XmarkAllToBeClosed();
 
-    // One tick of the network timer: retires idle and inactive connections and counts the
-    // blocked keys down.
+    // One tick of the network timer: retires idle and inactive connections and those done with
+    // their last reading, and counts the blocked keys down.
     void Xtick();
 
     // Stops the pool and ends every connection: asks the threads to end and waits, within the
@@ -106,14 +123,34 @@ public:
     };
 
 private:
+    // A connection out of the pool whose thread still reads what its peer sent before the close.
+    struct XFinishing
+    {
+        String key;
+        Connection connection;
+        int ticks = 0;
+    };
+
     void xretire (const Connection& connection, const String& key);
+    // Under the pool lock: the key's connection `lost` has lost its peer and leaves the pool,
+    // first reading to the end when its thread reads. True when the caller is to close it (after
+    // letting go of the pool lock).
+    bool xletGoOfLost (const String& key, const Connection& lost);
+    // Under the pool lock: notes the loss of the key's connection; true when the key may get a
+    // new connection now (silent: the peer ended it without having sent a byte on it).
+    bool xmayReplaceLost (const String& key, bool silent);
+    // Under the pool lock: blocks the key for `ticks` ticks, or longer when it is blocked longer.
+    void xblock (const String& key, int ticks);
 
     const String ownerName;
     const String connectionName;
     const XTCPConnectionPoolSettings settings;
     CriticalSection lock;
     std::map<String, Connection> connections;
-    std::map<String, int> blockedKeys;
+    std::map<String, int> blockedKeys;    // key -> ticks left
+    std::map<String, int> lostKeys;       // key whose connection was lost -> ticks since its last try
+    std::set<String> connectedThisTick;   // keys that got a new connection since the last tick
+    std::vector<XFinishing> finishing;
     std::atomic<int> idleTimeout;
     bool running = false;
 

@@ -33,10 +33,20 @@ int XTCPControllerClientConnection::xreadNextMessage (unsigned char* destination
 
         while (! closed && ! threadShouldExit() && waited < waitSteps)
         {
-            const int count = XNetworkIO::XreadAvailable (socket.get(), destination,
-                                                          (int) jmin (capacity, C_receiveBufferSize), settings.readWaitMs);
+            const int count = xread (destination, (int) jmin (capacity, C_receiveBufferSize), settings.readWaitMs);
+
             if (count > 0)
                 return count;
+
+            if (count < 0)
+            {
+                // The end of the stream: every byte the peer sent before its close has been
+                // handed on, so the connection goes, and the pool's next look-up opens a new one.
+                XLogger::Xlog (XLogLevelInfo, "XTCPControllerClientConnection::xreadNextMessage: Connection to " + address
+                                              + ":" + String (port) + " closed by the remote host.");
+                XcloseConnection();
+                return -1;
+            }
 
             waited += settings.readWaitMs;
         }

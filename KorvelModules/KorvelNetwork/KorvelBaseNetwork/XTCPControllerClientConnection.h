@@ -32,7 +32,8 @@ public:
     bool XisConnected();
 
 protected:
-    // Each socket read of up to the buffer's size is one message; there is no framing.
+    // Each socket read of up to the buffer's size is one message; there is no framing. The end
+    // of the stream closes the connection.
     int xreadNextMessage (unsigned char* destination, unsigned int capacity, int waitSteps) override;
 
 private:

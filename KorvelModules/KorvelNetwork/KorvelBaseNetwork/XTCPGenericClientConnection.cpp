@@ -108,8 +108,7 @@ int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, u
 
         uint32 room = 0;
         auto* space = framer.XgetFreeSpace (room);
-        const int count = XNetworkIO::XreadAvailable (socket.get(), space, (int) room,
-                                                      (int) jmin ((int64) settings.readWaitMs, left));
+        const int count = xread (space, (int) room, (int) jmin ((int64) settings.readWaitMs, left));
 
         if (count < 0)
         {

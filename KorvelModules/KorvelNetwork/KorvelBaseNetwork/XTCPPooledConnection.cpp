@@ -12,9 +12,12 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
 {
     const ScopedLock guard (sendLock);
     socket = std::make_unique<StreamingSocket>();
+    const auto started = Time::getMillisecondCounter();
 
     if (! XNetworkIO::Xconnect (*socket, address, port, connectTimeoutMs))
     {
+        // A refusal comes at once; a target that does not answer uses up the whole time-out.
+        refused = (int64) (Time::getMillisecondCounter() - started) < (int64) connectTimeoutMs / 2;
         XLogger::Xlog (XLogLevelError, className + "->" + (connectLogName.isEmpty() ? className : connectLogName)
                                        + ": Cannot form connection to remore host "
                                        + address + ":" + String (port));
@@ -77,7 +80,42 @@ bool XTCPPooledConnection::XtryAddConnectionReference()
 bool XTCPPooledConnection::XhasLostPeer()
 {
     const ScopedLock guard (sendLock);
-    return closed || XNetworkIO::XhasPeerClosed (socket.get());
+
+    if (closed)
+        return true;
+
+    if (! XNetworkIO::XhasPeerClosed (socket.get()))
+        return false;
+
+    endedByPeer = true;
+    return true;
+}
+
+bool XTCPPooledConnection::XhasHeardPeer()
+{
+    if (heardPeer)
+        return true;
+
+    const ScopedLock guard (sendLock);
+    return heardPeer || XNetworkIO::XhasPendingInput (socket.get());
+}
+
+void XTCPPooledConnection::XfinishReading()
+{
+    finishing = true;
+    notify();
+}
+
+int XTCPPooledConnection::xread (void* destination, int capacity, int waitMs)
+{
+    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, waitMs);
+
+    if (count > 0)
+        heardPeer = true;
+    else if (count < 0 && socket != nullptr)
+        endedByPeer = true;
+
+    return count;
 }
 
 bool XTCPPooledConnection::xcanRun()

@@ -11,7 +11,9 @@
 //
 // States: active (usable; cleared by a release, which the pool's next tick retires, or by a close)
 // and closed (the socket is gone after a failure, the peer's close or the idle close; the thread
-// ends, and the pool's next look-up of its key retires it and opens a new connection).
+// ends, and the pool's next look-up of its key retires it and opens a new connection). A
+// connection that reads on its own thread and whose peer has closed first reads and hands on
+// what the peer sent before its close (XfinishReading), then closes itself.
 class XTCPPooledConnection : public Thread
 {
 public:
@@ -25,6 +27,9 @@ public:
 
     bool XisActive() const                      { return active; }
     bool XisClosed() const                      { return closed; }
+    // True when the connect failed well before its time-out: the target answered with a refusal
+    // (or has no route), so trying it again costs no connect time-out.
+    bool XwasRefused() const                    { return refused; }
     void XmarkConnectionToBeClose()             { active = false; }
     void XsetCloseOnIdle (bool closeOnIdle)     { closeOnIdleFlag = closeOnIdle; }
     // Closes and drops the socket, clears the active flag and ends the thread's loop.
@@ -51,6 +56,19 @@ public:
     // restarted), so that nothing sent on it now would arrive. Waits for the send lock.
     bool XhasLostPeer();
 
+    // True when the peer has sent at least one byte on the connection: read by now, or waiting
+    // to be read. Waits for the send lock unless a byte was read already.
+    bool XhasHeardPeer();
+    // True when the peer ended the connection (a read met the end of the stream or a reset, or
+    // XhasLostPeer saw the peer's close), rather than this side closing it.
+    bool XwasEndedByPeer() const                { return endedByPeer; }
+
+    // Whether the connection's own thread reads what the peer sends (and hands it on).
+    virtual bool XreadsOnItsThread() const      { return false; }
+    // For a connection whose peer has closed: its thread reads what is still there without
+    // pausing, hands it on and closes the connection at the end of the stream.
+    void XfinishReading();
+
     const String& XgetAddress() const           { return address; }
     int XgetPort() const                        { return port; }
 
@@ -64,6 +82,11 @@ protected:
                            const String& kind);
     // Counts as use: the idle check starts counting again.
     void xnoteUse()                             { idleTime = 0; }
+    // One read step on the socket, with the send lock held (XNetworkIO::XreadAvailable); notes
+    // that the peer was heard when bytes came.
+    int xread (void* destination, int capacity, int waitMs);
+    // Set by XfinishReading: the thread reads on without its pause until the stream ends.
+    bool xisFinishing() const                   { return finishing; }
 
     const String className;
     const String address;
@@ -72,10 +95,14 @@ protected:
     CriticalSection sendLock;
     std::atomic<bool> active { false };
     std::atomic<bool> closed { true };
+    bool refused = false;
 
 private:
     std::atomic<int> idleTime { 0 };
     std::atomic<bool> closeOnIdleFlag { true };
+    std::atomic<bool> heardPeer { false };
+    std::atomic<bool> endedByPeer { false };
+    std::atomic<bool> finishing { false };
     int referenceCount = 0;
     CriticalSection referenceLock;
 

@@ -63,7 +63,7 @@ void XTCPReadingConnection::run()
             XremoveConnectionReference();
         }
 
-        if (! closed)
+        if (! closed && ! xisFinishing())
             wait (readPauseMs);
     }
 }

@@ -25,8 +25,9 @@ struct XGenericMessageRelay : public XGenericProtocolListener
 // A pooled connection whose thread keeps reading its socket: each pass takes a reference, reads
 // one message under the send lock (so a send with its reply never loses the reply to the
 // thread) and hands it, as TCP bytes of its address and port, to its owner and its listeners;
-// then it pauses. The owner is held weakly and counted during each call, so a connection that
-// outlives its client calls nothing freed.
+// then it pauses (not while it finishes reading after the peer's close). The owner is held
+// weakly and counted during each call, so a connection that outlives its client calls nothing
+// freed.
 class XTCPReadingConnection : public XTCPPooledConnection
 {
 public:
@@ -37,6 +38,8 @@ public:
 
     void XsetOwner (std::weak_ptr<XGenericProtocolListener> owner);
     void XdetachOwner() override                { XsetOwner ({}); }
+
+    bool XreadsOnItsThread() const override     { return true; }
 
     void XaddGenericMessageListener (XGenericProtocolListener* listener)      { listeners.Xadd (listener); }
     void XremoveGenericMessageListener (XGenericProtocolListener* listener)   { listeners.Xremove (listener); }

@@ -153,9 +153,11 @@ bool XTCPServer::xadmitProcessor (XTCPProcessor* processor)
     if (stopFlag)
         return false;
 
-    // Started under the lock, so that only a started processor is visible to the tick and the
-    // stop, and so that an answer to the first message its thread reports (a listener replying
-    // on the connection from that report) finds it filed: the answer waits for the lock.
+    // Started under the lock and counted before it reads its first request: the count, the tick
+    // and the stop see every processor that serves, a stop either finds it started or finds none,
+    // and an answer to the first message its thread reports (a listener replying on the
+    // connection from that report) finds it filed, since the answer waits for the lock. Starting
+    // does not wait for the thread.
     processor->startThread();
     processor->XmarkStarted();
     processors.add (processor);

@@ -157,7 +157,7 @@ int XTCPTaldorClientConnection::xreadNextMessage (MemoryBlock& block, uint32& le
 
             uint32 freeBytes = 0;
             auto* space = framer.XgetFreeSpace (freeBytes);
-            const int count = XNetworkIO::XreadAvailable (socket.get(), space, (int) freeBytes, settings.readWaitMs);
+            const int count = xread (space, (int) freeBytes, settings.readWaitMs);
             read = true;
 
             if (count > 0)
@@ -265,7 +265,9 @@ void XTCPTaldorClientConnection::run()
 
             const auto now = Time::getMillisecondCounterHiRes();
 
-            if (keepAlive.getSize() > 0 && now >= nextKeepAlive)
+            // Nothing goes out on a connection whose peer has closed: a failed send would drop
+            // what it still holds to read.
+            if (keepAlive.getSize() > 0 && now >= nextKeepAlive && ! xisFinishing())
             {
                 nextKeepAlive = now + settings.keepAliveIntervalMs;
                 xsendKeepAlive();
@@ -284,7 +286,7 @@ void XTCPTaldorClientConnection::run()
             XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->run: Exception detected! Skipping message...");
         }
 
-        if (! arrived && ! closed)
+        if (! arrived && ! closed && ! xisFinishing())
             wait (settings.readWaitMs);
     }
 }

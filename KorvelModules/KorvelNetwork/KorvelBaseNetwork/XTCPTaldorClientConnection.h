@@ -62,6 +62,7 @@ public:
     void XdetachOwner() override                                            { XsetOwner ({}); }
 
     void XcloseConnection() override;
+    bool XreadsOnItsThread() const override   { return asynchronous; }
 
     uint64 XgetDeviceID() const   { return deviceID; }
 
