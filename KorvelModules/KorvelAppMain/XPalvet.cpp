@@ -253,7 +253,12 @@ void XPalvet::xrunEvent (int event)
     {
         case C_eventStartup:        xstartupEvent(); break;
         case C_eventServices:       xservicesEvent(); break;
-        case C_eventQuit:           xrequestQuit(); break;
+        case C_eventQuit:
+            if (XmayQuitBehindTheClosingOverlay())
+                xrequestQuit();
+            else
+                xarmEvent (C_eventQuit, settings.busyRetryMs);
+            break;
         case C_eventReload:         xreloadEvent(); break;
         case C_eventHousekeeping:   xhousekeepingEvent(); break;
 
@@ -598,6 +603,11 @@ void XPalvet::mouseDown (const MouseEvent&)
 
 bool XPalvet::XcheckAndPrepareToExitApplication()
 {
+    if (! XisClosing())
+    {
+        closingOverlay.painted = false;
+        closingOverlay.putUpAtMs = Time::getMillisecondCounter();
+    }
     closingOverlay.setColour (Label::backgroundColourId, Colours::black.withAlpha (0.6f));
     closingOverlay.setColour (Label::textColourId, Colours::white);
     closingOverlay.setFont (Font (25.0f));
@@ -607,6 +617,12 @@ bool XPalvet::XcheckAndPrepareToExitApplication()
     addAndMakeVisible (closingOverlay);
     closingOverlay.toFront (false);
     return true;
+}
+
+bool XPalvet::XmayQuitBehindTheClosingOverlay() const
+{
+    return ! XisClosing() || closingOverlay.painted
+        || Time::getMillisecondCounter() - closingOverlay.putUpAtMs >= (uint32) jmax (0, settings.closingPaintWaitMs);
 }
 
 void XPalvet::paint (Graphics& g)

@@ -28,6 +28,7 @@ struct XPalvetSettings
     int requestDelayMs = 10;            // identify, reload after a remote request or a new panel file
     int clearDataDelayMs = 50;          // reload after the panel file was deleted remotely
     int quitDelayMs = 50;               // event 3 after the exit dialog's OK
+    int closingPaintWaitMs = 2000;      // the longest a quit waits for the closing overlay's paint
     int busyRetryMs = 20;               // a timer callback that arrives inside a running event
     int serviceStopWaitMs = 10000;      // wait for each service thread at shut-down
     // The destructor releases the process-wide singletons and ends the network layer. A test
@@ -88,6 +89,11 @@ public:
 
     // The close button and the exit dialog: the closing overlay goes up; always true.
     bool XcheckAndPrepareToExitApplication();
+    // Whether a quit may come now: the services stop behind the closing overlay, so a quit waits
+    // until the overlay has been painted. A loaded machine may paint it well after the quit's
+    // first tick; a root that paints nothing (not on the screen) may quit closingPaintWaitMs
+    // after the overlay went up. True when no overlay is up.
+    bool XmayQuitBehindTheClosingOverlay() const;
     // Sleep and wake: the pages' log-outs here, the services' suspend and resume on the root's
     // service worker, in the order asked (the message thread never waits for their threads).
     void XgoToSuspendMode();
@@ -218,7 +224,20 @@ private:
     int currentPage = -1;
     int pendingPage = -1;
     int timerEvent = C_eventNone;
-    Label closingOverlay;
+    // The closing overlay notes its first paint after it went up.
+    struct XClosingOverlay : public Label
+    {
+        void paint (Graphics& g) override
+        {
+            Label::paint (g);
+            painted = true;
+        }
+
+        bool painted = false;
+        uint32 putUpAtMs = 0;
+    };
+
+    XClosingOverlay closingOverlay;
     Label identifyOverlay;
     bool identifyBlinkState = false;
     int menuBarHeight = 100;

@@ -66,8 +66,8 @@ public:
             setVisible (true);
         }
 
-        // Never quits at once: the closing overlay is painted first, and the root's destructor
-        // stops the services behind it.
+        // Never quits at once: the closing overlay is painted first (the tick goes on until it
+        // has been), and the root's destructor stops the services behind it.
         void closeButtonPressed() override
         {
             if (root->XcheckAndPrepareToExitApplication())
@@ -80,6 +80,8 @@ public:
     private:
         void timerCallback() override
         {
+            if (! root->XmayQuitBehindTheClosingOverlay())
+                return;
             stopTimer();
             if (auto* application = JUCEApplicationBase::getInstance())
                 application->systemRequestedQuit();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -302,6 +303,34 @@ namespace EndToEnd
         const auto shot = grabScreen();
         keepScreenshot (shot, name);
         return shot;
+    }
+
+    ScreenWatch::ScreenWatch (std::function<bool (const Image&)> checkToPass)
+        : check (std::move (checkToPass))
+    {
+        thread = std::thread ([this]
+        {
+            while (! stopping)
+            {
+                const auto look = grabScreen();
+                if (look.isValid() && check (look))
+                    kept = look;
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            }
+        });
+    }
+
+    ScreenWatch::~ScreenWatch()
+    {
+        stop();
+    }
+
+    Image ScreenWatch::stop()
+    {
+        stopping = true;
+        if (thread.joinable())
+            thread.join();
+        return kept;
     }
 
     Colour screenPixel (Point<int> position)

@@ -7,6 +7,8 @@
 
 #include "KorvelJuceHeader.h"
 #include <sys/types.h>
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,28 @@ namespace EndToEnd
     // Both: the display now, kept under the name.
     Image screenshot (const String& name);
     File outputFolder();
+
+    // Looks at the whole display on a thread of its own, from its making until it is stopped,
+    // and keeps the last look that the check passed. A screen that lasts a moment from the
+    // controller's start (the splash, about a second) is caught so while the window is still
+    // being looked for, which takes tool runs of a tenth of a second or more each on a loaded
+    // machine. The test thread makes no X calls of its own while it runs.
+    class ScreenWatch
+    {
+    public:
+        explicit ScreenWatch (std::function<bool (const Image&)> check);
+        ~ScreenWatch();
+
+        // Stops looking; the last look that passed, invalid when none did.
+        Image stop();
+
+    private:
+        std::function<bool (const Image&)> check;
+        std::atomic<bool> stopping { false };
+        Image kept;   // written by the thread only, read after it has ended
+        std::thread thread;
+        JUCE_DECLARE_NON_COPYABLE (ScreenWatch)
+    };
 
     // One pixel of the display as it is now, read from the X server at once (about a
     // millisecond); transparent when unread.

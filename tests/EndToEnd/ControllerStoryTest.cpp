@@ -38,6 +38,7 @@ namespace ControllerStoryTest
     constexpr int C_screenWaitMs = 10000;
     constexpr int C_endWaitMs = 45000;
     const Colour C_titleColour (0xff2486ff);
+    const Colour C_alertColour (0xfffb8c00);
     const Colour C_brown = Colours::brown;
     const Colour C_meterLedOn (0xff00a0dc);
     const Colour C_meterPeak (0xffff0000);
@@ -150,7 +151,7 @@ namespace ControllerStoryTest
         // square at y 153) that the splash, whose title and version lie on the same rows, lacks.
         bool showsErrorScreen (const Image& shot) const
         {
-            return countNear (shot, area (372, 153, 56, 56), Colour (0xfffb8c00), 30) > 100
+            return countNear (shot, area (372, 153, 56, 56), C_alertColour, 30) > 100
                 && countNear (shot, area (0, 233, 800, 40), C_titleColour, 30) > 50
                 && countNear (shot, area (0, 313, 800, 40), Colours::white, 30) > 50;
         }
@@ -352,10 +353,22 @@ namespace ControllerStoryTest
         ASSERT_TRUE (waitForScreen ("02-no-panel-error-screen", [&] (const Image& shot) { return showsErrorScreen (shot); }));
         closeController ("first", std::nullopt);
 
-        // 2. Second start: the splash, then no about.
+        // 2. Second start: the splash, then no about. The splash lasts about a second from the
+        //    start, so the display is looked at from the start, while the window is looked for:
+        //    a look with the title's colour and no alert image is kept, and is then checked at
+        //    the title's place in the window; without one, the display is looked at a little
+        //    longer.
+        ScreenWatch splashWatch ([] (const Image& shot)
+        {
+            return countNear (shot, shot.getBounds(), C_titleColour, 30) > 30
+                && countNear (shot, shot.getBounds(), C_alertColour, 30) == 0;
+        });
         startController ("second");
-        EXPECT_TRUE (waitForScreen ("03-splash", [&] (const Image& shot)
-                                    { return countNear (shot, area (225, 236, 350, 25), C_titleColour, 30) > 30; }, 1500));
+        const auto showsSplash = [&] (const Image& shot) { return countNear (shot, area (225, 236, 350, 25), C_titleColour, 30) > 30; };
+        last = splashWatch.stop();
+        const bool splashSeen = (last.isValid() && showsSplash (last)) || seeScreen (showsSplash, 1500);
+        keep ("03-splash");
+        EXPECT_TRUE (splashSeen);
         ASSERT_TRUE (waitForScreen ("04-second-start-error-screen", [&] (const Image& shot) { return showsErrorScreen (shot); }));
         // The about screen's web address line, in the title colour, is not there.
         EXPECT_EQ (countNear (last, area (26, 345, 468, 35), C_titleColour, 30), 0) << "the about screen came again";

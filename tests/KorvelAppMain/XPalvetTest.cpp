@@ -467,6 +467,8 @@ namespace
 
     TEST_F (XPalvetFixture, TheExitDialogsOkPutsTheOverlayUpAndQuitsThroughTheQuitEvent)
     {
+        // This root is on no screen, so its overlay is never painted: it may quit at once.
+        XPalvet::C_settings.closingPaintWaitMs = 0;
         makeLoadedRoot (xpanel ({}, xpage (0, "A")));
         root->timerCallback();   // event 2
         ASSERT_EQ (root->XgetTimerEvent(), 8);
@@ -478,6 +480,54 @@ namespace
         EXPECT_EQ (quits, 0);
         root->timerCallback();
         EXPECT_EQ (quits, 1);
+    }
+
+    // The services stop behind the closing overlay, so the quit comes only once the overlay has
+    // been painted, however late a loaded machine paints it: until then the quit event comes
+    // again. A root that paints nothing (on no screen) quits closingPaintWaitMs after the
+    // overlay went up.
+    class XPalvetClosingFixture : public XPalvetFixture
+    {
+    protected:
+        void closeAndWaitForTheQuit (bool onScreen)
+        {
+            XPalvet::C_settings.closingPaintWaitMs = onScreen ? 600000 : 300;
+            makeLoadedRoot (xpanel ({}, xpage (0, "A")));
+            root->timerCallback();   // event 2
+            root->XmenuButtonActionHandler ((KorvelControlMenuButtonID) 0);
+            ASSERT_TRUE (dialogIs (XControlExitDialog::XgetInstance(), 10));
+            root->XdialogButtonPressedHandler (10, 0);
+            const auto upAt = Time::getMillisecondCounter();
+
+            // Not painted yet: the quit event is armed again each time, and nothing quits.
+            for (int look = 0; look < 3; ++look)
+            {
+                root->timerCallback();
+                EXPECT_EQ (root->XgetTimerEvent(), 3);
+            }
+            EXPECT_EQ (quits, 0);
+            EXPECT_FALSE (root->XmayQuitBehindTheClosingOverlay());
+
+            if (onScreen)
+                root->addToDesktop (0);
+            // The root's own timer delivers the quit event from here on.
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return quits == 1; }));
+            if (! onScreen)
+                EXPECT_GE (Time::getMillisecondCounter() - upAt, 300u);
+            GuiTestSupport::pumpMessages (60);
+            EXPECT_EQ (quits, 1) << "one quit";
+            EXPECT_EQ (root->XgetTimerEvent(), 0);
+        }
+    };
+
+    TEST_F (XPalvetClosingFixture, OnTheScreenTheQuitWaitsUntilTheClosingOverlayHasBeenPainted)
+    {
+        closeAndWaitForTheQuit (true);
+    }
+
+    TEST_F (XPalvetClosingFixture, OnNoScreenTheQuitComesOnceTheOverlaysPaintWaitIsOver)
+    {
+        closeAndWaitForTheQuit (false);
     }
 
     TEST_F (XPalvetFixture, ResizingStoresTheSizeAndTheNextRootStartsWithIt)

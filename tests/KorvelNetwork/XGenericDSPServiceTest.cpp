@@ -715,12 +715,15 @@ TEST (XGenericDSPService, ADevicesSendGapHoldsOnlyThatDevice)
 
     // 'P' went to the first device, which is now in its 10 s gap before 'Q'.
     ASSERT_TRUE (gapped.waitForDatagrams (1, C_faultWaitMs));
+    // About a second, as long as the sleep really lasted: a loaded machine may stretch it.
     const auto before = steady.datagrams().size();
+    const auto from = Time::getMillisecondCounterHiRes();
     Thread::sleep (1000);
     const auto during = steady.datagrams().size() - before;
+    const auto windowMs = Time::getMillisecondCounterHiRes() - from;
 
     EXPECT_GE (during, 6u) << "the 100 ms device lost its period in the other device's gap";
-    EXPECT_LE (during, 11u);
+    EXPECT_LE ((double) during, windowMs / 100.0 + 1.0) << "in " << windowMs << " ms";
     ASSERT_EQ (gapped.datagrams().size(), 1u) << "the gap did not hold its own device";
     EXPECT_EQ (gapped.datagrams()[0].bytes, bytesOf ({ 'P', 0 }));
 

@@ -192,10 +192,14 @@ TEST (XNetworkTimerManager, WatchdogRestartsTheTickAfterTheMessageThreadWasBlock
     runInChild ([]
     {
         // A quarter of the real times: ticks every 100 ms, a watchdog step of 250 ms and a
-        // countdown of 1000 ms, so the restart comes 1000 to 1250 ms after the last tick.
+        // countdown of 1000 ms, so the restart comes five steps after the last tick, and then
+        // every five steps while no tick comes. The steps are waits of the watchdog's thread,
+        // which a loaded machine stretches: what is checked is the count of restarts the
+        // steps bring, each no sooner than its steps allow, never a count by a fixed time.
+        constexpr int stepMs = 250;
         XNetworkTimerManager::C_settings.tickIntervalMs = 100;
-        XNetworkTimerManager::C_settings.watchdogStepMs = 250;
-        XNetworkTimerManager::C_settings.watchdogCountdownMs = 1000;
+        XNetworkTimerManager::C_settings.watchdogStepMs = stepMs;
+        XNetworkTimerManager::C_settings.watchdogCountdownMs = 4 * stepMs;
 
         LogCapture log;
         CountingListener listener;
@@ -207,8 +211,17 @@ TEST (XNetworkTimerManager, WatchdogRestartsTheTickAfterTheMessageThreadWasBlock
         if (listener.calls < 5 || log.count (restartLine) != 0)
             return 1;  // ticking normally: no restart
 
-        Thread::sleep (1500);  // the message thread is blocked: one restart
-        if (log.count (restartLine) != 1)
+        // The message thread is blocked from here (the waits below run no messages): the
+        // restarts come while it stays so. The last tick came at most a tick before.
+        const auto restarts = [&] (int count, double sinceMs)
+        {
+            const auto blocked = Time::getMillisecondCounterHiRes();
+            return waitUntil ([&] { return (int) log.count (restartLine) >= count; }, 4 * C_faultWaitMs)
+                && Time::getMillisecondCounterHiRes() - blocked >= sinceMs;
+        };
+
+        // One restart, no sooner than four steps after the last tick.
+        if (! restarts (1, 4 * stepMs - 100 - 50) || log.count (restartLine) != 1)
             return 2;
 
         pumpMessages (600);
@@ -216,8 +229,8 @@ TEST (XNetworkTimerManager, WatchdogRestartsTheTickAfterTheMessageThreadWasBlock
         if (log.count (restartLine) != 1)
             return 3;
 
-        Thread::sleep (2750);  // blocked for longer: two more, one every five steps
-        if (log.count (restartLine) != 3)
+        // Blocked for longer: two more, the second five steps after the first.
+        if (! restarts (3, 9 * stepMs - 100 - 50) || log.count (restartLine) != 3)
             return 4;
 
         pumpMessages (300);

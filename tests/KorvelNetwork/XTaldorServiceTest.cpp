@@ -777,17 +777,22 @@ TEST_F (TaldorServiceTest, AReleasedUpdateConnectionOpensAgainAtOnceWithItsSubsc
     ASSERT_TRUE (service->XdisconnectRemoteDevice (record.get(), false, true));
     EXPECT_TRUE (service->XreconnectRemoteDeviceUpdateConnection (record.get()));
     ASSERT_TRUE (device.waitFor ("Subscribe", port, 2, C_faultWaitMs)) << "the update connection was not opened again";
+    ASSERT_TRUE (device.waitFor ("Unsubscribe", port, 1, C_faultWaitMs));
 
+    // The device reads each connection on a thread of its own, so only the order on each
+    // connection is fixed, not which of the two it noted first. The first is the one of the
+    // first Subscribe, which came before the release.
     std::vector<TaldorFrame> onUpdatePort;
     for (const auto& frame : device.frames())
         if (frame.localPort == port && frame.command != "KeepAlive")
             onUpdatePort.push_back (frame);
     ASSERT_EQ (onUpdatePort.size(), 3u);
-    EXPECT_EQ (onUpdatePort[0].bytes, "\x1bSubscribe /DSP/MTRPK__0/22/1/0/0/0:\r"s);
-    EXPECT_EQ (onUpdatePort[1].bytes, "\x1bUnsubscribe /DSP/MTRPK__0/22/1/0/0/0:\r"s);
-    EXPECT_EQ (onUpdatePort[2].bytes, "\x1bSubscribe /DSP/MTRPK__0/22/1/0/0/0:\r"s);
-    EXPECT_EQ (onUpdatePort[0].sourcePort, onUpdatePort[1].sourcePort);
-    EXPECT_NE (onUpdatePort[1].sourcePort, onUpdatePort[2].sourcePort) << "subscribed again on the released connection";
+    std::vector<std::string> onReleased, onNew;
+    for (const auto& frame : onUpdatePort)
+        (frame.sourcePort == onUpdatePort[0].sourcePort ? onReleased : onNew).push_back (frame.bytes);
+    const auto subscribe = "\x1bSubscribe /DSP/MTRPK__0/22/1/0/0/0:\r"s;
+    EXPECT_EQ (onReleased, (std::vector<std::string> { subscribe, "\x1bUnsubscribe /DSP/MTRPK__0/22/1/0/0/0:\r"s }));
+    EXPECT_EQ (onNew, std::vector<std::string> { subscribe }) << "subscribed again on the released connection";
 
     // The released connection closes; the new one carries the processor's next value.
     ASSERT_TRUE (waitFor ([&] { return device.openUpdateConnections() == 1; }));
@@ -1026,11 +1031,14 @@ TEST_F (TaldorServiceEndToEndTest, HeartbeatDiscoveryValuesAndPushedUpdates)
     ASSERT_TRUE (device.waitFor ("HeartBeat", 19153, 2, C_faultWaitMs));
     EXPECT_TRUE (subnetCopies->waitForCount (2, C_faultWaitMs));
     EXPECT_TRUE (limitedCopies->waitForCount (2, C_faultWaitMs));
+    // About two seconds, as long as the sleep really lasted: a loaded machine may stretch it.
     const int seen = device.count ("HeartBeat", 19153);
+    const auto from = Time::getMillisecondCounterHiRes();
     Thread::sleep (2100);
     const int later = device.count ("HeartBeat", 19153) - seen;
+    const auto windowMs = Time::getMillisecondCounterHiRes() - from;
     EXPECT_GE (later, 2 * 1) << "about two seconds bring about two seconds' heartbeats, each in two copies";
-    EXPECT_LE (later, 2 * 3);
+    EXPECT_LE (later, 2 * ((int) (windowMs / 1000.0) + 1)) << "in " << windowMs << " ms";
     const auto heartbeat = subnetCopies->datagrams().front();
     EXPECT_EQ (heartbeat.sourceAddress, PeerNetwork::C_controllerAddress);
     EXPECT_EQ (TaldorWire::valueOf (heartbeat.bytes, Kind::string, "/Sys/Ip"), PeerNetwork::C_controllerAddress);

@@ -623,19 +623,30 @@ TEST_F (XLuaDriverEditorPanelTest, LeavingTheInterfaceTabInDesignModeRefreshesTh
     EXPECT_EQ (document.XgetAllUIObjectsNameList(), "Bass\nMute\nVolume\n");
 }
 
-// The processor prints from its own thread every 2 ms for over a second (inside the time one
-// script call may take): the console must reach the script editor while it still prints (a wait
-// restarted by every report would hold it back until the script stops), and the newest text wins.
+// The processor prints from its own thread every 2 ms for over a second: the console must reach
+// the script editor while it still prints (a wait restarted by every report would hold it back
+// until the script stops), and the newest text wins. The lines come in timer ticks of 20, each
+// tick far inside the time one script call may take: in one call, a loaded machine's longer
+// sleeps took the 600 lines past that bound, and the script was stopped before its end.
 // The processors' settings stay as they are: a processor that a test let go may still read them
 // on the thread that deletes it.
 TEST_F (XLuaDriverEditorPanelTest, ConsoleTextFromTheProcessorThreadIsShownWhileTheScriptStillPrints)
 {
-    const char* const printing = "function LuaDriverInitialization (id, ip, parameters)\n"
-                                 "    for i = 1, 600 do\n"
-                                 "        XConsoleLog (id, 'line ' .. i .. '\\n')\n"
-                                 "        XSleep (id, 2)\n"
+    const char* const printing = "printed = 0\n"
+                                 "function LuaDriverInitialization (id, ip, parameters)\n"
+                                 "    driver = id\n"
+                                 "    XStartTimer (id, 50)\n"
+                                 "end\n"
+                                 "function LuaTimerCallback ()\n"
+                                 "    for i = 1, 20 do\n"
+                                 "        printed = printed + 1\n"
+                                 "        XConsoleLog (driver, 'line ' .. printed .. '\\n')\n"
+                                 "        XSleep (driver, 2)\n"
                                  "    end\n"
-                                 "    XConsoleLog (id, 'done\\n')\n"
+                                 "    if printed >= 600 then\n"
+                                 "        XStopTimer (driver)\n"
+                                 "        XConsoleLog (driver, 'done\\n')\n"
+                                 "    end\n"
                                  "end\n";
     auto& document = xmakeDriver (printing);
     auto& panel = xshowLuaPanel (document);
@@ -651,7 +662,7 @@ TEST_F (XLuaDriverEditorPanelTest, ConsoleTextFromTheProcessorThreadIsShownWhile
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&panel] { return xconsole (panel).contains ("done"); }, 30000));
     EXPECT_GT (watch.texts, early);
     EXPECT_TRUE (xconsole (panel).contains ("line 1\nline 2\n"));
-    EXPECT_TRUE (xconsole (panel).contains ("line 600\ndone"));
+    EXPECT_TRUE (xconsole (panel).contains ("line 600\ndone")) << xconsole (panel).getLastCharacters (400);
 }
 
 // Reports every millisecond from another thread: the hand-over wait is not restarted by each of
