@@ -163,6 +163,50 @@ TEST_F (XCompilableIOTest, AWireElementMustNameTheLinkKindOfItsTag)
     }
 }
 
+// A kind is made for one IO type, which its element names: a PT of another type is refused with
+// a line and leaves the kind's type, so that what is read is written back as it was read and
+// reads again to the same point. Before, a local logic point that said PT="0" was read as an
+// audio point, written without PT, and read back as a logic point again (PT="1").
+TEST_F (XCompilableIOTest, APointTypeOfAnotherKindIsRefused)
+{
+    const char* const types[] = { nullptr, "0", "1", "6", "14", "17", "18", "19", "21" };
+
+    for (const auto& kind : C_pointKinds)
+    {
+        for (const char* type : types)
+        {
+            const String name = String (kind.prefix) + "_IN";
+            const bool own = type == nullptr || String (type) == "21" || String (type).getIntValue() == kind.ioType;
+            SCOPED_TRACE (name + " PT=" + (type != nullptr ? type : "none"));
+
+            const String text = "<" + name + " DEF_ID=\"" + String (kind.objectID) + "\" LBL=\"A\""
+                                + (type != nullptr ? " PT=\"" + String (type) + "\"" : String()) + " NU=\"2\"/>";
+            auto point = xmakePoint (kind.objectID, KorvelIOBehaviorInput);
+            ASSERT_NE (point, nullptr);
+
+            XLogCapture log;
+            EXPECT_EQ (point->XloadXML (xparse (text).get()), own);
+            EXPECT_EQ (point->XgetIOIDPtr().XgetPointType(), kind.ioType) << "the kind's type stays";
+            const String refusal = String (point->XgetKind()->className) + "::XloadXMLAttribute: IO type " + String (type) + " is not the point's own ("
+                                   + String (kind.ioType) + ")";
+            EXPECT_EQ (log.XcountErrorLines (refusal), own ? 0 : 1) << log.XgetText();
+            if (! own)
+                continue;
+
+            // Read, write, read, write: the same bytes.
+            const String written = xwriteToText (*point);
+            auto again = xmakePoint (kind.objectID, KorvelIOBehaviorInput);
+            ASSERT_TRUE (again->XloadXML (xparse (written).get()));
+            EXPECT_EQ (xwriteToText (*again), written);
+        }
+    }
+
+    // The plain point is of no kind: it takes the type it is given.
+    auto plain = xmakePoint (80001, KorvelIOBehaviorInput);
+    ASSERT_TRUE (plain->XloadXML (xparse ("<IN DEF_ID=\"80001\" PT=\"6\"/>").get()));
+    EXPECT_EQ (plain->XgetIOIDPtr().XgetPointType(), 6);
+}
+
 TEST_F (XCompilableIOTest, OlderLayoutsReadIntoThePointsOwnKinds)
 {
     // A missing PT keeps the kind's type; the older "LNK" wires become wires of the point's kind.

@@ -555,6 +555,46 @@ TEST_F (XDanteDeviceTest, AModelWhoseGenericProtocolNoTableHoldsSaysSoAtItsSetup
     }
 }
 
+// A device of an official Lua driver that the catalogue lists but that is not installed here (no
+// cache file, so no script): its controls cannot reach it. Its push, which a designer's panel
+// makes on the message thread (as every test body of this program is), says which driver is
+// missing and what is needed, and fails, rather than registering nothing and passing; without a
+// control address there is nothing to control and the push passes.
+TEST_F (XDanteDeviceTest, ADeviceWhoseLuaDriverIsNotInstalledSaysSoAndFailsItsPush)
+{
+    const auto listed = manager().XgetLuaDeviceDriverDefinition ((unsigned int) C_officialDriverID);
+    ASSERT_NE (listed, nullptr);
+    ASSERT_FALSE (listed->XisDriverCached());
+
+    const String reason ("Lua driver 4000001 of the device \"Amp Rack\" (Official) is not installed: its driver file (Lua_4000001.xml) "
+                         "in the Lua driver cache is needed to control the device.");
+    struct Case { const char* ip; bool pushed; bool failed; };
+    const Case cases[] = {
+        { "", true, false },
+        { "10.0.0.8", false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ip);
+        korveltest::ScopedLuaDrivers drivers;
+        auto device = xmake (C_officialDriverID);
+        ASSERT_NE (dynamic_cast<XDanteLuaDevice*> (device.get()), nullptr);
+        device->XsetName ("Amp Rack");
+        if (String (c.ip).isNotEmpty())
+            device->XsetControlDeviceID (c.ip);
+
+        Array<XPhysicalDevice*> units;
+        XLogCapture log (XLogLevelWarning);
+        String message ("before");
+        EXPECT_EQ (device->XpushProjectToPhysicalDevice (units, false, false, message), c.pushed);
+        EXPECT_EQ (message, c.failed ? "before\n" + reason : String ("before")) << "added to what was said";
+        EXPECT_EQ (log.XcountLines (XLogLevelWarning, "XDanteDevice::XpushProjectToPhysicalDevice: " + reason), c.failed ? 1 : 0)
+            << log.XgetText();
+        EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+        EXPECT_EQ (drivers.manager().XgetDeviceDriverProcessor ("10.0.0.8"), nullptr) << "no driver runs for the address";
+    }
+}
+
 // The same model once the user's custom protocol file carries its protocol: the device takes its
 // attributes from it and its push registers the control address with it, with no warning.
 TEST_F (XDanteDeviceTest, ACustomProtocolFileThatCarriesTheModelsProtocolLetsTheDeviceBeControlled)

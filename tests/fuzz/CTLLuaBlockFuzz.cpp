@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelCTL/XCTLULUA___CComponent.h"
 #include "CTLLuaFuzzBounds.h"
 #include "FuzzDefinitions.h"
+#include "KorvelUtility/XUtility.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -95,8 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const std::string inputBytes = split == std::string::npos ? std::string ("\x01\x00\xff", 3)
                                                               : input.substr (split + marker.size());
 
-    // The script as the model holds it: text, as the file reader or the network gives it.
-    const String script = String::fromUTF8 (scriptBytes.data(), (int) scriptBytes.size());
+    // The script as the model holds it: text decoded as the file reader and the network decode
+    // it, invalid sequences replaced.
+    const String script = XUtility::XdecodeUTF8 (scriptBytes.data(), (int) scriptBytes.size());
 
     xstartCTLLuaFuzzInput();
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (800800, nullptr, nullptr));

@@ -46,6 +46,23 @@ String XCompilableIO::XgetElementName()
     return kind != nullptr ? xgetElementName (kind->elementPrefix) : String();
 }
 
+bool XCompilableIO::XloadXMLAttribute (XmlElement* element)
+{
+    if (! XIO::XloadXMLAttribute (element))
+        return false;
+
+    // A kind is made for its IO type, which its element names: a point read with another type
+    // would be written with that type (the audio type 0 not at all), and the next read would
+    // give it its kind's type again.
+    if (kind == nullptr || XgetIOIDPtr().XgetPointType() == kind->ioType)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, String (kind->className) + "::XloadXMLAttribute: IO type " + String (XgetIOIDPtr().XgetPointType())
+                                       + " is not the point's own (" + String ((int) kind->ioType) + ")");
+    XgetIOIDPtr().XsetPointType (kind->ioType);
+    return false;
+}
+
 bool XCompilableIO::XloadXML (XmlElement* element)
 {
     if (! XIO::XloadXML (element))

@@ -262,21 +262,33 @@ bool XProjectContainer::XloadXML (XmlElement* element)
                                            + C_projectTag + ", " + why);
     };
 
-    if (auto* listElement = element->getChildByName (C_presetListTag))
+    // The framework finds child elements by their tag whatever its case, the container reads its
+    // children by the exact tag: the project's own parts are found as the container finds
+    // children, so that an element whose tag differs from a part's only in case is skipped once,
+    // by the container, rather than read as that part (and written back under the part's tag).
+    const auto children = [element] (const String& tag)
     {
-        if (presetList == nullptr || ! presetList->XloadXML (listElement))
+        Array<XmlElement*> found;
+        for (auto* child : element->getChildIterator())
+            if (child->getTagName() == tag)
+                found.add (child);
+        return found;
+    };
+
+    if (const auto lists = children (C_presetListTag); ! lists.isEmpty())
+    {
+        if (presetList == nullptr || ! presetList->XloadXML (lists.getFirst()))
             return false;
 
-        for (auto* other = listElement->getNextElementWithTagName (C_presetListTag); other != nullptr;
-             other = other->getNextElementWithTagName (C_presetListTag))
-            logSkipped (*other, "as only the first preset list is read");
-        for (auto* presetElement : element->getChildWithTagNameIterator (C_presetTag))
+        for (int i = 1; i < lists.size(); ++i)
+            logSkipped (*lists[i], "as only the first preset list is read");
+        for (auto* presetElement : children (C_presetTag))
             logSkipped (*presetElement, "as the presets are read from the preset list");
     }
     else
     {
         // Files of earlier versions hold the presets directly under the project.
-        for (auto* presetElement : element->getChildWithTagNameIterator (C_presetTag))
+        for (auto* presetElement : children (C_presetTag))
         {
             auto* list = dynamic_cast<XBaseContainer*> (presetList.get());
             if (list == nullptr)
@@ -288,7 +300,7 @@ bool XProjectContainer::XloadXML (XmlElement* element)
         }
     }
 
-    for (auto* scheduleElement : element->getChildWithTagNameIterator (C_schedulerTag))
+    for (auto* scheduleElement : children (C_schedulerTag))
     {
         if (scheduleList == nullptr)
             return false;
@@ -297,7 +309,7 @@ bool XProjectContainer::XloadXML (XmlElement* element)
             return false;
     }
 
-    for (auto* schematicElement : element->getChildWithTagNameIterator (C_controlSchematicTag))
+    for (auto* schematicElement : children (C_controlSchematicTag))
     {
         if (controlSchematic == nullptr)
             return false;

@@ -81,6 +81,27 @@ namespace
         return dynamic_cast<const XGenericProtocolDefinition*> (found.get()) == nullptr ? id : 0;
     }
 
+    // The Lua driver that drives the device when it cannot run here: the catalogue holds no such
+    // driver, or only the official list's entry for it, without its cache file (whose script the
+    // driver runs). The driver is the one the model names (driver type 1); a model of a Lua
+    // driver's own (object IDs 4000000 to 5999999) that names no control is driven by that
+    // driver: the list's entry of an official driver that is not installed is such a model.
+    // 0 when the device is driven by no Lua driver, or by one that can run.
+    unsigned int xmissingLuaDriverID (const XTaldorDeviceDefinition* model, KorvelObjectID objectID)
+    {
+        const int named = model != nullptr ? model->XgetControlProtocolID() : XTaldorBaseDevice::C_noControlProtocolID;
+        int id = 0;
+        if (model != nullptr && model->XgetControlDriverType() == 1)
+            id = named != XTaldorBaseDevice::C_noControlProtocolID ? named : 0;
+        else if (XLuaDeviceDriverDefinition::XisLuaDriverID (objectID) && named == XTaldorBaseDevice::C_noControlProtocolID)
+            id = objectID;
+        if (id <= 0)
+            return 0;
+
+        const auto driver = XDefinitionLibraryManager::XgetInstance()->XgetLuaDeviceDriverDefinition ((unsigned int) id);
+        return driver == nullptr || ! driver->XisDriverCached() ? (unsigned int) id : 0;
+    }
+
     // Whether the file exists and its header gives the XML type.
     bool xisFileOfType (const File& file, KorvelXMLType xmlType)
     {
@@ -192,22 +213,23 @@ bool XDanteDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
     if (! XTaldorBaseDevice::XpushProjectToPhysicalDevice (physicalDevices, firstFlag, keepDanteConfiguration, message))
         return false;
 
-    if (! XisSupportControlMapping())
-        return true;
-
     const String ip = XgetControlDeviceIP();
     if (ip.isEmpty())
         return true;
 
-    // Without its protocol the device's controls cannot reach it: the push says so rather than
-    // registering nothing and passing. The project's push goes on with its other devices, so
-    // the reason is added to what they said.
+    // Without its protocol or driver the device's controls cannot reach it: the push says so
+    // rather than registering nothing and passing. The project's push goes on with its other
+    // devices, so the reason is added to what they said. This comes before the model's control
+    // mapping is asked: the catalogue's entry of a Lua driver that is not installed names none.
     if (const String missing = xmissingControlProtocolText(); missing.isNotEmpty())
     {
         XLogger::Xlog (XLogLevelWarning, "XDanteDevice::XpushProjectToPhysicalDevice: " + missing);
         message << (message.isEmpty() ? "" : "\n") << missing;
         return false;
     }
+
+    if (! XisSupportControlMapping())
+        return true;
 
     bool registered = true;
     xwithControlDefinition (xgetDeviceDefinition(), [&] (const auto& source)
@@ -328,13 +350,17 @@ const OwnedArray<XGenericParameterIDDescription>* XDanteDevice::XgetGenericContr
 String XDanteDevice::xmissingControlProtocolText()
 {
     const auto* model = xgetDeviceDefinition();
-    const unsigned int id = xmissingGenericProtocolID (model);
-    if (id == 0)
-        return {};
+    const String device = "of the device \"" + XgetComponentName() + "\"" + (model != nullptr ? " (" + model->XgetDefinitionName() + ")" : String());
 
-    return "Generic protocol " + String (id) + " of the device \"" + XgetComponentName() + "\" (" + model->XgetDefinitionName()
-           + ") is not available: a custom protocol file (" + XDefinitionLibraryManager::C_customProtocolFileName
-           + ") that carries it is needed to control the device.";
+    if (const unsigned int id = xmissingGenericProtocolID (model); id != 0)
+        return "Generic protocol " + String (id) + " " + device + " is not available: a custom protocol file ("
+               + XDefinitionLibraryManager::C_customProtocolFileName + ") that carries it is needed to control the device.";
+
+    if (const unsigned int id = xmissingLuaDriverID (model, XgetObjectID()); id != 0)
+        return "Lua driver " + String (id) + " " + device + " is not installed: its driver file ("
+               + XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileName (id) + ") in the Lua driver cache is needed to control the device.";
+
+    return {};
 }
 
 //==============================================================================

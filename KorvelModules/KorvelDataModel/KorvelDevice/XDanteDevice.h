@@ -114,8 +114,9 @@ private:
     XBaseObject* xloadPages (const Array<const XmlElement*>& elements, const char* failureLine);
     XBaseObject* xcreateTemplatePages (const String& templateName);
     XBaseObject* xcreateLuaDriverPages (KorvelObjectID driverID);
-    // What a device whose model names a generic protocol that the catalogue does not hold is
-    // told: which protocol, and that a custom protocol file has to carry it; empty otherwise.
+    // What a device whose model names a generic protocol that the catalogue does not hold, or
+    // that a Lua driver drives that is not installed here, is told: which protocol or driver,
+    // and the file that has to carry it; empty otherwise.
     String xmissingControlProtocolText();
 
     bool missingProtocolReported = false;
