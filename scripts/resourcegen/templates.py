@@ -23,9 +23,18 @@ def settings():
     return common_document(7, [element])
 
 
-def component(def_id, comp_id, x, y, w, h, name, extra=()):
-    return E("COMPONENT", [("DEF_ID", def_id), ("COMP_ID", comp_id), ("DISPLAY_ORDER", comp_id), ("X", x),
+def component(def_id, comp_id, x, y, w, h, name, extra=(), order=None):
+    # A fixed module carries its component ID as its display order; it stands alone in its wrapper.
+    order = comp_id if order is None else order
+    return E("COMPONENT", [("DEF_ID", def_id), ("COMP_ID", comp_id), ("DISPLAY_ORDER", order), ("X", x),
                            ("Y", y), ("WIDTH", w), ("HEIGHT", h), ("NAME", name)] + list(extra))
+
+
+def add_points(schematic_element, points):
+    """Adds the schematic's IO points in their display orders 0 .. n-1: a loaded child keeps the order of
+    the file, and the editor builds its views walking the orders from 0 until the first one no child has."""
+    for order, (def_id, comp_id, x, y, w, h, name, extra) in enumerate(points):
+        schematic_element.add(component(def_id, comp_id, x, y, w, h, name, extra, order))
 
 
 def schematic(resource):
@@ -40,17 +49,17 @@ def schematic(resource):
            + [("AUDIO_IO_BUFFER", 0), ("LOGIC_IO_BUFFER", 0), ("MODEL", model)])
     comp = 10
     inputs, outputs = (116, 117) if taldor else (3, 4)
-    el.add(component(inputs, comp, 40, 80, 120, 40 + 20 * ins, "Input", [("NUM_IN", ins)]))
-    el.add(component(outputs, comp + 1, 1400, 80, 120, 40 + 20 * outs, "Output", [("NUM_IN", outs)]))
+    points = [(inputs, comp, 40, 80, 120, 40 + 20 * ins, "Input", [("NUM_IN", ins)]),
+              (outputs, comp + 1, 1400, 80, 120, 40 + 20 * outs, "Output", [("NUM_IN", outs)])]
     if logic_in:
-        el.add(component(118 if taldor else 73, comp + 2, 40, 600, 120, 40 + 20 * logic_in, "Logic Input",
-                         [("NUM_IN", logic_in)]))
-        el.add(component(119 if taldor else 74, comp + 3, 1400, 600, 120, 40 + 20 * logic_out, "Logic Output",
-                         [("NUM_IN", logic_out)]))
+        points.append((118 if taldor else 73, comp + 2, 40, 600, 120, 40 + 20 * logic_in, "Logic Input",
+                       [("NUM_IN", logic_in)]))
+        points.append((119 if taldor else 74, comp + 3, 1400, 600, 120, 40 + 20 * logic_out, "Logic Output",
+                       [("NUM_IN", logic_out)]))
     if network:
-        el.add(component(63, comp + 4, 40, 900, 120, 40 + 10 * network, "Network Input", [("NUM_IN", network)]))
-        el.add(component(64, comp + 5, 1400, 900, 120, 40 + 10 * network, "Network Output",
-                         [("NUM_IN", network)]))
+        points.append((63, comp + 4, 40, 900, 120, 40 + 10 * network, "Network Input", [("NUM_IN", network)]))
+        points.append((64, comp + 5, 1400, 900, 120, 40 + 10 * network, "Network Output", [("NUM_IN", network)]))
+    add_points(el, points)
     fixed = [("CPU_COMP", 65517 if taldor else 65499, 1, "CPU"),
              ("HW_COMP", 65516 if taldor else (65501 if ins > 8 else 65500), 2, "Hardware"),
              ("SYS_COMP", 65504 if taldor else 65502, 3, "System")]
@@ -75,9 +84,10 @@ def wall_plate_schematic(resource):
                          ("SAMPLING_RATE", 0), ("MIPS", 0)]
            + [("Memory%d" % n, 0) for n in range(1, 8)]
            + [("AUDIO_IO_BUFFER", 0), ("LOGIC_IO_BUFFER", 0), ("MODEL", model)])
-    for def_id, comp_id, x, y, name in ((116, 10, 40, 80, "Input"), (117, 11, 600, 80, "Output"),
-                                        (63, 14, 40, 320, "Network Input"), (64, 15, 600, 320, "Network Output")):
-        el.add(component(def_id, comp_id, x, y, 120, 120, name, [("NUM_IN", 2)]))
+    add_points(el, [(def_id, comp_id, x, y, 120, 120, name, [("NUM_IN", 2)])
+                    for def_id, comp_id, x, y, name in ((116, 10, 40, 80, "Input"), (117, 11, 600, 80, "Output"),
+                                                        (63, 14, 40, 320, "Network Input"),
+                                                        (64, 15, 600, 320, "Network Output"))])
     for tag, def_id, comp_id, name, extra in (("CPU_COMP", 65517, 1, "CPU", []),
                                               ("HW_COMP", hw_id, 2, hw_name, [("NUM_IN", hw_channels)]),
                                               ("SYS_COMP", 65504, 3, "System", [("NUM_IN", 2)])):

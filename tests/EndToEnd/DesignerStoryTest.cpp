@@ -72,20 +72,6 @@ namespace DesignerStoryTest
     // waits for nothing: no proxy command is left to end.
     constexpr double C_endMs = 1000.0;
 
-    // The error lines the designer's log may hold, each with its reason.
-    struct ExpectedError
-    {
-        const char* text;
-        const char* reason;
-    };
-
-    const ExpectedError C_expectedErrors[] = {
-        { "XGUILink::XreConnectGUILinks: Destination Component Not found for ID :11",
-          "the schematic editor makes no views of the template's points when it shows the schematic: their display "
-          "orders are their component IDs (from 10), and the editor asks for the children from display order 0 on "
-          "(XBaseContainer::XgetNextOrderedObject), stopping at the first order missing; so the view of the gain finds "
-          "no view of the Output (ID 11) when its link to it is drawn. The model's link is made." },
-    };
     constexpr int C_width = 800;
     constexpr int C_height = 480;
     constexpr int C_railInset = 15;
@@ -206,21 +192,16 @@ namespace DesignerStoryTest
             if (librariesLoaded)
                 XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
 
-            // Like the controller's, the designer's log holds no line at error level but those
-            // named above with their reason: a healthy design, push and end say nothing is wrong.
+            // Like the controller's, the designer's log holds no line at error level: a healthy
+            // design, push and end say nothing is wrong.
             if (log.has_value())
             {
                 const auto text = log->XgetText();
                 std::cerr << text;
                 StringArray errorLines;
                 for (const auto& line : StringArray::fromLines (text))
-                {
-                    bool expected = false;
-                    for (const auto& known : C_expectedErrors)
-                        expected = expected || line.endsWith (known.text);
-                    if (line.contains (" *ERROR") && ! expected)
+                    if (line.contains (" *ERROR"))
                         errorLines.add (line);
-                }
                 EXPECT_TRUE (errorLines.isEmpty()) << errorLines.joinIntoString ("\n");
                 log.reset();
             }

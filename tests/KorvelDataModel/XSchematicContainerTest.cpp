@@ -271,6 +271,28 @@ namespace
             EXPECT_EQ (inputs->XgetObjectID(), c.ioModule);
             EXPECT_EQ (inputs->XgetNumberOfInGroup(), c.channels);
 
+            // The editor builds its views walking the display orders from 0 until the first one no
+            // child has: every module of the template is reached that way, in the order of the file.
+            const auto idsOf = [] (const Array<XBaseObject*>& children)
+            {
+                StringArray ids;
+                for (auto* child : children)
+                {
+                    auto* component = dynamic_cast<XComponent*> (child);
+                    ids.add (component != nullptr ? String (component->XgetComponentID()) : String ("not a component"));
+                }
+                return ids;
+            };
+            const auto walkInDisplayOrder = [&idsOf] (const XSchematicContainer& container)
+            {
+                Array<XBaseObject*> walked;
+                int order = 0;
+                while (auto* child = container.XgetNextOrderedObject (order))
+                    walked.add (child);
+                return idsOf (walked);
+            };
+            EXPECT_EQ (walkInDisplayOrder (*schematic), idsOf (schematic->XgetAllChildrenArray()));
+
             auto* hardware = schematic->XgetHardwareModule();
             ASSERT_NE (hardware, nullptr);
             EXPECT_EQ (hardware->XgetObjectID(), c.hardware);
@@ -286,6 +308,7 @@ namespace
             auto reread = xmakeSchematic();
             ASSERT_TRUE (reread->XloadSchematicXML (folder.getChildFile ("Default.xml")));
             EXPECT_EQ (reread->XgetNumberOfChild(), c.modules);
+            EXPECT_EQ (walkInDisplayOrder (*reread), idsOf (reread->XgetAllChildrenArray()));
             ASSERT_NE (reread->XgetHardwareModule(), nullptr);
             EXPECT_EQ (reread->XgetHardwareModule()->XgetNumberOfInGroup(), 96);
             ASSERT_NE (reread->XgetSystemModule(), nullptr);
