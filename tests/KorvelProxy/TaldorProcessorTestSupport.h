@@ -239,6 +239,17 @@ namespace korveltest
                 return xloadDeviceNetlistPresetSchematic (project.netlist.get(), project.preset.get(), project.schematic.get(),
                                                           project.thirdParty.get(), withPalvetConfig, name, "Hall.prj", force);
             }
+
+            // Run by the going-online check once it has read what the processor holds; set only
+            // while no check runs.
+            std::function<void()> onConfigInfoRead;
+
+        protected:
+            void xconfigInfoWasRead() override
+            {
+                if (onConfigInfoRead)
+                    onConfigInfoRead();
+            }
         };
 
         //==============================================================================

@@ -330,6 +330,38 @@ TEST_F (TaldorDSPDeviceProxyTest, ANetlistLoadedIntoTheProcessorGivesTheRecordIt
     EXPECT_EQ (proxy->XgetDeviceNetlistHash(), project.netlist->XgetHash());
 }
 
+// The going-online check and the work after a netlist load run on workers side by side. A load
+// that ends after the check has read what the processor held, and whose new hash is read before
+// the check updates the record, keeps that new hash: the check's older read does not put the
+// hash from before the load back, which nothing would read again.
+TEST_F (TaldorDSPDeviceProxyTest, ACheckThatReadBeforeALoadEndedLeavesTheHashReadAfterIt)
+{
+    holdProject();
+    const String loaded ("0123456789abcdef0123456789abcdef");
+    ASSERT_NE (loaded, project.netlist->XgetHash());
+    bool ended = false;
+    std::atomic<bool> newHashRead { false };
+    proxy->onConfigInfoRead = [&]
+    {
+        if (ended)
+            return;
+        ended = true;
+        auto info = processor.reportedInfo();
+        info.netlistHash = loaded.toStdString();
+        processor.setInfo (info);
+        proxy->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist);
+        proxy->XsetDeviceIDStatusFlag (0);
+        newHashRead = waitUntil ([&] { return ! proxy->XisTakingNetlist(); }, C_waitMs);
+    };
+    const ScopeGuard unhook { [&] { proxy->onConfigInfoRead = nullptr; } };
+
+    run (XProxyCommandDeviceOnline);
+    ASSERT_TRUE (ended);
+    EXPECT_TRUE (newHashRead.load()) << "the work after the load did not read the hash while the check waited";
+    EXPECT_EQ (proxy->XgetDeviceNetlistHash(), loaded);
+    ASSERT_TRUE (waitUntil ([&] { return processor.count ("Download /Dev/CurrentValue") >= 2; }, C_waitMs));
+}
+
 // The message thread's getters of the copies never wait for an image work that waits on the
 // processor: while a going-online check or a project load has a read-back held by the processor,
 // the getters answer with the images of the last finished work (the ordering is checked: they

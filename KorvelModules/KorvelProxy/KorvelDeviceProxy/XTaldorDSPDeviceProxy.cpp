@@ -338,9 +338,13 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     if (stopped())
         return fail (String(), KorvelDeviceReadyStatusNotSet);
 
+    const uint64 configRead = xaskConfigRead();
+
     if (! service.XreadDeviceConfigInfo (device, projectID, netlistHash, netlistSize, schematicHash, schematicSize)
         || netlistSize == C_noImageSize || schematicSize == C_noImageSize)
         return fail ("error reading device config!", KorvelDeviceReadyStatusFailed);
+
+    xconfigInfoWasRead();
 
     // Scheduler and controller: a failed read counts as disabled with no hash.
     bool schedulerOn = false, controllerOn = false;
@@ -400,7 +404,7 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
 
         if (writeCache)
         {
-            xupdateTaldorRecord ([&hash, netlistSize] (XTaldorDeviceID& copy)
+            xtakeNetlistHashOfRead (configRead, hash, [&hash, netlistSize] (XTaldorDeviceID& copy)
             {
                 copy.XsetDeviceNetlistHash (hash);
                 copy.XsetDeviceNetlistSize (netlistSize);
@@ -412,7 +416,7 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
         }
     }
 
-    xupdateTaldorRecord ([&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); });
+    xtakeNetlistHashOfRead (configRead, netlistHash, [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); });
 
     // The schematic: its size comes from the processor, so it is bounded before anything is
     // allocated or read.
@@ -956,13 +960,13 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
     // has no hash in the record at all).
     String projectID, netlistHash, schematicHash;
     uint32 netlistSize = 0, schematicSize = 0;
+    const uint64 configRead = xaskConfigRead();
 
     if (service.XreadDeviceConfigInfo (record.get(), projectID, netlistHash, netlistSize, schematicHash, schematicSize)
-        && netlistSize != C_noImageSize && netlistHash != XgetDeviceNetlistHash())
-    {
-        xupdateTaldorRecord ([&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); });
+        && netlistSize != C_noImageSize
+        && xtakeNetlistHashOfRead (configRead, netlistHash,
+                                   [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); }))
         changed = true;
-    }
 
     netlistHashPending = false;
 
@@ -970,6 +974,19 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
         XsendActionMessage (XProxyActionConfiguration);
 
     return XupdateAllDSPValueFromNetwork();
+}
+
+bool XTaldorDSPDeviceProxy::xtakeNetlistHashOfRead (uint64 read, const String& hash,
+                                                    const std::function<void (XTaldorDeviceID&)>& change)
+{
+    const ScopedLock writer (recordWriterLock);
+
+    if (read < latestConfigReadTaken)
+        return false;
+
+    latestConfigReadTaken = read;
+    const bool differs = hash != XgetDeviceNetlistHash();
+    return xupdateTaldorRecord (change) && differs;
 }
 
 bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)

@@ -180,6 +180,9 @@ protected:
     // The check's work, with imageLock held and the guard taken (or, for a load's verification,
     // with imageLock held by the load).
     virtual bool xcompareWithDevice (bool force, bool readValues, bool writeCache);
+    // Called by the check between its read of what the processor holds and the record's update
+    // from that read, on the check's worker with no connection held; does nothing here.
+    virtual void xconfigInfoWasRead() {}
     // Which device files the unit holds (by C_taldorDeviceProxyMode); sets `changed` when a file
     // hash differs from the record's. False without a Taldor record.
     bool xcheckDSPDeviceConfigFileStatus (bool& changed);
@@ -234,11 +237,22 @@ private:
     // What command 45 runs: the connections and device files after a netlist load, then the
     // values read back.
     bool xhandleNetlistLoaded();
+    uint64 xaskConfigRead()     { return ++configReadsAsked; }
+    // The record change of the read's netlist hash, made unless a later read came first; true
+    // when it was made and changed the hash.
+    bool xtakeNetlistHashOfRead (uint64 read, const String& hash, const std::function<void (XTaldorDeviceID&)>& change);
     void xrunPartialRead (XTaldorDeviceID& device, const XDSPReadBackSupport::XAddressCopies& addresses, bool& sent);
 
     std::atomic<int> periodicReadCounter { 0 };
     // Set when the loading bit goes off, cleared once command 45 has read the new netlist's hash.
     std::atomic<bool> netlistHashPending { false };
+    // The going-online check and command 45 run on any workers, side by side: each read of what
+    // the processor holds takes a number before it asks, and the record takes the netlist hash of
+    // a read only when no read that asked later has given it one already. Otherwise a check that
+    // asked before a load ended puts back the hash from before the load after command 45 has read
+    // the new one, and nothing reads it again.
+    std::atomic<uint64> configReadsAsked { 0 };
+    uint64 latestConfigReadTaken = 0;                       // under recordWriterLock
     XReferencedValueProxies referencedProxies;
 
     static CriticalSection C_deviceLoadingLock;
