@@ -399,7 +399,11 @@ namespace
         void SetUp() override
         {
             ASSERT_TRUE (client->send (port, command (row, 1)));
-            ASSERT_TRUE (waitUntil ([&] { return unit->received() == command (row, 1); }, C_faultWaitMs));
+            // Answered, not only read: a unit that went before its answer was sent would be a peer
+            // that closed its connection without a byte, which the pool lets reconnect only after
+            // the next tick.
+            ASSERT_TRUE (waitUntil ([&] { return unit->received() == command (row, 1) && unit->answeredCount() == 1; },
+                                    C_faultWaitMs));
         }
 
         // The unit goes away: it closes its end of every connection and listens no more.

@@ -283,8 +283,8 @@ namespace korveltest
 
             const auto reply = responder ? responder (chunk) : Reply {};
 
-            if (! reply.bytes.empty())
-                sendAll (fd, reply.bytes.data(), reply.bytes.size());
+            if (! reply.bytes.empty() && sendAll (fd, reply.bytes.data(), reply.bytes.size()))
+                ++answered;
 
             if (reply.close)
             {

@@ -80,6 +80,8 @@ namespace korveltest
         // The connections this side has closed (a responder's close, or closeOnAccept): counted
         // once the close has been made.
         int closedCount() const          { return closedHere; }
+        // The replies the responder gave that have been sent in full.
+        int answeredCount() const        { return answered; }
         // True when no connection waits to be accepted: every connection made to the server so
         // far has been taken (and, with closeOnAccept, closed).
         bool hasTakenEveryConnection() const;
@@ -107,6 +109,7 @@ namespace korveltest
         std::atomic<int> accepted { 0 };
         std::atomic<int> peerCloses { 0 };
         std::atomic<int> closedHere { 0 };
+        std::atomic<int> answered { 0 };
         mutable std::mutex acceptLock;  // held from a connection's accept to its being counted
         mutable std::mutex lock;
         std::vector<int> openFds;
