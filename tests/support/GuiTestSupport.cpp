@@ -213,6 +213,15 @@ namespace GuiTestSupport
         return runTool (command);
     }
 
+    bool awaitKeysHandled()
+    {
+        return runXdotool ({ "keydown", "shift" })
+            && pumpUntil ([] { return ModifierKeys::currentModifiers.isShiftDown(); })
+            && runXdotool ({ "keyup", "shift" })
+            && pumpUntil ([] { return ! ModifierKeys::currentModifiers.isShiftDown(); })
+            && pumpPosted();
+    }
+
     bool xdotoolClickAt (Point<int> screenPosition)
     {
         return runXdotool ({ "mousemove", "--sync", String (screenPosition.x), String (screenPosition.y),

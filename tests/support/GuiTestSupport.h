@@ -69,6 +69,10 @@ namespace GuiTestSupport
 
     // Runs xdotool with the arguments and waits (bounded) for it; true when it succeeded.
     bool runXdotool (const StringArray& arguments);
+    // The X server hands JUCE the keys in order, but a loaded machine reads them late: a press
+    // and release of Shift after the last key, once JUCE has seen both, shows that the last key
+    // has been handled too; then what it left for later runs.
+    bool awaitKeysHandled();
     // Moves the pointer to a screen position and clicks the left button (real X events).
     bool xdotoolClickAt (Point<int> screenPosition);
     // Gives the window of the component the X input focus and sends a key (an xdotool key name

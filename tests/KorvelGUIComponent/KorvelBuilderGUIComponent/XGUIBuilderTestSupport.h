@@ -157,16 +157,9 @@ namespace buildertest
             return xawaitKeysHandled() && ok;
         }
 
-        // The X server hands JUCE the keys in order, but a loaded machine reads them late: a
-        // press and release of Shift after the last key, once JUCE has seen both, shows that the
-        // last key has been handled too; then what it left for later runs.
         static bool xawaitKeysHandled()
         {
-            return GuiTestSupport::runXdotool ({ "keydown", "shift" })
-                && GuiTestSupport::pumpUntil ([] { return ModifierKeys::currentModifiers.isShiftDown(); })
-                && GuiTestSupport::runXdotool ({ "keyup", "shift" })
-                && GuiTestSupport::pumpUntil ([] { return ! ModifierKeys::currentModifiers.isShiftDown(); })
-                && GuiTestSupport::pumpPosted();
+            return GuiTestSupport::awaitKeysHandled();
         }
 
         // The user picks an item of a combo box (popup menus take no click without a window

@@ -85,10 +85,11 @@ namespace XLuaDriverEditorTest
             if (auto* field = dynamic_cast<TextEditor*> (&target); field != nullptr && replace)
                 field->selectAll();
             bool ok = text.isEmpty() || GuiTestSupport::runXdotool ({ "type", "--delay", "15", text });
-            GuiTestSupport::pumpMessages (40);
+            // On a loaded machine the typed keys reach the field late: the end key must come after
+            // them, and what it does must have happened before the caller looks.
+            ok = ok && GuiTestSupport::awaitKeysHandled();
             if (endKey.isNotEmpty())
-                ok = ok && GuiTestSupport::runXdotool ({ "key", endKey });
-            GuiTestSupport::pumpPosted();
+                ok = ok && GuiTestSupport::runXdotool ({ "key", endKey }) && GuiTestSupport::awaitKeysHandled();
             return ok;
         }
 
