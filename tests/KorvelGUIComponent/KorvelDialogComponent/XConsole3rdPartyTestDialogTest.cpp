@@ -307,7 +307,10 @@ TEST_F (XConsole3rdPartyTestDialogTest, AReadTestStillWaitingWarnsOnTheNextPress
         waitUntil ([&answer] { return answer.load(); }, C_faultWaitMs);
         return { "VAL 0055\r", false };
     });
+    // The first test still waits for its reply when the dialog is pressed again, however late a
+    // loaded machine gets there: the budget is taken by the client when it starts.
     X3rdPartyService::C_settings.replyBudgetMs = 20000;
+    X3rdPartyService::XgetInstance()->XstartClient();
     XDSP3rdPartyParameterID stored;
     thirdpartytest::fillTextRecord (stored, device);
     xopen (stored);
