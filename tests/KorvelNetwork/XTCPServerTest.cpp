@@ -17,23 +17,45 @@ using namespace korveltest;
 namespace
 {
     // A server on a free loopback port, started as its owners start it and stopped as they do.
-    struct RunningServer
+    template <typename Server>
+    struct RunningServerOf
     {
-        RunningServer (XNetworkProtocol protocol, XServerListener* listener, XTCPServerSettings settings = {})
+        RunningServerOf (XNetworkProtocol protocol, XServerListener* listener, XTCPServerSettings settings = {})
         {
             port = pickFreeTcpPort();
             bool ok = false;
-            server = std::make_unique<XTCPServer> (port, protocol, ok, settings);
+            server = std::make_unique<Server> (port, protocol, ok, settings);
             EXPECT_TRUE (ok);
             if (listener != nullptr)
                 server->XaddServerListener (listener);
             server->startThread();
         }
 
-        ~RunningServer()   { stopServer (*server); }
+        ~RunningServerOf()   { stopServer (*server); }
 
         int port = 0;
-        std::unique_ptr<XTCPServer> server;
+        std::unique_ptr<Server> server;
+    };
+
+    using RunningServer = RunningServerOf<XTCPServer>;
+
+    // A server whose listening thread, before it admits a new connection whose processor already
+    // runs, waits until that connection's first request has been served: the time between a
+    // processor's start and its filing, a few microseconds that a busy machine can stretch,
+    // becomes as long as the request takes. A processor that is not running yet holds nothing.
+    class AdmissionHoldingServer : public XTCPServer
+    {
+    public:
+        using XTCPServer::XTCPServer;
+
+        std::atomic<int> served { 0 };  // counted by the test's listener once it has answered
+
+    protected:
+        void xbeforeAdmission (XTCPProcessor& processor) override
+        {
+            if (processor.isThreadRunning())
+                waitUntil ([this] { return served > 0; }, C_faultWaitMs);
+        }
     };
 
     // A processor of the kind a protocol's own code would supply: it marks every reply with its
@@ -226,6 +248,37 @@ TEST (XTCPServer, EveryRequestIsServedOnACountedConnection)
     }
 
     EXPECT_EQ (uncounted, 0) << "requests served on a connection not yet counted";
+}
+
+// A listener that answers a connection's first request by sending on the connection (as a
+// script answers the first message it is told of) reaches the peer, and counts the connection,
+// also when the listening thread is held before it admits the connection.
+TEST (XTCPServer, AnswerSentFromTheFirstRequestsReportReachesThePeer)
+{
+    constexpr int C_connectionID = 7;
+    std::atomic<AdmissionHoldingServer*> serving { nullptr };
+    std::atomic<int> countSeen { -1 };
+    std::atomic<bool> answerSent { false };
+    RecordingServerListener listener ([&] (const std::string& request, MemoryBlock& reply, unsigned int& length)
+    {
+        auto* server = serving.load();
+        countSeen = server->XgetProcessorCount();
+        std::string answer = "hello:";
+        answerSent = server->XsendMessageToConnection (C_connectionID, answer.data(), (unsigned int) answer.size());
+        writeReply (reply, length, "pong:" + request);
+        ++server->served;
+    });
+    listener.onCreated = [] (XTCPProcessor* processor) { processor->XsetConnectionID (C_connectionID); };
+    RunningServerOf<AdmissionHoldingServer> running (XNetworkProtocolController, &listener);
+    serving = running.server.get();
+
+    FakeTcpClient client ("127.0.0.1", running.port);
+    ASSERT_TRUE (client.send ("x"));
+    ASSERT_TRUE (waitUntil ([&] { return running.server->served > 0; }, C_faultWaitMs));
+    EXPECT_EQ (countSeen, 1) << "the request was served on a connection not yet counted";
+    EXPECT_TRUE (answerSent) << "the answer found no connection with the request's ID";
+    EXPECT_EQ (client.receive (12, C_faultWaitMs), "hello:pong:x");
+    EXPECT_EQ (running.server->XgetProcessorCount(), 1);
 }
 
 TEST (XTCPServer, ConnectionClosedByPeerIsRetiredAtNextTickOnce)

@@ -104,6 +104,7 @@ void XTCPServer::run()
             if (auto* processor = xcreateProcessor (rawSocket))
             {
                 accepted.release();  // the processor owns it now
+                xbeforeAdmission (*processor);
 
                 // Started and filed in one step (see xadmitProcessor); one refused is not started.
                 if (! xadmitProcessor (processor))

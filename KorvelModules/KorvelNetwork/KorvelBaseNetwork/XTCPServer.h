@@ -80,6 +80,10 @@ protected:
     // Starts the processor and puts it into the list, under the lock; false (not started) when
     // the server stopped meanwhile.
     bool xadmitProcessor (XTCPProcessor* processor);
+    // Test seam, empty here: called on the listening thread between a processor's creation and
+    // its admission, so that a test can hold the server at the point where a processor started
+    // before it was filed would already serve its connection.
+    virtual void xbeforeAdmission (XTCPProcessor& processor)   { ignoreUnused (processor); }
     // Retires the processors whose run has ended (not the idle ones) and gives the number left
     // in the list.
     int xretireEndedProcessors();
