@@ -374,6 +374,9 @@ namespace
 
 bool XDeviceProxy::xstoreStatusWord (bool local, unsigned int word)
 {
+    if (! local)
+        xstatusWordAboutToBeStored (word);
+
     const bool changed = xupdateRecord ([local, word] (XDeviceID& copy)
     {
         if (xstatusWord (copy, local) == word)

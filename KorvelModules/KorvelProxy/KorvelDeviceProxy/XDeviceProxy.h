@@ -213,6 +213,10 @@ protected:
     // step (it is recursive).
     CriticalSection recordWriterLock;
 
+    // Called by every store of the status word just before the record takes it, on the storing
+    // thread with no lock of the proxy held; does nothing here.
+    virtual void xstatusWordAboutToBeStored (unsigned int word) { ignoreUnused (word); }
+
     // Set by the subclasses around their loads; the base only reads them.
     std::atomic<bool> loadingInProgress { false };
     std::atomic<int> progressStepCount { 0 };
