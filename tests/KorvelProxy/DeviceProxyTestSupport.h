@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 // What the tests of the device proxies share: the action letters a proxy delivers, the offline
 // tolerance set for one test, and Cabrelon records.
@@ -55,6 +56,43 @@ namespace korveltest
         ~ScopedOfflineTolerance()   { XSystemSetting::XgetInstance()->OFFLINE_TORANCE = saved; }
 
         int saved;
+    };
+
+    // A device proxy whose status word can be stored while another store of it is under way:
+    // storeWithARacingStore (late, between) stores `late`, and when that store has come to the
+    // point just before the record takes its word, stores `between` on another thread (the
+    // heartbeat receiver and the keep-alive replies store from two threads) and goes on once
+    // that store has finished. Answers what the store of `late` answered.
+    template <typename Proxy>
+    class StatusWordRacingProxy : public Proxy
+    {
+    public:
+        using Proxy::Proxy;
+
+        bool storeWithARacingStore (unsigned int late, unsigned int between)
+        {
+            racer = [this, between]
+            {
+                std::thread other ([this, between] { this->XsetDeviceIDStatusFlag (between); });
+                other.join();
+            };
+
+            const bool stored = this->XsetDeviceIDStatusFlag (late);
+            EXPECT_EQ (racer, nullptr) << "the store never came to the point before the record takes its word";
+            racer = nullptr;
+            return stored;
+        }
+
+    protected:
+        void xstatusWordAboutToBeStored (unsigned int) override
+        {
+            // Taken by the first store that comes here; the racing store finds it empty.
+            if (auto race = std::exchange (racer, nullptr))
+                race();
+        }
+
+    private:
+        std::function<void()> racer;
     };
 
     // Notes, for every proxy its removed-listeners are told of, whether the telling thread held

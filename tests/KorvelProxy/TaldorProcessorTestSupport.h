@@ -6,6 +6,7 @@
 // the downloads and uploads of them and records every request; project images built with the
 // system's own image classes; and the proxy under test against the Taldor service.
 
+#include "DeviceProxyTestSupport.h"
 #include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/FakeTaldorProjectStore.h"
@@ -230,10 +231,10 @@ namespace korveltest
         };
 
         // The proxy with its going-online guard and load gate in the test's hands.
-        class InspectableTaldorDSPProxy : public XTaldorDSPDeviceProxy
+        class InspectableTaldorDSPProxy : public StatusWordRacingProxy<XTaldorDSPDeviceProxy>
         {
         public:
-            using XTaldorDSPDeviceProxy::XTaldorDSPDeviceProxy;
+            using StatusWordRacingProxy::StatusWordRacingProxy;
             bool load (Project& project, bool force, const String& name = "Hall DSP", bool withPalvetConfig = false)
             {
                 return xloadDeviceNetlistPresetSchematic (project.netlist.get(), project.preset.get(), project.schematic.get(),

@@ -310,6 +310,53 @@ TEST_F (TaldorDSPDeviceProxyTest, StatusWordWorkRunsOnAWorker)
     EXPECT_EQ (processor.steps().size(), before);
 }
 
+// Status words come from the heartbeat receiver and from keep-alive replies, in no fixed order.
+// When one store comes between another's arrival and the moment that other store writes the
+// record, the end of a netlist load is still seen by exactly one of them: a word that repeats what
+// the record held before the other store neither hides the end nor signals it twice, and the
+// processor counts as taking the netlist until command 45 has read the new hash.
+TEST_F (TaldorDSPDeviceProxyTest, RacingStatusWordsSignalALoadEndExactlyOnce)
+{
+    constexpr unsigned int loading = XTaldorDSPDeviceProxy::C_statusLoadingNetlist;
+    const struct Row { const char* name; unsigned int held, late, between; } rows[] = {
+        { "a repeated settled word goes over a load's start", 0, 0, loading },
+        { "a settled word goes over another word that ended the load", loading, 0, 1 },
+        { "both words end the load", loading, 0, 0 },
+    };
+    const std::string fileCheck = "GetFileInfo /root/data/PalvetConfig.xml", readBack = "Download /Dev/CurrentValue";
+    int variant = 0;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        makeProxy();
+        holdProject();
+        auto info = processor.reportedInfo();
+        info.netlistHash = String::toHexString (++variant).paddedLeft ('0', 32).toStdString();
+        processor.setInfo (info);
+
+        if (row.held != 0)
+            ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (row.held));
+
+        const int checksBefore = processor.count (fileCheck), readBacksBefore = processor.count (readBack);
+        held = false;
+        released = false;
+        holdRequests ([] (const TaldorFrame& request) { return request.command == "GetFileInfo"; });
+
+        proxy->storeWithARacingStore (row.late, row.between);
+        EXPECT_EQ (proxy->XgetDeviceStatusFlag(), row.late);
+        EXPECT_TRUE (proxy->XisTakingNetlist()) << "the load end went unseen, or its mark went before command 45 read the hash";
+
+        released = true;
+        ASSERT_TRUE (waitUntil ([&] { return ! proxy->XisPinned(); }, C_waitMs));
+        EXPECT_FALSE (timedOut.load());
+        EXPECT_EQ (processor.count (fileCheck) - checksBefore, 1);
+        EXPECT_EQ (processor.count (readBack) - readBacksBefore, 1);
+        EXPECT_EQ (proxy->XgetDeviceNetlistHash().toStdString(), info.netlistHash);
+        EXPECT_FALSE (proxy->XisTakingNetlist());
+    }
+}
+
 // A processor that held no image when it came online fails the going-online check, waits for a
 // project and leaves no netlist hash in the record; once a project has been loaded into it (its
 // netlist-loading bit goes off), the record holds the hash the processor now reports, which the

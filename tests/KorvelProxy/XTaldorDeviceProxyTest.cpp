@@ -50,7 +50,7 @@ namespace
             record.XsetDevicePassword ("secret");
             record.XsetControlPort ((unsigned int) device->controlPort());
             record.XsetUpdatePort ((unsigned int) device->updatePort());
-            proxy = std::make_unique<XTaldorDeviceProxy> (&record);
+            proxy = std::make_unique<StatusWordRacingProxy<XTaldorDeviceProxy>> (&record);
             proxy->XobjectInitialize();
         }
 
@@ -84,7 +84,7 @@ namespace
         RecordingControlListener control;
         std::unique_ptr<FakeTaldorDevice> device;
         std::unique_ptr<RunningService> running;
-        std::unique_ptr<XTaldorDeviceProxy> proxy;
+        std::unique_ptr<StatusWordRacingProxy<XTaldorDeviceProxy>> proxy;
         size_t seen = 0;
     };
 
@@ -282,6 +282,26 @@ TEST_F (TaldorDeviceProxyTest, StatusWordUpdatesUpgradingAndAsksForInformationOn
 
         EXPECT_EQ (requests, row.informationRequests);
     }
+}
+
+// Of two status words stored at once, the one stored last acts on the word it replaced, not on
+// the word it saw before the other store: a repeated settled word stored over one that sets the
+// upgrading and information bits takes the upgrading flag off with the bit and asks the unit for
+// its information once.
+TEST_F (TaldorDeviceProxyTest, AStatusWordStoredOverARacingOneActsOnTheWordItReplaced)
+{
+    constexpr unsigned int racing = XTaldorDeviceProxy::C_statusUpgrading | XTaldorDeviceProxy::C_statusInfoUpdated;
+    ASSERT_EQ (proxy->XgetDeviceStatusFlag(), 0u);
+
+    EXPECT_TRUE (proxy->storeWithARacingStore (0, racing));
+    EXPECT_EQ (proxy->XgetDeviceStatusFlag(), 0u);
+    EXPECT_FALSE (proxy->XisFirmwareUpgrading()) << "the upgrading flag stayed with a word that has no upgrading bit";
+
+    int requests = 0;
+    for (const auto& frame : takeControlFrames())
+        requests += TaldorWire::commandOf (frame) == "DevInfo" ? 1 : 0;
+
+    EXPECT_EQ (requests, 1);
 }
 
 // The clock is set, read back and judged: well past 30 s ahead sets both clock bits, 29 s ahead

@@ -372,16 +372,34 @@ namespace
     }
 }
 
-bool XDeviceProxy::xstoreStatusWord (bool local, unsigned int word)
+bool XDeviceProxy::xstoreDeviceStatusWord (unsigned int word, unsigned int& previous, const XStatusWordChange& alongside)
 {
-    const bool changed = xupdateRecord ([local, word] (XDeviceID& copy)
+    return xstoreStatusWord (false, word, &previous, alongside);
+}
+
+bool XDeviceProxy::xstoreStatusWord (bool local, unsigned int word, unsigned int* previous, const XStatusWordChange& alongside)
+{
+    if (! local)
+        xstatusWordAboutToBeStored (word);
+
+    unsigned int replaced = 0;
+    const bool changed = xupdateRecord ([local, word, &replaced, &alongside] (XDeviceID& copy)
     {
-        if (xstatusWord (copy, local) == word)
+        replaced = xstatusWord (copy, local);
+
+        if (replaced == word)
             return false;
 
         xsetStatusWord (copy, local, word);
+
+        if (alongside)
+            alongside (copy, replaced);
+
         return true;
     });
+
+    if (previous != nullptr)
+        *previous = replaced;
 
     if (changed)
         XsendActionMessage (local ? XProxyActionLocalStatus : XProxyActionDeviceStatus);

@@ -213,6 +213,21 @@ protected:
     // step (it is recursive).
     CriticalSection recordWriterLock;
 
+    // Called by every store of the status word just before the record takes it, on the storing
+    // thread with no lock of the proxy held; does nothing here.
+    virtual void xstatusWordAboutToBeStored (unsigned int word) { ignoreUnused (word); }
+
+    // Run on the copy of the record that takes a new status word, with the word it replaces.
+    using XStatusWordChange = std::function<void (XDeviceID& copy, unsigned int previous)>;
+
+    // XsetDeviceIDStatusFlag's store (a different word, then action 4), giving the word it
+    // replaced in `previous` (0 without a record): read in the same locked step as the store, so
+    // that of two words stored at once each store sees the change it made itself, and what a
+    // subclass decides from the bits that changed happens once. `alongside`, when given, runs in
+    // that step under recordWriterLock, before any reader can see the new word; it must not call
+    // out of the proxy.
+    bool xstoreDeviceStatusWord (unsigned int word, unsigned int& previous, const XStatusWordChange& alongside = nullptr);
+
     // Set by the subclasses around their loads; the base only reads them.
     std::atomic<bool> loadingInProgress { false };
     std::atomic<int> progressStepCount { 0 };
@@ -223,7 +238,9 @@ private:
     void xpublishRecord (std::shared_ptr<XDeviceID> record);
     void xfileInRecordIndex();
     // Stores a different status word (or local status word) and sends its action; true then.
-    bool xstoreStatusWord (bool local, unsigned int word);
+    // `previous` and `alongside` as for xstoreDeviceStatusWord.
+    bool xstoreStatusWord (bool local, unsigned int word, unsigned int* previous = nullptr,
+                           const XStatusWordChange& alongside = nullptr);
     // Sets or clears bits of either word and sends its action, changed or not; false without a
     // record.
     bool xchangeStatusBits (bool local, unsigned int bits, bool set);

@@ -991,24 +991,26 @@ bool XTaldorDSPDeviceProxy::xtakeNetlistHashOfRead (uint64 read, const String& h
 
 bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
 {
-    const unsigned int old = XgetDeviceStatusFlag();
-    const auto wentOff = [old, word] (unsigned int bit) { return (old & bit) != 0 && (word & bit) == 0; };
-    const bool loadEnded = wentOff (C_statusLoadingNetlist);
+    const auto wentOff = [word] (unsigned int before, unsigned int bit) { return (before & bit) != 0 && (word & bit) == 0; };
 
     // Still taking the netlist, as far as its hash goes, until command 45 has read it again:
-    // marked before the word clears the bit, so that no look in between sees neither.
-    if (loadEnded)
-        netlistHashPending = true;
-
-    if (! XTaldorDeviceProxy::XsetDeviceIDStatusFlag (word))
+    // marked in the step that stores the word clearing the bit, before any look can see that
+    // word, so that no look in between sees neither.
+    unsigned int previous = 0;
+    const auto markLoadEnd = [this, &wentOff] (XDeviceID&, unsigned int replaced)
     {
-        if (loadEnded)
-            netlistHashPending = false;
-        return false;
-    }
+        if (wentOff (replaced, C_statusLoadingNetlist))
+            netlistHashPending = true;
+    };
 
-    // The word arrives on the service's receiving thread: the work that talks to the unit goes
-    // to a worker.
+    if (! xstoreTaldorStatusWord (word, previous, markLoadEnd))
+        return false;
+
+    // Decided from the word this store replaced: of two words stored at once (the heartbeat
+    // receiver and a keep-alive reply), exactly one sees the load end. The word arrives on the
+    // service's receiving thread: the work that talks to the unit goes to a worker.
+    const bool loadEnded = wentOff (previous, C_statusLoadingNetlist);
+
     if (loadEnded
         && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
     {
@@ -1016,7 +1018,7 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
         netlistHashPending = false;
     }
 
-    if (wentOff (C_statusUpdatingConfig))
+    if (wentOff (previous, C_statusUpdatingConfig))
         if (const auto record = xgetTaldorRecord())
             XTaldorService::XgetInstance()->XdisconnectRemoteDevice (record.get(), true, true);
 

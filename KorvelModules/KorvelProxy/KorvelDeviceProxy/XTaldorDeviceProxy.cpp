@@ -380,32 +380,35 @@ void XTaldorDeviceProxy::XsetDeviceAsWanBased (bool wanBased)
 
 bool XTaldorDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
 {
-    const unsigned int old = XgetDeviceStatusFlag();
+    unsigned int previous = 0;
+    return xstoreTaldorStatusWord (word, previous);
+}
 
-    if (! XCabrelonDeviceProxy::XsetDeviceIDStatusFlag (word))
+/*  Words arrive on the heartbeat receiver and with keep-alive replies, in no fixed order: what
+    changed is taken from the word this store replaced, never from a look at the word before the
+    store. The upgrading flag changes in the same step as the word, so that it always follows the
+    word stored last. */
+bool XTaldorDeviceProxy::xstoreTaldorStatusWord (unsigned int word, unsigned int& previous, const XStatusWordChange& alongside)
+{
+    const auto followUpgrading = [word, &alongside] (XDeviceID& copy, unsigned int replaced)
+    {
+        if (((replaced ^ word) & C_statusUpgrading) != 0)
+            if (auto* taldor = dynamic_cast<XTaldorDeviceID*> (&copy))
+                taldor->XsetDeviceUpgrading ((word & C_statusUpgrading) != 0);
+
+        if (alongside)
+            alongside (copy, replaced);
+    };
+
+    if (! xstoreDeviceStatusWord (word, previous, followUpgrading))
         return false;
 
-    const unsigned int changed = old ^ word;
+    const unsigned int changed = previous ^ word;
 
     if ((changed & C_statusUpgrading) != 0)
-    {
-        const bool upgrading = (word & C_statusUpgrading) != 0;
-
-        xupdateRecord ([upgrading] (XDeviceID& copy)
-        {
-            auto* taldor = dynamic_cast<XTaldorDeviceID*> (&copy);
-
-            if (taldor == nullptr)
-                return false;
-
-            taldor->XsetDeviceUpgrading (upgrading);
-            return true;
-        });
-
         XsendChangedMesssage();
-    }
 
-    if ((changed & C_statusInfoUpdated) != 0 && (old & C_statusInfoUpdated) != 0)
+    if ((changed & C_statusInfoUpdated) != 0 && (previous & C_statusInfoUpdated) != 0)
         if (const auto record = xgetTaldorRecord())
             XTaldorService::XgetInstance()->XsendDeviceInfoRequest (record.get());
 

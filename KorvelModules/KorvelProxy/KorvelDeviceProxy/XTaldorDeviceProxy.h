@@ -176,6 +176,9 @@ public:
 protected:
     // The current record when it is a Taldor record (a snapshot), else null.
     std::shared_ptr<XTaldorDeviceID> xgetTaldorRecord() const;
+    // XsetDeviceIDStatusFlag's work, deciding from the word the store replaced (given back in
+    // `previous`); `alongside` as for xstoreDeviceStatusWord, run after this level's own change.
+    bool xstoreTaldorStatusWord (unsigned int word, unsigned int& previous, const XStatusWordChange& alongside = nullptr);
 
     // Device-side path of a firmware upload; the controller-application proxy sets its own.
     String firmwareFilePath;
