@@ -112,10 +112,20 @@ namespace
 
         void TearDown() override
         {
-            for (auto processorID : proxyOnlyProcessors)
-                XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) processorID);
             fakeProcessor.reset();
             XPalvetFixture::TearDown();
+            // The services have stopped: the processors' proxies go, so that the next test's
+            // controller meets each processor afresh rather than a proxy still online with the
+            // hash and status word this test left (only an offline proxy can be removed).
+            auto processors = proxyOnlyProcessors;
+            processors.add (C_fakeProcessorID);
+            auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
+            for (auto processorID : processors)
+                if (auto* proxy = proxies->XgetTaldorDeviceProxy (processorID))
+                {
+                    proxy->XsetProxyOnlineStatus (false);
+                    proxies->XremoveOfflineProxy ((uint64) processorID);
+                }
             XTaldorService::C_settings = savedTaldor;
             XCabrelonService::C_settings = savedCabrelon;
         }
@@ -195,11 +205,25 @@ namespace
             return xservedProcessor (processorID);
         }
 
+        static XTaldorDSPDeviceProxy* fakeProcessorProxy()
+        {
+            return dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (C_fakeProcessorID));
+        }
+
         // What the controller sees the processor run: "-" while it is unknown, offline or loading.
         static String served()
         {
-            auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (C_fakeProcessorID));
+            auto* proxy = fakeProcessorProxy();
             return proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XisTakingNetlist() ? proxy->XgetDeviceNetlistHash() : String ("-");
+        }
+
+        // The controller sees the processor online with the loading bit in its status word: the
+        // load itself, not a moment offline, which shows as "-" too.
+        static bool seesLoading()
+        {
+            auto* proxy = fakeProcessorProxy();
+            return proxy != nullptr && proxy->XgetProxyOnlineStatus()
+                && (proxy->XgetDeviceStatusFlag() & XTaldorDSPDeviceProxy::C_statusLoadingNetlist) != 0;
         }
 
         // The processor takes the netlist of the hash; true when the controller saw the load begin
@@ -219,7 +243,7 @@ namespace
             auto& device = fakeProcessor->taldorDevice();
             reports (hash);
             device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
-            const bool began = GuiTestSupport::pumpUntil ([&] { return served() == "-"; }, C_waitMs);
+            const bool began = GuiTestSupport::pumpUntil (seesLoading, C_waitMs);
             device.setStatus (settledWord);
             return began && GuiTestSupport::pumpUntil ([&] { return served() == String (hash); }, C_waitMs);
         }
