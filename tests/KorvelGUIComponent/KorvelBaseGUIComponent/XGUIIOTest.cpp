@@ -294,3 +294,30 @@ TEST_F (XGUIIOTest, ALinkDeletedThroughTheModelLeavesTheEditorAndItsSelection)
     for (auto* child : editor->getChildren())
         EXPECT_EQ (dynamic_cast<XGUILink*> (child), nullptr);
 }
+
+// A window over a pin that takes no clicks, as JUCE shows a refused drop's drag image snapping
+// back over its source, takes a press there from everyone: a drag from that pin starts once the
+// window has gone, and links.
+TEST_F (XGUIIOTest, ADragFromUnderAClickThroughWindowStartsOnceTheWindowHasGone)
+{
+    auto& a = xaddBlock ({ 20, 20, 120, 100 }, {}, xpoints (1, KorvelIOBehaviorOutput), "A");
+    auto& b = xaddBlock ({ 300, 20, 120, 100 }, xpoints (1, KorvelIOBehaviorInput), {}, "B");
+    xshowEditor();
+    auto& from = xout (a, 0);
+
+    // Made as JUCE makes a drag image's window: on the desktop, on top, taking no clicks.
+    auto cover = std::make_shared<std::unique_ptr<Component>> (std::make_unique<Component>());
+    auto& window = **cover;
+    window.setInterceptsMouseClicks (false, false);
+    window.setAlwaysOnTop (true);
+    window.setBounds (Rectangle<int> (30, 20).withCentre (xscreenCentre (from)));
+    window.addToDesktop (ComponentPeer::windowIgnoresMouseClicks | ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    ASSERT_EQ (xclickThroughWindowAt (xscreenCentre (from)), &window);
+    GuiTestSupport::runLater (1500, [cover] { cover->reset(); });
+
+    ASSERT_TRUE (xdragPoint (from, xin (b, 0)));
+    EXPECT_EQ (*cover, nullptr);
+    EXPECT_EQ (xlinksOf (a), StringArray ("0>0"));
+    EXPECT_EQ (xconnectedInputs (b), StringArray ("0"));
+}

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 /*  The host of the schematic view tests: a schematic editor in a real window on the Xvfb
@@ -453,18 +454,38 @@ namespace XSchematicViewTest
             return GuiTestSupport::runXdotool ({ "mousemove", String (screen.x), String (screen.y) });
         }
 
-        // Waits (bounded) until JUCE has seen the pointer at this screen position with the left
-        // button in this state: on a loaded machine the X server and the message loop lag behind
-        // xdotool, and a drag step taken before the last one was seen goes wrong (a press not seen
-        // yet starts no drag; a drop handled late is not there when the test looks).
+        // Waits (bounded) until the pointer stands at this screen position and JUCE has handled the
+        // left button's last change to this state: on a loaded machine the X server and the message
+        // loop lag behind xdotool, and a drag step taken before the last one was handled goes wrong
+        // (a press not handled yet starts no drag; a drop handled late is not there when the test
+        // looks). The position is the X server's own (JUCE asks it live); the button is the one of
+        // JUCE's mouse source, which only a handled press or release changes. JUCE's global
+        // modifier flags would not do: a drag's auto-repeat timer sets them from the X server's
+        // live state, so they report a release before JUCE has handled it, and the drop with it.
+        // The X server hands JUCE the events in order, so once JUCE has handled the button, it has
+        // handled every move before it too.
         static bool xawaitPointer (Point<int> screen, bool buttonDown)
         {
             const auto source = Desktop::getInstance().getMainMouseSource();
             return GuiTestSupport::pumpUntil ([&]
             {
-                return source.getScreenPosition().roundToInt() == screen
-                    && ModifierKeys::currentModifiers.isLeftButtonDown() == buttonDown;
+                return source.getScreenPosition().roundToInt() == screen && source.isDragging() == buttonDown;
             });
+        }
+
+        // The window JUCE shows over a screen position that lets the mouse through to nothing, or
+        // null. A refused drop's drag image snaps back over its source and an accepted one fades
+        // where it was dropped, in a window of their own (JUCE's animator, 120 ms of its timer
+        // after the drop): X gives a press over such a window to no window at all, so a drag
+        // started there by a test (the same pin again, after a refused drop) never starts.
+        static Component* xclickThroughWindowAt (Point<int> screen)
+        {
+            auto& desktop = Desktop::getInstance();
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+                if (auto* top = desktop.getComponent (i); top != nullptr && top->isVisible() && top->getScreenBounds().contains (screen))
+                    if (auto* peer = top->getPeer(); peer != nullptr && (peer->getStyleFlags() & ComponentPeer::windowIgnoresMouseClicks) != 0)
+                        return top;
+            return nullptr;
         }
 
         // JUCE keeps the image of a finished drag until a 200 ms timer of its own sees the button
@@ -484,38 +505,76 @@ namespace XSchematicViewTest
             };
         }
 
+        // What JUCE and the X server make of the pointer now: the text a drag step that ran out reports.
+        static String xpointerState()
+        {
+            auto& desktop = Desktop::getInstance();
+            const auto source = desktop.getMainMouseSource();
+            String text;
+            text << "X pointer " << source.getScreenPosition().roundToInt().toString()
+                 << ", JUCE's left button " << (source.isDragging() ? "down" : "up")
+                 << " (modifier flags: " << (ModifierKeys::currentModifiers.isLeftButtonDown() ? "down" : "up") << ")"
+                 << ", last down at " << source.getLastMouseDownPosition().roundToInt().toString()
+                 << ", under JUCE's pointer ";
+            if (auto* under = source.getComponentUnderMouse())
+                text << typeid (*under).name() << " " << under->getScreenBounds().toString();
+            else
+                text << "nothing";
+            text << ", XGUIIO dragging " << (XGUIIO::C_draggingIO ? "yes" : "no")
+                 << ", desktop windows:";
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* top = desktop.getComponent (i))
+                    text << " [" << typeid (*top).name() << " " << top->getScreenBounds().toString()
+                         << (top->isVisible() ? " shown" : " hidden") << "]";
+            return text;
+        }
+
         // A left-button drag from one screen position to another, in `steps` moves, the message
         // loop running between the steps (JUCE starts its drag-and-drop from the first moves and
         // follows the pointer from there). Each step waits until JUCE has seen it. A drag made
-        // before (by this or by other means) has let go of the source first, and this one has
-        // let go before it returns.
+        // before (by this or by other means) has let go of the source first, its image has gone
+        // from over the start, and this one has let go before it returns. A wait that runs out
+        // fails the test with what it waited for and what JUCE saw.
         static bool xdrag (Point<int> from, Point<int> to, int steps = 6, StringArray modifiers = {})
         {
             const auto ended = xdragEnded (from);
-            bool ok = GuiTestSupport::pumpUntil (ended);
-            ok = ok && xmoveTo (from) && xawaitPointer (from, false);
+            String failed;
+            const auto step = [&failed] (const char* what, bool done)
+            {
+                if (! done && failed.isEmpty())
+                    failed = String (what) + ": " + xpointerState();
+                return done;
+            };
+            bool ok = step ("the drag before let go", GuiTestSupport::pumpUntil (ended));
+            ok = ok && xmoveTo (from) && step ("pointer at the start, button up", xawaitPointer (from, false));
+            // A drag image that JUCE still animates over the start would take the press.
+            ok = ok && step ("no window over the start that takes the press from it",
+                             GuiTestSupport::pumpUntil ([from] { return xclickThroughWindowAt (from) == nullptr; }));
             for (auto& key : modifiers)
                 ok = ok && GuiTestSupport::runXdotool ({ "keydown", key });
             GuiTestSupport::pumpMessages (30);
-            ok = ok && GuiTestSupport::runXdotool ({ "mousedown", "1" }) && xawaitPointer (from, true);
+            ok = ok && GuiTestSupport::runXdotool ({ "mousedown", "1" }) && step ("button down at the start", xawaitPointer (from, true));
             GuiTestSupport::pumpMessages (30);
             for (int i = 1; i <= steps; ++i)
             {
                 const auto at = from + (to - from) * i / steps;
-                ok = ok && xmoveTo (at) && xawaitPointer (at, true);
+                ok = ok && xmoveTo (at) && step ("pointer at a step, button down", xawaitPointer (at, true));
                 GuiTestSupport::pumpMessages (40);
             }
             // JUCE's drag image follows the pointer on a timer: let it see the last position.
-            ok = ok && xmoveTo (to + Point<int> (1, 0)) && xawaitPointer (to + Point<int> (1, 0), true)
-                    && xmoveTo (to) && xawaitPointer (to, true);
+            ok = ok && xmoveTo (to + Point<int> (1, 0)) && step ("pointer past the end", xawaitPointer (to + Point<int> (1, 0), true))
+                    && xmoveTo (to) && step ("pointer at the end", xawaitPointer (to, true));
             GuiTestSupport::pumpMessages (80);
-            ok = ok && GuiTestSupport::runXdotool ({ "mouseup", "1" }) && xawaitPointer (to, false);
+            ok = ok && GuiTestSupport::runXdotool ({ "mouseup", "1" }) && step ("button up at the end", xawaitPointer (to, false));
             // What the drop left for later is handled before the caller looks at the model.
-            ok = ok && GuiTestSupport::pumpPosted() && GuiTestSupport::pumpUntil (ended);
+            ok = ok && step ("the drop's posted messages", GuiTestSupport::pumpPosted()) && step ("this drag let go", GuiTestSupport::pumpUntil (ended));
             GuiTestSupport::pumpMessages (60);
             for (auto& key : modifiers)
                 ok = ok && GuiTestSupport::runXdotool ({ "keyup", key });
             GuiTestSupport::pumpMessages (20);
+            if (! ok)
+                ADD_FAILURE() << "xdrag " << from.toString() << " -> " << to.toString() << ": "
+                              << (failed.isNotEmpty() ? "ran out waiting for " + failed : String ("xdotool failed (its message is above)"));
             return ok;
         }
 
