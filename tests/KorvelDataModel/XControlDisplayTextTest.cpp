@@ -255,9 +255,9 @@ namespace XControlDisplayTextTest
             if (row.then == XThen::definitionLostThenUnitOff)
                 control.showUnit = false;
 
-            EXPECT_EQ (control.XgetDisplayString(), row.text) << where;
+            EXPECT_EQ (control.XgetDisplayString(), String (row.text)) << where;
             // Read again, it stays.
-            EXPECT_EQ (control.XgetDisplayString(), row.text) << where;
+            EXPECT_EQ (control.XgetDisplayString(), String (row.text)) << where;
             control.XdisconnectOnlineDSPProxyMode();
         }
         MessageManager::getInstance()->runDispatchLoopUntil (20);
