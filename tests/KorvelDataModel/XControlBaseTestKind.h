@@ -45,6 +45,7 @@ namespace XControlBaseTest
         using XControlBaseComponent::writeUnchanged;
         using XControlBaseComponent::dataValueMode;
         using XControlBaseComponent::proxyList;
+        using XControlBaseComponent::showUnit;
 
         void XpropagateParentModifiedState (bool modified) override
         {

@@ -195,4 +195,71 @@ namespace XControlDisplayTextTest
         control.XremoveControlComponentListener (&listener);
         MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
+
+    // Values that nobody reads the text of in between: the text read later is that of the last
+    // value, made as the control stood when the value came (its unit setting then), also when the
+    // control's parameter has lost its definition since. Each row: the values taken, what
+    // happens before the text is read, the text.
+    TEST_F (XControlDisplayTextFixture, ATextReadAfterUnreadValuesIsThatOfTheLastValueAsItCame)
+    {
+        enum class XThen { nothing, unitOff, unitOn, definitionLost, definitionLostThenUnitOff };
+        struct XRow
+        {
+            bool showUnit;
+            std::vector<int> values;
+            XThen then;
+            const char* text;
+        };
+        const XRow rows[] = {
+            { true, { 5, 120, -33 }, XThen::nothing, "-3.3dB" },
+            { false, { 5, 120, -33 }, XThen::nothing, "-3.3" },
+            { true, { 15 }, XThen::unitOff, "1.5dB" },
+            { false, { 15 }, XThen::unitOn, "1.5" },
+            { true, { 7, 15 }, XThen::definitionLost, "1.5dB" },
+            { true, { 15 }, XThen::definitionLostThenUnitOff, "1.5dB" },
+        };
+
+        for (const auto& row : rows)
+        {
+            auto& control = read (2, row.showUnit);
+            control.XconnectOnlineDSPProxyMode (C_textDevice, nullptr);
+            auto* proxy = control.proxyList[0];
+            ASSERT_NE (proxy, nullptr);
+            const String where = String (row.text) + " after " + String ((int) row.then);
+
+            // The text of the value before, read: the later values find it written.
+            var first (1);
+            proxy->XupdateUIObject (first);
+            proxy->sendSynchronousChangeMessage();
+            ASSERT_EQ (control.XgetDisplayString(), row.showUnit ? "0.1dB" : "0.1") << where;
+
+            for (int raw : row.values)
+            {
+                var value (raw);
+                proxy->XupdateUIObject (value);
+                proxy->sendSynchronousChangeMessage();
+            }
+            ASSERT_EQ (control.XgetUIRawValue(), row.values.back()) << where;
+
+            if (row.then == XThen::unitOff || row.then == XThen::definitionLostThenUnitOff)
+                control.showUnit = false;
+            if (row.then == XThen::unitOn)
+                control.showUnit = true;
+            if (row.then == XThen::definitionLost || row.then == XThen::definitionLostThenUnitOff)
+            {
+                // A parameter the module does not have: the control keeps no definition.
+                control.parameterList[0]->XsetDSPParamID (99);
+                control.XupdateDSPParameterCache();
+                ASSERT_EQ (control.XgetPrecision(), 0) << where;
+            }
+            if (row.then == XThen::definitionLostThenUnitOff)
+                control.showUnit = false;
+
+            EXPECT_EQ (control.XgetDisplayString(), String (row.text)) << where;
+            // Read again, it stays.
+            EXPECT_EQ (control.XgetDisplayString(), String (row.text)) << where;
+            control.XdisconnectOnlineDSPProxyMode();
+        }
+        MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
 } // namespace XControlDisplayTextTest

@@ -129,7 +129,7 @@ void XControlBaseComponent::XobjectInitialize()
     uiRawValue = 0;
     uiValue = 0.0;
     uiValueWithCorrectDecimal = 0.0;
-    displayString.clear();
+    xreplaceDisplayString().clear();
     dspRawValue = C_unsetDSPRawValue;
     toolTips.clear();
 
@@ -611,6 +611,9 @@ void XControlBaseComponent::xtakeUnsetRangeFrom (const Address* address)
 //==============================================================================
 void XControlBaseComponent::xsetParameterDefinition (XObjectDefinition* moduleDefinition, XParameterDefinition* definition)
 {
+    // A stale text is the old definition's: written while that definition is still held.
+    if (definition != parameterDefinition)
+        xwriteStaleDisplayString();
     moduleDefinitionHolder = moduleDefinition;
     parameterDefinition = definition;
 }
@@ -620,7 +623,18 @@ KORVEL_HOT_PATH void XControlBaseComponent::xsetValuesFromDefinition (int raw)
     uiRawValue = raw;
     uiValue = parameterDefinition->XconvertDSPtoDoubleDisplayValue (raw);
     uiValueWithCorrectDecimal = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (raw);
-    parameterDefinition->XwriteDisplayString (raw, showUnit, displayString);
+    displayStringStale = true;
+    staleDisplayUnit = showUnit;
+    staleDisplayRaw = raw;
+}
+
+KORVEL_HOT_PATH void XControlBaseComponent::xwriteStaleDisplayString()
+{
+    if (! displayStringStale)
+        return;
+    displayStringStale = false;
+    if (parameterDefinition != nullptr)
+        parameterDefinition->XwriteDisplayString (staleDisplayRaw, staleDisplayUnit, displayString);
 }
 
 XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParameterID* address)
@@ -644,9 +658,7 @@ XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParam
         if (uiRawMax != uiRawMin)
             dspRawValue = mapped->XconvertUIRawToDSPRaw (uiRawMax, uiRawMin, uiRawValue);
         uiValue = uiValueWithCorrectDecimal = mapped->XconvertUIRawToUIDouble (uiRawValue);
-        displayString = mapped->XconvertUIRawToUIString (uiRawValue);
-        if (showUnit)
-            displayString << mapped->XgetDisplayUnit();
+        xsetDisplayStringFromAddress (*mapped, uiRawValue);
     };
 
     switch (controlType)

@@ -401,6 +401,13 @@ protected:
     bool deviceOnline = true;
     bool alwaysOnline = false;
     bool toAllDevices = false;
+    // A definition-based control's text is written when it is read: a device value marks it
+    // stale with what it is to show (the raw value and whether the unit follows, as they were
+    // when the value came), and the first reader writes it. Meters and LEDs take many more
+    // values than anyone reads texts of.
+    bool displayStringStale = false;
+    bool staleDisplayUnit = false;
+    int staleDisplayRaw = 0;
     // The cache: the definition is held from the library (moduleDefinitionHolder keeps it
     // alive); the addresses are the first of the list and are forgotten whenever that address
     // is deleted.
@@ -467,6 +474,23 @@ private:
     template <typename Address>
     void xtakeUnsetRangeFrom (const Address* address);
     void xsetValuesFromDefinition (int raw);
+    // The display text of a stale mark, written by the cached definition.
+    void xwriteStaleDisplayString();
+    // The display text for a writer that replaces it: a stale mark is dropped.
+    String& xreplaceDisplayString() noexcept
+    {
+        displayStringStale = false;
+        return displayString;
+    }
+    // An address-based control's text of a UI raw value, with the address's unit when shown.
+    template <typename Address>
+    void xsetDisplayStringFromAddress (const Address& address, int uiRaw)
+    {
+        auto& text = xreplaceDisplayString();
+        text = address.XconvertUIRawToUIString (uiRaw);
+        if (showUnit)
+            text << address.XgetDisplayUnit();
+    }
     bool xreadAddressChildren (XmlElement* element);
     bool xreadGraphChildren (XmlElement* element);
     bool xreadConsoleGraph (XmlElement* element);

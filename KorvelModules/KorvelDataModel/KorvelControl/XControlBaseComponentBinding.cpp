@@ -391,7 +391,8 @@ KORVEL_HOT_PATH void XControlBaseComponent::xupdateObjectDSPValue (const var& va
     if (value == dspRawValue)
         return;
 
-    // What a new value writes and calls: the text's buffer and the listener list.
+    // What a new value's listeners read and what calls them: the text's buffer (a view that
+    // shows the text writes it there when it reads it) and the listener list.
     XPrefetch::XprefetchLine (displayString.getCharPointer().getAddress());
     XPrefetch::XprefetchLine (controlListeners.getListeners().begin());
 
@@ -583,9 +584,7 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (int uiRaw)
         if (uiRawMax != uiRawMin)
             dspRawValue = address->XconvertUIRawToDSPRaw (uiRawMax, uiRawMin, value);
         uiValue = uiValueWithCorrectDecimal = address->XconvertUIRawToUIDouble (value);
-        displayString = address->XconvertUIRawToUIString (value);
-        if (showUnit)
-            displayString << address->XgetDisplayUnit();
+        xsetDisplayStringFromAddress (*address, value);
     };
 
     if (ownScale)
@@ -643,7 +642,7 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (const String& text)
     uiRawValue = 0;
     dspRawValue = text;
     uiValue = uiValueWithCorrectDecimal = 0.0;
-    displayString = text + xuserValueUnit();
+    xreplaceDisplayString() = text + xuserValueUnit();
     xhandOnUserValue (dspRawValue);
     return true;
 }
@@ -663,7 +662,7 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (double number)
                                                          (double) std::numeric_limits<int>::max(), std::trunc (number));
     dspRawValue = number;
     uiValue = uiValueWithCorrectDecimal = number;
-    displayString = String (number) + xuserValueUnit();
+    xreplaceDisplayString() = String (number) + xuserValueUnit();
     xhandOnUserValue (dspRawValue);
     return true;
 }
@@ -685,7 +684,7 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (bool flag)
     {
         uiRawValue = flag ? 1 : 0;
         uiValue = uiValueWithCorrectDecimal = genericParameter->XconvertUIRawToUIDouble (uiRawValue);
-        displayString = genericParameter->XconvertUIRawToUIString (uiRawValue) + xuserValueUnit();
+        xreplaceDisplayString() = genericParameter->XconvertUIRawToUIString (uiRawValue) + xuserValueUnit();
     }
     xhandOnUserValue (dspRawValue);
     return true;
@@ -708,7 +707,7 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (const MemoryBlock& block)
     uiRawValue = 0;
     dspRawValue = block;
     uiValue = uiValueWithCorrectDecimal = 0.0;
-    displayString = XUtility::XconvertMemoryBlockToDisplayString (block);
+    xreplaceDisplayString() = XUtility::XconvertMemoryBlockToDisplayString (block);
     xhandOnUserValue (dspRawValue);
     return true;
 }

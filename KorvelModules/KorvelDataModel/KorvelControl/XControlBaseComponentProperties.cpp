@@ -388,9 +388,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
             const auto applyUnit = [this, &unit, &differs] (auto& address)
             {
                 address.XsetDisplayUnit (unit, differs);
-                displayString = address.XconvertUIRawToUIString (uiRawValue);
-                if (showUnit)
-                    displayString << address.XgetDisplayUnit();
+                xsetDisplayStringFromAddress (address, uiRawValue);
             };
 
             if (thirdParty != nullptr)

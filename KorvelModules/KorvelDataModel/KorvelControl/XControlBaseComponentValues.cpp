@@ -28,6 +28,7 @@ namespace
 //==============================================================================
 KORVEL_HOT_PATH const String& XControlBaseComponent::XgetDisplayString()
 {
+    xwriteStaleDisplayString();
     return displayString;
 }
 
@@ -211,9 +212,7 @@ void XControlBaseComponent::xforceUpdateDisplayString()
             uiRawValue = (int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(),
                                        (int64) address->XconvertDSPRawToUIRaw (uiRawMax, uiRawMin, (int) dspRawValue));
             uiValue = uiValueWithCorrectDecimal = address->XconvertUIRawToUIDouble (uiRawValue);
-            displayString = address->XconvertUIRawToUIString (uiRawValue);
-            if (showUnit)
-                displayString << address->XgetDisplayUnit();
+            xsetDisplayStringFromAddress (*address, uiRawValue);
             return 0;
         });
     }
