@@ -46,6 +46,17 @@ namespace
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
 
+    // Each timed side starts from the same state: a short sleep. The scheduler gives a thread
+    // that has just woken a full slice (a few milliseconds) before a busy neighbour may take its
+    // core, and takes it at the first tick or system call once the slice is spent. Without the
+    // sleep the push ran straight after the compile, whose milliseconds of work had used up most
+    // of its slice, so that nearly every push lost its core for a tick to the neighbour midway,
+    // while the plain round trip ran after the sleeping wait for the panel and the hash.
+    void xpanelDeviceSettle()
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
     // The times the calling thread has given up its core to wait (for a lock, a thread, the disk),
     // and the times the scheduler took the core from it.
     struct XPanelDeviceSwitches
@@ -291,6 +302,7 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
             state.SkipWithError ("the compile failed");
             break;
         }
+        xpanelDeviceSettle();
         state.ResumeTiming();
 
         bool pushed = false;
@@ -330,6 +342,7 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
             state.SkipWithError ("the owed hash is not the panel file's");
             break;
         }
+        xpanelDeviceSettle();
         plainTimes.push_back (xpanelDeviceSecondsOf ([&]
         {
             {
