@@ -46,15 +46,17 @@ namespace
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
 
-    // Each timed side starts from the same state: a short sleep. The scheduler gives a thread
-    // that has just woken a full slice (a few milliseconds) before a busy neighbour may take its
-    // core, and takes it at the first tick or system call once the slice is spent. Without the
-    // sleep the push ran straight after the compile, whose milliseconds of work had used up most
-    // of its slice, so that nearly every push lost its core for a tick to the neighbour midway,
-    // while the plain round trip ran after the sleeping wait for the panel and the hash.
-    void xpanelDeviceSettle()
+    // With busy neighbours, each timed side starts from the same state: a short sleep. The
+    // scheduler gives a thread that has just woken a full slice (a few milliseconds) before a
+    // neighbour may take its core, and takes the core at the first tick or system call once the
+    // slice is spent, for a tick or more. Without the sleep the push ran straight after the
+    // compile, whose milliseconds of work had used up the slice, so that nearly every push lost
+    // its core midway, while the plain round trip ran after the sleeping wait for the panel. On
+    // free cores nothing takes the core, and a sleep would only let it idle before either side.
+    void xpanelDeviceSettle (bool busyNeighbours)
     {
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        if (busyNeighbours)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
     // The times the calling thread has given up its core to wait (for a lock, a thread, the disk),
@@ -302,7 +304,7 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
             state.SkipWithError ("the compile failed");
             break;
         }
-        xpanelDeviceSettle();
+        xpanelDeviceSettle (neighbours != nullptr);
         state.ResumeTiming();
 
         bool pushed = false;
@@ -342,7 +344,7 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
             state.SkipWithError ("the owed hash is not the panel file's");
             break;
         }
-        xpanelDeviceSettle();
+        xpanelDeviceSettle (neighbours != nullptr);
         plainTimes.push_back (xpanelDeviceSecondsOf ([&]
         {
             {
