@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace korveltest
@@ -230,7 +232,12 @@ namespace korveltest
         listenFd = openListener (settings.address, settings.tcpPort, tcpPort);
 
         if (listenFd < 0)
+        {
+            // A test that finds the device not open says why: the port another process holds.
+            std::fprintf (stderr, "FakeCabrelonDevice: cannot listen on %s:%d over TCP (%s)\n",
+                          settings.address.c_str(), settings.tcpPort, std::strerror (errno));
             return false;
+        }
 
         const int on = 1;
         udpFd = ::socket (AF_INET, SOCK_DGRAM, 0);
@@ -238,7 +245,11 @@ namespace korveltest
         auto udpAddress = makeAddress (settings.address, settings.udpPort);
 
         if (::bind (udpFd, (sockaddr*) &udpAddress, sizeof (udpAddress)) != 0)
+        {
+            std::fprintf (stderr, "FakeCabrelonDevice: cannot bind %s:%d for datagrams (%s)\n",
+                          settings.address.c_str(), settings.udpPort, std::strerror (errno));
             return false;
+        }
 
         boundTcpPort = tcpPort;
         boundUdpPort = boundPortOf (udpFd);
