@@ -93,7 +93,9 @@ namespace XNetworkViewLivePeersTest
             XDisplayFixture::TearDown();
             definitions.reset();
             XSystemSetting::XgetInstance()->noNetworkMode = savedNoNetwork;
-            fixedPorts.reset();
+            // The fixed ports stay held until the fixture itself goes: the fixtures below end
+            // their fake units (which hold those ports in the peer namespace) after this, and a
+            // test waiting for the lock would otherwise find a port still bound.
         }
 
         // The panel 880 wide (its refresh button inside the host window) over the display.
