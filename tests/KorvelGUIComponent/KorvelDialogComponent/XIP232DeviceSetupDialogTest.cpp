@@ -269,8 +269,15 @@ namespace XIP232DeviceSetupDialogTest
             XIP232DeviceProxyManager::XgetInstance()->XstartService();
 
             service->xsendDiscoveryMessage();
+            // The entry is filed before its proxy has seen the adapter online, and the network
+            // screen enables its change button only for an adapter online when it is shown: the
+            // user opens the dialog on an adapter that is online.
             XPhysicalDevice* filed = nullptr;
-            GuiTestSupport::pumpUntil ([&] { return (filed = XPhysicalDeviceManager::XgetInstance()->XgetDevice ((int64) C_adapterID)) != nullptr; });
+            GuiTestSupport::pumpUntil ([&]
+            {
+                filed = XPhysicalDeviceManager::XgetInstance()->XgetDevice ((int64) C_adapterID);
+                return filed != nullptr && filed->XisDeviceOnline();
+            });
             return dynamic_cast<XIP232PhysicalDevice*> (filed);
         }
 
