@@ -163,11 +163,12 @@ TEST_F (XCompilableIOTest, AWireElementMustNameTheLinkKindOfItsTag)
     }
 }
 
-// A kind is made for one IO type, which its element names: a PT of another type is refused with
-// a line and leaves the kind's type, so that what is read is written back as it was read and
-// reads again to the same point. Before, a local logic point that said PT="0" was read as an
-// audio point, written without PT, and read back as a logic point again (PT="1").
-TEST_F (XCompilableIOTest, APointTypeOfAnotherKindIsRefused)
+// A kind is made for one IO type, which its element names: a PT of another type is ignored with
+// a line and leaves the kind's type, and the point is read on, so that what is read is written
+// back as it was read and reads again to the same point. Before, a local logic point that said
+// PT="0" was read as an audio point, written without PT, and read back as a logic point again
+// (PT="1"); then the foreign type failed the point, and with it its component and its project.
+TEST_F (XCompilableIOTest, APointTypeOfAnotherKindIsIgnoredAndThePointReadOn)
 {
     const char* const types[] = { nullptr, "0", "1", "6", "14", "17", "18", "19", "21" };
 
@@ -185,15 +186,15 @@ TEST_F (XCompilableIOTest, APointTypeOfAnotherKindIsRefused)
             ASSERT_NE (point, nullptr);
 
             XLogCapture log;
-            EXPECT_EQ (point->XloadXML (xparse (text).get()), own);
+            EXPECT_TRUE (point->XloadXML (xparse (text).get()));
             EXPECT_EQ (point->XgetIOIDPtr().XgetPointType(), kind.ioType) << "the kind's type stays";
+            EXPECT_EQ (point->XgetPointLabel(), "A") << "the rest of the point is read";
+            EXPECT_EQ (point->XgetPointIndex(), 2);
             const String refusal = String (point->XgetKind()->className) + "::XloadXMLAttribute: IO type " + String (type) + " is not the point's own ("
                                    + String (kind.ioType) + ")";
             EXPECT_EQ (log.XcountErrorLines (refusal), own ? 0 : 1) << log.XgetText();
-            if (! own)
-                continue;
 
-            // Read, write, read, write: the same bytes.
+            // Read, write, read, write: the same bytes, the kind's type written.
             const String written = xwriteToText (*point);
             auto again = xmakePoint (kind.objectID, KorvelIOBehaviorInput);
             ASSERT_TRUE (again->XloadXML (xparse (written).get()));

@@ -2,6 +2,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelCTL/XCTLModuleComponent.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
 #include "KorvelDataModel/KorvelDevice/XBellaforteBasedDevice.h"
@@ -129,5 +131,73 @@ TEST_F (XWholeProjectRoundTrip, EveryModelAndEveryBlockSavesReadsAndSavesTheSame
         while (line < a.size() && line < b.size() && a[line] == b[line])
             ++line;
         ADD_FAILURE() << "the second save differs from line " << line + 1 << ":\n" << a[line] << "\n" << b[line];
+    }
+}
+
+// A schematic point that gives another kind's IO type (a logic input that says PT="0", audio)
+// costs only that type: the project opens, the point keeps its own type with a line of the log,
+// and the project saves and reads back to the same bytes as a file that gives the point's own
+// type, or none. Before, the foreign type failed the point, its component and the whole project,
+// with an empty message.
+TEST_F (XWholeProjectRoundTrip, APointOfAnotherKindsTypeCostsOnlyItsType)
+{
+    ASSERT_TRUE (definitions.loaded);
+    const auto projectText = [] (const String& pointType)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n"
+               "  <KORVEL_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"TaldorConsole\" XML_APP_VERSION=\"4.6.0\" XML_OEM_ID=\"0\"></KORVEL_HEADER>\n"
+               "<PROJECT DEF_ID=\"130001\" NAME=\"Venue\" PROJECT_TYPE=\"1\">\n"
+               "<TALDOR_DSP_DEVICE DEF_ID=\"701008\" COMP_ID=\"1\" NAME=\"Processor 1\" NUM_IN_IO=\"0\" NUM_OUT_IO=\"0\">\n"
+               "<SCHEMATIC DEF_ID=\"130005\" COMP_ID=\"1\" NAME=\"Taldor 1U Schematic\" DSP_TYPE=\"1\" NUM_DSP_CORE=\"1\" AUDIO_IO_BUFFER=\"4\" LOGIC_IO_BUFFER=\"3\">\n"
+               "<COMPONENT DEF_ID=\"119\" COMP_ID=\"10\" NAME=\"Logic Output\" NUM_IN_IO=\"1\" NUM_OUT_IO=\"1\" CH_OFFSET_DONE=\"TRUE\" NUM_IN=\"1\" DSP_TYPE=\"1\">\n"
+               "<LL_IN DEF_ID=\"280001\" BLBL=\" 1\" GT=\"1\"" + pointType + "></LL_IN>\n"
+               "<PL_OUT DEF_ID=\"280015\" BLBL=\" 1\" GT=\"1\" PT=\"15\" IO=\"1\"></PL_OUT>\n"
+               "</COMPONENT>\n</SCHEMATIC>\n</TALDOR_DSP_DEVICE>\n</PROJECT></KORVEL>\n";
+    };
+
+    struct Row { const char* what; const char* pointType; bool logged; };
+    const Row rows[] = {
+        { "the audio type", " PT=\"0\"", true },
+        { "the control type", " PT=\"6\"", true },
+        { "its own type", " PT=\"1\"", false },
+        { "no type", "", false },
+    };
+
+    const String refusal = "XLocalLogicIO::XloadXMLAttribute: IO type ";
+    String saved;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const File input = data.file ("Input.xml");
+        ASSERT_TRUE (input.replaceWithText (projectText (row.pointType)));
+
+        auto project = newProject();
+        ASSERT_NE (project, nullptr);
+        String message;
+        XLogCapture log;
+        ASSERT_TRUE (project->XloadProjectXML (input.getFullPathName(), message)) << message << "\n" << log.XgetText();
+        EXPECT_EQ (log.XcountLinesContaining (refusal), row.logged ? 1 : 0) << log.XgetText();
+        EXPECT_EQ (log.XcountLinesContaining ("Error loading point"), 0) << log.XgetText();
+
+        // The point is there, of its own kind's type.
+        auto* device = dynamic_cast<XBaseContainer*> (project->XgetChildComponent (1));
+        auto* schematic = device != nullptr ? dynamic_cast<XBaseContainer*> (device->XgetChildComponent (1)) : nullptr;
+        auto* module = schematic != nullptr ? dynamic_cast<XConnectivityComponent*> (schematic->XgetChildComponent (10)) : nullptr;
+        ASSERT_NE (module, nullptr);
+        ASSERT_NE (module->XgetInputPoint (0), nullptr);
+        EXPECT_EQ (module->XgetInputPoint (0)->XgetIOIDPtr().XgetPointType(), (int) KorvelIOTypeLocalLogic);
+
+        // Read, write, read, write: the same bytes, and the same for every row.
+        const File first = data.file ("First.xml"), second = data.file ("Second.xml");
+        ASSERT_TRUE (project->XsaveProjectXML (first)) << boxes.texts.joinIntoString ("\n");
+        auto copy = newProject();
+        ASSERT_TRUE (copy->XloadProjectXML (first.getFullPathName(), message)) << message;
+        ASSERT_TRUE (copy->XsaveProjectXML (second));
+        const String firstText = first.loadFileAsString();
+        EXPECT_EQ (second.loadFileAsString(), firstText);
+        EXPECT_TRUE (firstText.contains ("<LL_IN DEF_ID=\"280001\" BLBL=\" 1\" GT=\"1\" PT=\"1\"")) << firstText;
+        if (saved.isEmpty())
+            saved = firstText;
+        EXPECT_EQ (firstText, saved);
     }
 }

@@ -36,8 +36,8 @@ public:
 
     //==============================================================================
     void XobjectInitialize() override;
-    // The point's attributes; a kind refuses a PT other than its own IO type (logged, the type
-    // left as the kind's). The plain point takes any.
+    // The point's attributes; a kind ignores a PT other than its own IO type (logged, the type
+    // left as the kind's, the point read on). The plain point takes any.
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XloadXML (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
