@@ -2,6 +2,7 @@
 
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
@@ -94,8 +95,7 @@ bool XPalvet::XloadControlPanelFromConfig()
 
     accessCountdown = controlDevice->XgetAccessTimeout();
 
-    int order = 0;
-    while (auto* child = controlDevice->XgetNextOrderedObject (order))
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*controlDevice))
     {
         auto* page = dynamic_cast<XTaldorControlPanelContainer*> (child);
         if (page == nullptr)

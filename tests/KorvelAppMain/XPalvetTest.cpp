@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelAppMain/XPalvet.h"
+#include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetAboutDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigConfirmScreen.h"
@@ -326,6 +327,30 @@ namespace
             root->XdisplaySwipeRequest ((KorvelSwipeType) row.swipe);
             EXPECT_TRUE (pageOnShow (row.page));
             EXPECT_EQ (bar->getParentComponent() == root.get(), row.bar);
+        }
+    }
+
+    // The pages come in ascending display order, every one of them whatever gaps the file's
+    // orders have (before, the walk stopped at the first order no page had: here after "Intro").
+    TEST_F (XPalvetFixture, EveryPageOfThePanelFileIsShownInDisplayOrderPastAnyGap)
+    {
+        makeLoadedRoot (xpanel ({}, xpage (5, "Late") + xpage (0, "Intro") + xpage (2, "Main") + xpage (12, "Last")));
+        const StringArray expected { "Intro", "Main", "Late", "Last" };
+        ASSERT_EQ (root->XgetNumberOfPages(), expected.size());
+        for (int page = 0; page < expected.size(); ++page)
+        {
+            SCOPED_TRACE (page);
+            auto* shown = dynamic_cast<XNamedComponent*> (root->XgetPageDisplay (page)->XgetDataModelContainerObject());
+            ASSERT_NE (shown, nullptr);
+            EXPECT_EQ (shown->XgetComponentName(), expected[page]);
+        }
+
+        // A swipe to the left reaches each in turn.
+        EXPECT_TRUE (pageOnShow (0));
+        for (int page = 1; page < expected.size(); ++page)
+        {
+            root->XdisplaySwipeRequest (KorvelSwipeLeft);
+            EXPECT_TRUE (pageOnShow (page)) << page;
         }
     }
 

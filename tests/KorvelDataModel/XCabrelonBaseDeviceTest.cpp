@@ -467,24 +467,31 @@ TEST_F (XCabrelonBaseDeviceTest, UnitWithoutChannelTablesCountsEveryNameAsEmpty)
 
 TEST_F (XCabrelonBaseDeviceTest, EditorsFollowTheKindOfTheFirstChild)
 {
+    // The pages' orders as a file may give them, with gaps: 0, 1, 4 and 2. Every page of the first
+    // page's kind gets its editor, in ascending order, whatever the gaps.
     auto device = xdevice (C_consoleID);
     auto* first = new XControlPanelPCContainer();
     auto* web = new XControlPanelWebContainer();
     auto* second = new XControlPanelPCContainer();
-    device->XaddChild (first);
-    device->XaddChild (web);
-    device->XaddChild (second);
+    auto* third = new XControlPanelPCContainer();
+    const std::pair<XBaseObject*, int> pages[] { { first, 0 }, { web, 1 }, { second, 4 }, { third, 2 } };
+    for (const auto& [page, order] : pages)
+    {
+        page->XsetDisplayOrder (order);
+        device->XaddChild (page);
+    }
 
     madeEditors.clear();
     KorvelEditingPanelType panelType = KorvelEditingPanelSingle;
     Array<XBaseObject*> editors;
     EXPECT_TRUE (device->XcreateObjectEditor (nullptr, panelType, editors));
     EXPECT_EQ (panelType, KorvelEditingPanelMultiPage);
-    EXPECT_EQ (editors.size(), 2);
+    EXPECT_EQ (editors.size(), 3);
     using Made = std::vector<std::pair<KorvelObjectID, const void*>>;
     // The editor gets the page as an XBaseObject, as every container hands itself to its editor.
     const auto asObject = [] (XBaseObject* object) { return static_cast<const void*> (object); };
-    EXPECT_EQ (madeEditors, Made ({ { 220004, asObject (first) }, { 220004, asObject (second) } }));
+    EXPECT_EQ (madeEditors, Made ({ { 220004, asObject (first) }, { 220004, asObject (third) }, { 220004, asObject (second) } }));
+    EXPECT_EQ (second->XgetDisplayOrder(), 4) << "the orders stay as they were";
     for (auto* editor : editors)
         delete editor;
 

@@ -996,6 +996,8 @@ namespace XCabrelonTouchDeviceTest
             auto* third = device->XcreateDefaultChild();
             device->XaddChild (XPanelTest::xinitialise (new XPanelTest::XTestPanelControl()));
             device->XinsertChildDisplayOrder (third, 0);
+            // A gap in the orders, as a file may give it: the page past it gets its editor too.
+            second->XsetDisplayOrder (9);
 
             std::vector<const void*> editedPages;
             XBaseObject::XsetTestObjectMaker ([&] (KorvelObjectID id, const void* data, KorvelObjectID&, bool&, bool&) -> XBaseObject*
@@ -1011,13 +1013,7 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_TRUE (device->XcreateObjectEditor (nullptr, panelType, editors));
             EXPECT_EQ (panelType, KorvelEditingPanelMultiPage);
             EXPECT_EQ (editors.size(), 3);
-            std::vector<const void*> ordered;
-            int order = 0;
-            while (auto* child = device->XgetNextOrderedObject (order))
-                if (twin.kind->isPage (child))
-                    ordered.push_back (child);
-            EXPECT_EQ (editedPages, ordered);
-            EXPECT_EQ (ordered.front(), (const void*) third);
+            EXPECT_EQ (editedPages, std::vector<const void*> ({ third, page, second }));
             for (auto* editor : editors)
                 delete editor;
 

@@ -316,20 +316,28 @@ TEST_F (XDanteDeviceTest, EachControllerPageGetsOneControlDisplay)
                        xtemplate (xpanel ("TALDOR_PANEL", "Main") + xpanel ("TALDOR_PANEL", "Zones")));
     ASSERT_NE (device->XcreateDefaultChild(), nullptr);
     device->XaddChild (XBaseObject::XcreateObject (XModelTest::C_leafID, device.get(), nullptr));
+    // Orders as a file may give them, with gaps: Main 5, Zones 3, the other child 4. The pages
+    // come in ascending order, past every gap.
+    const Array<XBaseObject*> children (device->XgetAllChildrenArray());
+    ASSERT_EQ (children.size(), 3);
+    children[0]->XsetDisplayOrder (5);
+    children[1]->XsetDisplayOrder (3);
+    children[2]->XsetDisplayOrder (4);
 
     XBaseObject owner;
     Array<XBaseObject*> displays;
     StringArray names;
     EXPECT_TRUE (device->XcreateObjectControlPanel (&owner, displays, names));
     ASSERT_EQ (displays.size(), 2);
-    EXPECT_EQ (names.joinIntoString (","), "Main,Zones");
+    EXPECT_EQ (names.joinIntoString (","), "Zones,Main");
+    const XBaseObject* shownPages[] { children[1], children[0] };
     for (int i = 0; i < displays.size(); ++i)
     {
         std::unique_ptr<XBaseObject> made (displays[i]);
         auto* display = dynamic_cast<XControlDisplay*> (made.get());
         ASSERT_NE (display, nullptr);
         EXPECT_EQ (display->XgetParent(), &owner);
-        EXPECT_EQ (display->XgetDataModelContainerObject(), dynamic_cast<XBaseContainer*> (device->XgetAllChildrenArray()[i]));
+        EXPECT_EQ (display->XgetDataModelContainerObject(), dynamic_cast<const XBaseContainer*> (shownPages[i]));
     }
 
     // A device without pages offers no display and still succeeds.

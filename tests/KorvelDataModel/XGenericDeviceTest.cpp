@@ -194,11 +194,12 @@ namespace XGenericDeviceTest
             device->XaddChild (page);
             return page;
         };
-        addPage ("Lobby");
+        auto* lobby = addPage ("Lobby");
         auto* other = XBaseObject::XcreateObject (XModelTest::C_leafID, device.get(), nullptr);
         device->XaddChild (other);
         auto* hall = addPage ("Hall");
         device->XinsertChildDisplayOrder (hall, 0);    // Hall, Lobby, the other child
+        lobby->XsetDisplayOrder (7);                   // a gap before it, as a file may give: Lobby last
 
         XBaseObject owner;
         Array<XBaseObject*> displays;

@@ -556,5 +556,34 @@ namespace XTaldorControlDeviceTest
         XModelTest::XTestLeaf stranger;
         EXPECT_EQ (device->XcreateObjectEditorForChild (nullptr, &stranger), nullptr);
         EXPECT_EQ (log.XcountErrorLines ("XTaldorControlDevice->XcreateObjectEditorForChild: Child not found!"), 1);
+
+        // Pages whose orders have gaps (4, 0, 2): one editor each, in ascending order; the orders
+        // stay. The editors are recorded stand-ins.
+        std::vector<const void*> edited;
+        XBaseObject::XsetTestObjectMaker ([&edited] (KorvelObjectID id, const void* data, KorvelObjectID&, bool&, bool&) -> XBaseObject*
+        {
+            if (id != 220011)
+                return nullptr;
+            edited.push_back (data);
+            return new XModelTest::XTestLeaf();
+        }, { 220011 });
+        struct XMakerScope { ~XMakerScope() { XBaseObject::XsetTestObjectMaker (nullptr); } } makerScope;
+        const int orders[] { 4, 0, 2 };
+        std::vector<XBaseObject*> pages;
+        for (int order : orders)
+        {
+            auto* page = xaddPage (*device, "Page " + String (order));
+            ASSERT_NE (page, nullptr);
+            page->XsetDisplayOrder (order);
+            pages.push_back (page);
+        }
+        editors.clear();
+        EXPECT_TRUE (device->XcreateObjectEditor (nullptr, type, editors));
+        EXPECT_EQ (editors.size(), 3);
+        for (auto* editor : editors)
+            delete editor;
+        const auto asObject = [] (XBaseObject* object) { return static_cast<const void*> (object); };
+        EXPECT_EQ (edited, std::vector<const void*> ({ asObject (pages[1]), asObject (pages[2]), asObject (pages[0]) }));
+        EXPECT_EQ (pages[0]->XgetDisplayOrder(), 4);
     }
 }

@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XPrefetch.h"
@@ -219,11 +220,7 @@ bool XBaseContainer::XprintContainerDXF (FileOutputStream* stream, Point<int>* o
 
     // Every child is drawn, in display order (equal orders in array order), whatever gaps or
     // negative values the orders have.
-    std::vector<XBaseObject*> ordered (children.begin(), children.end());
-    std::stable_sort (ordered.begin(), ordered.end(),
-                      [] (XBaseObject* a, XBaseObject* b) { return a->XgetDisplayOrder() < b->XgetDisplayOrder(); });
-
-    for (auto* child : ordered)
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*this))
     {
         auto* childContainer = dynamic_cast<XBaseContainer*> (child);
         if (childContainer != nullptr && childContainer->XgetchildPrintable())

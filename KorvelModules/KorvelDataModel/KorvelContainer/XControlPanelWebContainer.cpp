@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingWebBrowserComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XOem.h"
@@ -216,8 +217,7 @@ bool XControlPanelWebContainer::xvisitElementsInDisplayOrder (const std::functio
 {
     XreArrangeChildDisplayOrder();
 
-    int order = 0;
-    while (auto* child = XgetNextOrderedObject (order))
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*this))
         if (auto* element = dynamic_cast<XSizableComponent*> (child))
             if (! visit (*element))
                 return false;

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonBaseDevice.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelDevice/XDanteChannelSteps.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
@@ -383,8 +384,7 @@ bool XCabrelonBaseDevice::XcreateObjectEditor (XBaseObject* owner, KorvelEditing
     // One editor per page of the first page's kind, in display order.
     panelType = KorvelEditingPanelMultiPage;
     const auto& firstType = typeid (*first);
-    int order = 0;
-    while (auto* child = XgetNextOrderedObject (order))
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*this))
     {
         if (typeid (*child) != firstType)
             continue;

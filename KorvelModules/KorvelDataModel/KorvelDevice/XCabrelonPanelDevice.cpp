@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XModifiedMarkSweep.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonPanelDeviceSteps.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
@@ -130,8 +131,7 @@ bool XCabrelonPanelDevice::XcreateObjectEditor (XBaseObject* owner, KorvelEditin
 {
     panelType = KorvelEditingPanelMultiPage;
 
-    int order = 0;
-    while (auto* child = XgetNextOrderedObject (order))
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*this))
         if (kind.isPage (child))
             if (auto* editor = XBaseObject::XcreateObject (kind.editorObjectID, owner, child))
                 editors.add (editor);

@@ -5,6 +5,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelID/XDeviceGenericParameterID.h"
@@ -461,8 +462,7 @@ XBaseObject* XDanteDevice::xloadPages (const Array<const XmlElement*>& elements,
 
 bool XDanteDevice::XcreateObjectControlPanel (XBaseObject* owner, Array<XBaseObject*>& panels, StringArray& names)
 {
-    int order = 0;
-    while (auto* child = XgetNextOrderedObject (order))
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*this))
     {
         if (dynamic_cast<XTaldorControlPanelContainer*> (child) == nullptr)
             continue;

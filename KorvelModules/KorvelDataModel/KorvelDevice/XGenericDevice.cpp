@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -86,8 +87,7 @@ XBaseObject* XGenericDevice::XcreateDefaultChild()
 
 bool XGenericDevice::XcreateObjectControlPanel (XBaseObject* owner, Array<XBaseObject*>& displays, StringArray& names)
 {
-    int order = 0;
-    while (auto* child = XgetNextOrderedObject (order))
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*this))
     {
         if (dynamic_cast<XTaldorControlPanelContainer*> (child) == nullptr)
             continue;

@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlKindSupport.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
@@ -587,8 +588,7 @@ bool XTaldorControlDevice::XcreateObjectEditor (XBaseObject* owner, KorvelEditin
 {
     panelType = KorvelEditingPanelMultiPage;
 
-    int order = 0;
-    while (auto* child = XgetNextOrderedObject (order))
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*this))
         if (dynamic_cast<XTaldorControlPanelContainer*> (child) != nullptr)
             if (auto* editor = XBaseObject::XcreateObject (C_pageEditorObjectID, owner, child))
                 editors.add (editor);

@@ -31,8 +31,7 @@ namespace XDanteRoutingEditing
 
     void XforEachRoutingView (XSelectableDisplay& editor, const std::function<void (XDanteConnectionDetailDeviceGUIComponent&)>& call)
     {
-        int counter = 0;
-        while (auto* object = editor.XgetNextDateModelOrderedObject (counter))
+        for (auto* object : editor.XgetViewsInDataModelOrder())
             if (auto* view = dynamic_cast<XDanteConnectionDetailDeviceGUIComponent*> (object))
                 call (*view);
     }

@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XPageSelectionDisplay.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XComponentSelectionDisplay.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XSidePanelFrame.h"
@@ -92,9 +93,8 @@ void XPageSelectionDisplay::XreConstructPageItems (XBaseContainer* pageContainer
     container = pageContainer;
     root.clearSubItems();
 
-    // The walk stops at the first display order that no child has.
-    int order = 0;
-    while (auto* child = container->XgetNextOrderedObject (order))
+    // Every page gets its entry, whatever gaps the display orders have.
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*container))
     {
         auto* named = dynamic_cast<XNamedComponent*> (child);
         if (named == nullptr)

@@ -1,6 +1,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSelectableDisplay.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUISizableComponent.h"
@@ -80,8 +81,8 @@ void XSelectableDisplay::XinstantiateContainerGUIComponent()
     if (shownContainer == nullptr)
         return;
 
-    int counter = 0;
-    while (auto* child = shownContainer->XgetNextOrderedObject (counter))
+    // Every child gets its view, whatever gaps its container's display orders have.
+    for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*shownContainer))
     {
         auto* view = xcreateViewFor (child);
         if (view == nullptr)
@@ -496,6 +497,19 @@ XBaseObject* XSelectableDisplay::XgetNextDateModelOrderedObject (int& counter)
                 return view;
 
     return nullptr;
+}
+
+Array<XBaseObject*> XSelectableDisplay::XgetViewsInDataModelOrder()
+{
+    Array<XBaseObject*> views;
+    for (auto* object : XgetAllChildrenArray())
+        if (auto* view = dynamic_cast<XGUIComponent*> (object); view != nullptr && view->XgetDataModel() != nullptr)
+            views.add (object);
+
+    return XDisplayOrder::XsortByDisplayOrder (views, [] (XBaseObject* object)
+    {
+        return dynamic_cast<XGUIComponent*> (object)->XgetDataModel()->XgetDisplayOrder();
+    });
 }
 
 void XSelectableDisplay::XreArrangeDataModelChildDisplayOrder()

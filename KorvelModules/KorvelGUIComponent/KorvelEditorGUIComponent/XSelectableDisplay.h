@@ -132,6 +132,9 @@ public:
     //==============================================================================
     // Display order of the views, kept equal to their models'.
     XBaseObject* XgetNextDateModelOrderedObject (int& counter);
+    // Every child view that has a model, in ascending order of its model's display order (equal
+    // orders in the order of the views), whatever gaps the orders have.
+    Array<XBaseObject*> XgetViewsInDataModelOrder();
     void XreArrangeDataModelChildDisplayOrder();
     void XinsertDateModelChildDisplayOrder (XBaseObject* view, int order);
 

@@ -171,6 +171,33 @@ TEST_F (XDanteRoutingEditorsTest, OverviewStacksTilesAndFollowsTheScrollHeight)
     editor.XremoveReorderedListener (&reordered);
 }
 
+// The tiles are stacked by their devices' display orders, every one of them whatever gaps the
+// orders have (before, the layout stopped at the first order no device had and left the tiles
+// past it where they were, over others).
+TEST_F (XDanteRoutingEditorsTest, OverviewStacksEveryTilePastAnyGapInTheOrders)
+{
+    auto& editor = xoverview();
+    Array<XDanteConnectionDetailDevice*> devices;
+    for (auto name : { "A", "B", "C" })
+        devices.add (xadd (xunit (name, 2, 2)));
+
+    devices[0]->XsetDisplayOrder (4);
+    devices[1]->XsetDisplayOrder (0);
+    devices[2]->XsetDisplayOrder (9);
+    editor.XguiComponentParentContainerRepaintRequestHandler();
+
+    EXPECT_EQ (xorder (editor), StringArray ({ "B", "A", "C" }));
+    int y = 10;
+    for (int index : { 1, 0, 2 })
+    {
+        auto* tile = xviewOf<XDVDanteOverviewGUIComponent> (editor, devices[index]);
+        ASSERT_NE (tile, nullptr);
+        EXPECT_EQ (tile->getBounds(), Rectangle<int> (5, y, 270, 120)) << index;
+        y += 140;
+    }
+    EXPECT_EQ (devices[2]->XgetDisplayOrder(), 9) << "the orders stay";
+}
+
 TEST_F (XDanteRoutingEditorsTest, SelectingATileDrawsOneLineToEachPartner)
 {
     auto& editor = xoverview();

@@ -136,7 +136,7 @@ namespace XPageSelectionDisplayTest
 using namespace XPageSelectionDisplayTest;
 
 //==============================================================================
-TEST_F (XPageSelectionDisplayTest, ListsTheNamedChildrenInDisplayOrderUpToTheFirstMissingOrder)
+TEST_F (XPageSelectionDisplayTest, ListsEveryNamedChildInDisplayOrderWhateverGapsTheOrdersHave)
 {
     struct Page
     {
@@ -150,8 +150,12 @@ TEST_F (XPageSelectionDisplayTest, ListsTheNamedChildrenInDisplayOrderUpToTheFir
         StringArray expected;
     };
     const Case cases[] = {
-        { { { "Intro", 0, true }, { "Main", 1, true }, { "Late", 3, true } }, { "Intro", "Main" } },
+        // A page past a gap in the orders is listed too, in its place.
+        { { { "Intro", 0, true }, { "Late", 3, true }, { "Main", 1, true } }, { "Intro", "Main", "Late" } },
         { { { "Third", 2, true }, { "First", 0, true }, { "Second", 1, true } }, { "First", "Second", "Third" } },
+        // Orders from 10 with a gap between them; equal orders in the order of the list.
+        { { { "Twelve", 12, true }, { "TenA", 10, true }, { "Twenty", 20, true }, { "TenB", 10, true } },
+          { "TenA", "TenB", "Twelve", "Twenty" } },
         // An unnamed child is passed over but keeps the walk going.
         { { { "A", 0, true }, { "", 1, false }, { "C", 2, true } }, { "A", "C" } },
         { { { "", 0, false } }, {} },

@@ -66,21 +66,26 @@ namespace XSelectableDisplayTests
         }
     };
 
-    TEST_F (XSelectableDisplayTest, ViewsAreBuiltInDisplayOrderUntilTheFirstGapAndSitWhereTheirModelsSay)
+    TEST_F (XSelectableDisplayTest, ViewsAreBuiltInDisplayOrderPastAnyGapAndSitWhereTheirModelsSay)
     {
         auto& model = xpage ("CONTAINER_WIDTH=\"400\" CONTAINER_HEIGHT=\"240\"",
-                             xbutton (7, 1, { 100, 30, 50, 40 }) + xbutton (5, 0, { 10, 20, 60, 40 })
-                                 + xbutton (9, 3, { 200, 30, 50, 40 }));
+                             xbutton (7, 1, { 100, 30, 50, 40 }) + xbutton (9, 3, { 200, 30, 50, 40 })
+                                 + xbutton (5, 0, { 10, 20, 60, 40 }));
         ASSERT_EQ (model.XgetNumberOfChild(), 3);
         auto& display = xeditor (model);
 
-        // Orders 0, 1, 3: the child behind the gap gets no view.
-        EXPECT_EQ (xviewIDs (display), Array<int> ({ 5, 7 }));
+        // Orders 0, 1, 3: the child behind the gap gets its view too, last; the orders stay.
+        EXPECT_EQ (xviewIDs (display), Array<int> ({ 5, 7, 9 }));
+        EXPECT_EQ (model.XgetChildComponent (9)->XgetDisplayOrder(), 3);
         EXPECT_EQ (display.getBounds(), Rectangle<int> (0, 0, 400, 240));
         ASSERT_NE (xview (display, 5), nullptr);
         EXPECT_EQ (xview (display, 5)->getBounds(), Rectangle<int> (10, 20, 60, 40));
         EXPECT_EQ (xview (display, 7)->getBounds(), Rectangle<int> (100, 30, 50, 40));
+        ASSERT_NE (xview (display, 9), nullptr);
+        EXPECT_EQ (xview (display, 9)->getBounds(), Rectangle<int> (200, 30, 50, 40));
         EXPECT_EQ (xview (display, 7)->getParentComponent(), &display);
+        EXPECT_EQ (xview (display, 9)->getParentComponent(), &display);
+        EXPECT_EQ (display.XgetViewsInDataModelOrder(), Array<XBaseObject*> ({ xview (display, 5), xview (display, 7), xview (display, 9) }));
 
         // The views report to the display: a touch on one in editing mode selects it.
         GuiTestSupport::click (*xview (display, 7));
@@ -88,7 +93,7 @@ namespace XSelectableDisplayTests
         EXPECT_EQ (xselected (display), Array<int> ({ 7 }));
         EXPECT_TRUE (listener.reports.contains ("selected")) << listener.reports.joinIntoString ("|");
 
-        // The display's own order lookup follows the models' orders.
+        // The display's own order lookup follows the models' orders, one order at a time.
         int counter = 0;
         EXPECT_EQ (display.XgetNextDateModelOrderedObject (counter), xview (display, 5));
         EXPECT_EQ (display.XgetNextDateModelOrderedObject (counter), xview (display, 7));
