@@ -94,7 +94,8 @@ namespace XSchematicEditorDisplayOrderTest
             for (int id = 1; id <= 4; ++id)
             {
                 auto* view = dynamic_cast<Component*> (editor.XgetChildComponent ((unsigned short) id));
-                ASSERT_NE (view, nullptr);
+                if (view == nullptr)
+                    continue;    // reported above, and the next rows still run
                 const Image own = view->createComponentSnapshot (view->getLocalBounds());
                 const Point<int> probe (view->getWidth() / 2, 10);
                 const auto at = view->localPointToGlobal (probe);
