@@ -403,8 +403,8 @@ namespace
 }
 
 // Stops in a row while the driver's script is inside a send whose connect waits on a silent
-// unit (3 s): two Applies, an Apply and at once a reload (the drivers cleared and registered
-// again), two reloads. Each stop ends a processor that still waits for the one before it; the
+// unit (3 s): two Applies, an Apply and a reload (the drivers cleared and registered again) at
+// once or a moment later, two reloads. Each stop ends a processor that still waits for the one before it; the
 // script that starts last opens its server on the port the first one held, so it starts only
 // once every one before it has ended.
 TEST_F (XLuaDriverApplyTest, TheLastOfStopsInARowStartsAfterEveryEarlierProcessorHasEnded)
@@ -423,6 +423,7 @@ TEST_F (XLuaDriverApplyTest, TheLastOfStopsInARowStartsAfterEveryEarlierProcesso
     const Case cases[] = {
         { "two Applies 30 ms apart", Step::apply, Step::apply, 30 },
         { "an Apply, then at once a reload", Step::apply, Step::reload, 0 },
+        { "an Apply, then a reload 30 ms later", Step::apply, Step::reload, 30 },
         { "two reloads 30 ms apart", Step::reload, Step::reload, 30 },
     };
 
