@@ -69,7 +69,7 @@ public:
     // For a dotted IPv4 address other than 0.0.0.0 that has no processor: makes a processor for
     // the driver, files it under the address and a new processor ID, and starts its script. True
     // whatever the script did: the script starts on the processor's own thread after this
-    // returned, a failed start is logged at level 1 there and its errors are in the processor's
+    // returned (once every processor of the address stopped before has ended), a failed start is logged at level 1 there and its errors are in the processor's
     // console. When that thread cannot be started, false with a line appended to the message
     // (logged), and nothing is filed. Otherwise message := "Device Driver already registered for IP address : "
     // and the address, false, and the processor filed under it is not touched. Without a
@@ -92,8 +92,9 @@ public:
     // the address when `running` is not the processor filed there (the drivers were cleared or
     // it was unregistered meanwhile), or with a line saying so when the new processor's thread
     // could not be started (`running` then stays filed and runs on). The new processor's start
-    // waits until `running` has closed its endpoints (at once when idle, else once its call
-    // ended), so the text may open the ports the old script held. whenRun, when given, is told
+    // waits until `running`, and every processor of the address stopped before it, has closed
+    // its endpoints (at once when idle, else once its call ended), so the text may open the
+    // ports the old scripts held. whenRun, when given, is told
     // on the new processor's thread whether the text runs: true once its start succeeded, false
     // when it failed or was dropped unrun (the new processor was stopped first).
     XLuaDeviceDriverProcessor::Ptr XrestartLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverProcessor* running,
