@@ -9,6 +9,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -124,12 +125,10 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
         }
 
         processor = new XLuaDeviceDriverProcessor (deviceIP, definition, deviceParameters);
-        xforgetEnded();
 
-        // The device's processor stopped last (a reload cleared it) may still be closing its
-        // endpoints on its thread: this one's script opens the same ports after that.
-        if (leavingByAddress.contains (address))
-            processor->XstartAfter (leavingByAddress[address]);
+        // The device's processors stopped before (a reload cleared them) may still be closing
+        // their endpoints on their threads: this one's script opens the same ports after that.
+        xstartAfterLeaving (*processor, address);
 
         processorID = (int) processorIDs.XnextID (processor.get());
 
@@ -156,14 +155,30 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
 
 void XLuaDeviceDriverManager::xforgetEnded()
 {
-    Array<unsigned int> ended;
+    for (auto entry = leavingByAddress.begin(); entry != leavingByAddress.end();)
+    {
+        auto& ends = entry->second;
+        ends.erase (std::remove_if (ends.begin(), ends.end(), [] (const auto& end) { return end->wait (0); }), ends.end());
+        entry = ends.empty() ? leavingByAddress.erase (entry) : std::next (entry);
+    }
+}
 
-    for (HashMap<unsigned int, XLuaDeviceDriverProcessor::XThreadEnd>::Iterator entry (leavingByAddress); entry.next();)
-        if (entry.getValue()->wait (0))
-            ended.add (entry.getKey());
+void XLuaDeviceDriverManager::xkeepLeaving (const XLuaDeviceDriverProcessor::Ptr& processor)
+{
+    // Kept from the moment it is taken out, in the same hold of the lock: a registration of the
+    // address that comes before the stop below has begun still finds it.
+    xforgetEnded();
+    leavingByAddress[XUtility::XconvertStringToIPAddress (processor->XgetDeviceIP())].push_back (processor->XgetThreadEnd());
+}
 
-    for (const auto address : ended)
-        leavingByAddress.remove (address);
+void XLuaDeviceDriverManager::xstartAfterLeaving (XLuaDeviceDriverProcessor& processor, unsigned int address)
+{
+    xforgetEnded();
+    const auto leaving = leavingByAddress.find (address);
+
+    if (leaving != leavingByAddress.end())
+        for (const auto& end : leaving->second)
+            processor.XstartAfter (end);
 }
 
 void XLuaDeviceDriverManager::xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID)
@@ -226,6 +241,10 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XrestartLuaDeviceDriverP
         // reaches only its own, stopped processor, which the state it runs in names.
         const int processorID = replaced->XgetProcessorID();
         successor = replaced->XmakeSuccessor (scriptText);
+        // Also after the ones stopped before it whose threads still run: the replaced processor
+        // may itself be a successor still waiting for them when it is stopped, and its thread
+        // then ends at once.
+        xstartAfterLeaving (*successor, address);
 
         if (! xfileAndStart (successor, address, processorID, "XLuaDeviceDriverManager->XrestartLuaDeviceDriverProcessing", whenRun))
         {
@@ -238,6 +257,7 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XrestartLuaDeviceDriverP
 
         processorIDs.XreleaseID ((uint32) processorID);
         processorIDs.XaddID ((uint32) processorID, successor.get());
+        xkeepLeaving (replaced);
     }
 
     xstopProcessors ({ replaced });
@@ -266,6 +286,7 @@ bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const String
         processorsByAddress.remove (address);
         processorsByID.remove (processorID);
         processorIDs.XreleaseID ((uint32) processorID);
+        xkeepLeaving (processor);
     }
 
     xstopProcessors ({ processor });
@@ -282,6 +303,7 @@ bool XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
         {
             takenOut.add (entry.getValue());
             processorIDs.XreleaseID ((uint32) entry.getKey());
+            xkeepLeaving (entry.getValue());
         }
 
         processorsByAddress.clear();
@@ -307,15 +329,6 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
 
     for (auto& processor : processors)
         processor->XbeginStop();
-
-    {
-        const ScopedLock guard (lock);
-        xforgetEnded();
-
-        for (auto& processor : processors)
-            if (processor->isThreadRunning())
-                leavingByAddress.set (XUtility::XconvertStringToIPAddress (processor->XgetDeviceIP()), processor->XgetThreadEnd());
-    }
 
     // Closing endpoints waits for their threads: on the message thread none is closed here, the
     // processor's own thread closes them as it ends (once a script in progress has left).

@@ -7,6 +7,8 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include <atomic>
 #include <functional>
+#include <map>
+#include <vector>
 
 struct lua_State;
 struct luaL_Reg;
@@ -21,7 +23,12 @@ class XLuaDeviceDriverDefinition;
     that govern what the scripts' XConsoleLog writes, and passes the processors' listener calls on
     to its own listeners (the DSP proxy manager, the driver editor).
 
-    Locking: the manager lock guards the two maps and the processor IDs only. Look-ups hand out
+    Order: a processor taken out is kept, by its thread's end, until that thread has ended (its
+    endpoints closed), and every new processor of its address starts after all such, so that
+    however many stops come in a row the new script opens its ports only once every earlier one
+    let go of them. The wait is the new processor's, on its own thread.
+
+    Locking: the manager lock guards the two maps, the processor IDs and those ends only. Look-ups hand out
     counted processors under it; it is never held while a script runs or a processor stops, so a
     script that asks the manager for anything, or a proxy worker that looks up its processor, never
     waits behind a start or a stop. Registration makes and files the processor under the lock and
@@ -62,7 +69,7 @@ public:
     // For a dotted IPv4 address other than 0.0.0.0 that has no processor: makes a processor for
     // the driver, files it under the address and a new processor ID, and starts its script. True
     // whatever the script did: the script starts on the processor's own thread after this
-    // returned, a failed start is logged at level 1 there and its errors are in the processor's
+    // returned (once every processor of the address stopped before has ended), a failed start is logged at level 1 there and its errors are in the processor's
     // console. When that thread cannot be started, false with a line appended to the message
     // (logged), and nothing is filed. Otherwise message := "Device Driver already registered for IP address : "
     // and the address, false, and the processor filed under it is not touched. Without a
@@ -85,8 +92,9 @@ public:
     // the address when `running` is not the processor filed there (the drivers were cleared or
     // it was unregistered meanwhile), or with a line saying so when the new processor's thread
     // could not be started (`running` then stays filed and runs on). The new processor's start
-    // waits until `running` has closed its endpoints (at once when idle, else once its call
-    // ended), so the text may open the ports the old script held. whenRun, when given, is told
+    // waits until `running`, and every processor of the address stopped before it, has closed
+    // its endpoints (at once when idle, else once its call ended), so the text may open the
+    // ports the old scripts held. whenRun, when given, is told
     // on the new processor's thread whether the text runs: true once its start succeeded, false
     // when it failed or was dropped unrun (the new processor was stopped first).
     XLuaDeviceDriverProcessor::Ptr XrestartLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverProcessor* running,
@@ -165,6 +173,12 @@ private:
                         std::function<void (bool runs)> whenRun = {});
     // Under the lock: forgets the stopped processors whose threads have ended.
     void xforgetEnded();
+    // Under the lock: keeps the end of a processor just taken out (to be stopped), until its
+    // thread has ended.
+    void xkeepLeaving (const XLuaDeviceDriverProcessor::Ptr& processor);
+    // Under the lock: a processor about to start at the address starts after every processor of
+    // it that was stopped and whose thread has not ended.
+    void xstartAfterLeaving (XLuaDeviceDriverProcessor& processor, unsigned int address);
     // Under the lock: takes back what xfileAndStart filed for a processor whose thread did not start.
     void xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID);
 
@@ -176,9 +190,11 @@ private:
     XUnique32BitID processorIDs;
     HashMap<unsigned int, XLuaDeviceDriverProcessor::Ptr> processorsByAddress { 101 };
     HashMap<int, XLuaDeviceDriverProcessor::Ptr> processorsByID { 101 };
-    // Stopped processors whose threads may still be closing their endpoints, by address: a new
-    // processor of the address starts after its stopped one (see xforgetEnded).
-    HashMap<unsigned int, XLuaDeviceDriverProcessor::XThreadEnd> leavingByAddress { 101 };
+    // The ends of the stopped processors whose threads may still be closing their endpoints, by
+    // address, all of them: however many stops came in a row (an Apply, another before the
+    // first successor started, a reload), a new processor of the address starts only after
+    // every earlier one has ended (see xstartAfterLeaving).
+    std::map<unsigned int, std::vector<XLuaDeviceDriverProcessor::XThreadEnd>> leavingByAddress;
     XNetworkListenerList<XLuaDeviceDriverListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLuaDeviceDriverManager)

@@ -14,6 +14,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 XLuaDriverSettings XLuaDeviceDriverProcessor::C_settings;
 const luaL_Reg* XLuaDeviceDriverProcessor::C_scriptFunctionsOverride = nullptr;
 bool (*XLuaDeviceDriverProcessor::C_threadStartOverride) (XLuaDeviceDriverProcessor&) = nullptr;
+void (*XLuaDeviceDriverProcessor::C_beforeClosingLeftEndpoints) (XLuaDeviceDriverProcessor&) = nullptr;
 
 // The endpoint whose report the calling thread is delivering to a script: an endpoint must not
 // be stopped from its own thread, which its stop would wait for. It is named outside the
@@ -440,7 +442,7 @@ bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool
     {
         const ScopedLock guard (startLock);
         pendingStart = std::move (input);
-        startPending = true;
+        xsetStartPending (true);
     }
 
     stopSignal.reset();
@@ -462,7 +464,7 @@ bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool
     {
         const ScopedLock guard (startLock);
         pendingStart.reset();
-        startPending = false;
+        xsetStartPending (false);
     }
 
     XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XstartOnThread: the thread of the Lua processor of device " + deviceIP
@@ -627,6 +629,7 @@ void XLuaDeviceDriverProcessor::xmarkStopped()
     stopped = true;
     timerInterval = 0;
     stopSignal.signal();
+    startEnded.signal();
 }
 
 bool XLuaDeviceDriverProcessor::XisScriptInProgress()
@@ -673,6 +676,9 @@ void XLuaDeviceDriverProcessor::xcloseLeftEndpoints()
 {
     if (! closePending.load())
         return;
+
+    if (C_beforeClosingLeftEndpoints != nullptr)
+        C_beforeClosingLeftEndpoints (*this);
 
     if (! xenterWithin (C_settings.endpointStopWaitMs))
     {
@@ -721,29 +727,33 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::XmakeSuccessor (const 
 
 void XLuaDeviceDriverProcessor::XstartAfter (const XThreadEnd& previousEnd)
 {
+    if (previousEnd == nullptr || previousEnd == threadEnd)
+        return;
+
     const ScopedLock guard (startLock);
-    predecessorEnd = previousEnd;
+
+    if (std::find (predecessorEnds.begin(), predecessorEnds.end(), previousEnd) == predecessorEnds.end())
+        predecessorEnds.push_back (previousEnd);
 }
 
 bool XLuaDeviceDriverProcessor::xawaitPredecessor()
 {
-    XThreadEnd previous;
+    std::vector<XThreadEnd> previous;
     {
         const ScopedLock guard (startLock);
-        previous = predecessorEnd;
+        previous = predecessorEnds;
     }
 
-    if (previous == nullptr)
-        return true;
-
-    // Its thread closes its endpoints once it is stopped and its script has left, then ends:
-    // the ports this script may open are free from then on.
-    while (! previous->wait (C_idleWaitMs))
-        if (threadShouldExit() || stopped.load())
-            return false;
+    // Each one's thread closes its endpoints once it is stopped and its script has left, then
+    // ends: the ports this script may open are free once all have ended. One that ends after
+    // this one was stopped is waited for by this one's successor, which the manager gives it too.
+    for (const auto& end : previous)
+        while (! end->wait (C_idleWaitMs))
+            if (threadShouldExit() || stopped.load())
+                return false;
 
     const ScopedLock guard (startLock);
-    predecessorEnd = nullptr;
+    predecessorEnds.clear();
     return true;
 }
 
@@ -899,6 +909,9 @@ void XLuaDeviceDriverProcessor::XUIChangedHandler (XDSPGenericParameterID* addre
     const std::string name = xbytesOf (xobjectName (address));
     const std::string text = xbytesOf (value.isDouble() ? String ((double) value) : value.toString());
 
+    // The start holds the lock only once it runs: a change that came first would find no script
+    // state, or a script not yet initialised.
+    xawaitStart();
     const XScriptEntry entry (*this, XEndpointKind::none, 0);
 
     if (! entry.XisEntered())
@@ -1040,7 +1053,7 @@ void XLuaDeviceDriverProcessor::run()
     {
         const ScopedLock guard (startLock);
         dropped = std::move (pendingStart);
-        startPending = false;
+        xsetStartPending (false);
     }
 
     xdropStart (std::move (dropped));
@@ -1083,7 +1096,45 @@ void XLuaDeviceDriverProcessor::xrunPendingStart()
         xdropStart (std::move (input));
 
     const ScopedLock guard (startLock);
-    startPending = pendingStart != nullptr;
+    xsetStartPending (pendingStart != nullptr);
+}
+
+void XLuaDeviceDriverProcessor::xsetStartPending (bool pending)
+{
+    startPending = pending;
+
+    if (pending)
+        startEnded.reset();
+    else
+        startEnded.signal();
+}
+
+void XLuaDeviceDriverProcessor::xawaitStart()
+{
+    // The start runs on the processor's own thread, which never waits for itself, and a script
+    // that hands a value to its own control reaches here inside its run.
+    if (Thread::getCurrentThread() == this || XisScriptRunningOnThisThread())
+        return;
+
+    // The start waits for the processors it follows to end, as a stop waits for a processor's
+    // thread, then runs for at most one call.
+    const int bound = jmax (0, C_settings.threadStopWaitMs) + jmax (0, C_settings.maxCallMs);
+    const int64 end = xnowMs() + bound;
+
+    while (startPending.load() && ! stopped.load())
+    {
+        const int64 left = end - xnowMs();
+
+        if (left <= 0)
+        {
+            XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XUIChangedHandler: the start of the driver of device " + deviceIP
+                                               + " did not end within " + String (bound) + " ms; the change is handed to the script now.");
+            return;
+        }
+
+        // A stop ends the wait too: it sets the event.
+        startEnded.wait ((int) jmin<int64> (left, C_idleWaitMs));
+    }
 }
 
 int XLuaDeviceDriverProcessor::xmsUntilDue() const

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct lua_State;
 struct luaL_Reg;
@@ -34,8 +35,9 @@ class XTCPProcessor;
     request) never holds the message thread, and a panel load starts its drivers side by side.
     The endpoints' reports and the panel controls' changes enter the script on the endpoints'
     threads and the value proxies' workers, as they arrive: none of them is the message thread,
-    each waits only for the script in progress, and a report delivered there may close its own
-    endpoint or answer on its own connection, which a queue to another thread would not allow.
+    each waits only for the script in progress (a change that comes before the start has ended
+    waits for the start), and a report delivered there may close its own endpoint or answer on
+    its own connection, which a queue to another thread would not allow.
     Every entry holds the processor's recursive lock. A thread waiting for that lock gives up
     when the processor was stopped or the endpoint it reports for was closed meanwhile, so that a
     stop or a close never waits on a thread that waits on the script.
@@ -67,8 +69,12 @@ public:
     static const luaL_Reg* C_scriptFunctionsOverride;
 
     // Starts the processor's thread in place of Thread::startThread, when set; for tests of a
-    // thread that cannot be started.
+    // thread that cannot be started, or that starts late.
     static bool (*C_threadStartOverride) (XLuaDeviceDriverProcessor& processor);
+
+    // Called on the processor's thread as it ends, before it closes the endpoints a stop left to
+    // it, when set; for tests that hold that closing.
+    static void (*C_beforeClosingLeftEndpoints) (XLuaDeviceDriverProcessor& processor);
 
     XLuaDeviceDriverProcessor (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
                                XDeviceGenericParameterID* deviceParameters);
@@ -94,7 +100,8 @@ public:
     bool XstartOnThread (int processorID, std::function<void (bool started)> whenDone = {},
                          std::function<void()> whenDropped = {});
     // True from XstartOnThread until the processor's thread has run that start (or dropped it
-    // because the processor was stopped first).
+    // because the processor was stopped first). An event of a panel control that comes meanwhile
+    // waits for that (see XUIChangedHandler).
     bool XisStartPending() const noexcept                 { return startPending.load(); }
     // Marks the processor stopped, ends the timer and its sleeps, and closes every endpoint; the
     // state stays. From the mark on, every library function the script calls fails at once with
@@ -121,11 +128,13 @@ public:
     // nowhere, that runs the given text in place of the driver's script: what takes this one's
     // place when a restart must not wait for this one's script. Its start, on its own thread,
     // waits until this processor's thread has ended, which closes this one's endpoints once it
-    // is stopped: the new script opens its ports only after the old one let go of them.
+    // is stopped: the new script opens its ports only after the old one let go of them. The
+    // processors stopped before this one whose threads still run are not known here: the
+    // manager, which keeps them, adds them (XstartAfter).
     Ptr XmakeSuccessor (const String& scriptText);
     // The same wait for another processor of the device, stopped before this one is started
     // (a reload's new driver after the clearing of the old ones), given its thread's end: call
-    // before XstartOnThread.
+    // before XstartOnThread, once for each such processor; the start waits for them all.
     void XstartAfter (const XThreadEnd& previousEnd);
     const XThreadEnd& XgetThreadEnd() const noexcept      { return threadEnd; }
 
@@ -140,8 +149,12 @@ public:
     void XConsoleLog (const String& text);
     void XKorvelDesignerLog (const String& text);
 
-    // A panel control bound to the driver changed; on the value proxy's worker thread. Virtual
-    // so that a test may stand in for the script.
+    // A panel control bound to the driver changed; on the value proxy's worker thread. A change
+    // that comes while the start is pending (its thread has not run it yet, or it waits for the
+    // processors it follows) waits until the start has run or was dropped, or the processor was
+    // stopped, within the settings' start wait: the script sees it only after its
+    // LuaDriverInitialization, and a start that failed still lets it call in. Virtual so that a
+    // test may stand in for the script.
     virtual void XUIChangedHandler (XDSPGenericParameterID* address, var value);
 
     // What the endpoints report, on their threads.
@@ -222,9 +235,13 @@ private:
     void xsetScriptOverride (const String& scriptText);
     bool xrunStart (int id, const XStartInput& input);
     void xrunPendingStart();
-    // On the processor's thread before its start: waits until the processor it replaces has
+    // On the processor's thread before its start: waits until every processor it follows has
     // ended its thread (and so closed its endpoints). False when this one was stopped meanwhile.
     bool xawaitPredecessor();
+    // Marks a start pending or not, under startLock (held by the caller).
+    void xsetStartPending (bool pending);
+    // An event's wait for a pending start (see XUIChangedHandler); never on the thread that runs it.
+    void xawaitStart();
     void xrunDueTick();
     void xtick (bool onlyWhileRunning);
     int xmsUntilDue() const;
@@ -290,10 +307,11 @@ private:
     std::atomic<bool> startPending { false };
     std::atomic<bool> closePending { false }; // a stop left the endpoints to the thread
 
-    mutable CriticalSection startLock;        // guards the two below; never held across a script
+    mutable CriticalSection startLock;        // guards the four below; never held across a script
     String scriptOverride;
     std::unique_ptr<XStartInput> pendingStart;
-    XThreadEnd predecessorEnd;                // the end of the processor this one replaces
+    std::vector<XThreadEnd> predecessorEnds;  // the ends of the processors this one follows
+    WaitableEvent startEnded { true };        // signalled while no start is pending
     const XThreadEnd threadEnd { std::make_shared<WaitableEvent> (true) };
 
     CriticalSection lock;                     // recursive: guards the script state

@@ -7,6 +7,7 @@
 #include "support/PeerNetwork.h"
 #include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
+#include "support/UnacceptingTcpUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,8 @@ namespace
     constexpr int C_endpointsOfEachKind = 8;
     // The most the message thread may be held by an Apply or a clearing.
     constexpr double C_messageThreadHoldMs = 50.0;
+    // How long a test holds a processor's closing while the script that follows it must wait.
+    constexpr int C_heldClosingMs = 1000;
 
     // Ports free now on every address for both TCP and UDP, each different.
     std::vector<int> freePorts (int count)
@@ -357,4 +361,179 @@ TEST_F (XLuaDriverApplyTest, AReplacedScriptInsideACallReachesItsDeviceNoMore)
 
     // Once the new script has sent, all the replaced one sent is in: only what came before Apply.
     EXPECT_EQ (device.received(), "old-before;new;");
+}
+
+namespace
+{
+    // Holds the closing of one processor's endpoints, on its thread as it ends, until released:
+    // the closing of many endpoints that takes a while.
+    struct HeldClosing
+    {
+        explicit HeldClosing (const XLuaDeviceDriverProcessor* processor)
+        {
+            released().reset();
+            held() = processor;
+            XLuaDeviceDriverProcessor::C_beforeClosingLeftEndpoints = &hold;
+        }
+
+        ~HeldClosing()
+        {
+            release();
+            XLuaDeviceDriverProcessor::C_beforeClosingLeftEndpoints = nullptr;
+        }
+
+        static void release()       { released().signal(); }
+        static bool isHolding()     { return holding().load(); }
+
+    private:
+        static void hold (XLuaDeviceDriverProcessor& processor)
+        {
+            if (&processor != held().load())
+                return;
+
+            holding() = true;
+            released().wait (C_faultWaitMs);
+            holding() = false;
+        }
+
+        static WaitableEvent& released()                             { static WaitableEvent event (true); return event; }
+        static std::atomic<const XLuaDeviceDriverProcessor*>& held() { static std::atomic<const XLuaDeviceDriverProcessor*> processor { nullptr }; return processor; }
+        static std::atomic<bool>& holding()                          { static std::atomic<bool> flag { false }; return flag; }
+    };
+}
+
+// Stops in a row while the driver's script is inside a send whose connect waits on a silent
+// unit (3 s): two Applies, an Apply and a reload (the drivers cleared and registered again) at
+// once or a moment later, two reloads. Each stop ends a processor that still waits for the one before it; the
+// script that starts last opens its server on the port the first one held, so it starts only
+// once every one before it has ended.
+TEST_F (XLuaDriverApplyTest, TheLastOfStopsInARowStartsAfterEveryEarlierProcessorHasEnded)
+{
+    UnacceptingTcpUnit silent;
+    ASSERT_GT (silent.port(), 0);
+    const String ip ("10.0.41.30");
+
+    enum class Step { apply, reload };
+    struct Case
+    {
+        const char* what;
+        Step first, second;
+        int gapMs;   // between the two, as the user makes them
+    };
+    const Case cases[] = {
+        { "two Applies 30 ms apart", Step::apply, Step::apply, 30 },
+        { "an Apply, then at once a reload", Step::apply, Step::reload, 0 },
+        { "an Apply, then a reload 30 ms later", Step::apply, Step::reload, 30 },
+        { "two reloads 30 ms apart", Step::reload, Step::reload, 30 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto ports = freePorts (1);
+        ASSERT_EQ (ports.size(), (size_t) 1);
+        const String server ("  XConsoleLog (id, string.format ('server %d\\n', XTCPServerSetup (id, " + String (ports[0]) + ", 0)))\n");
+        const String opening ("function LuaDriverInitialization (id)\n" + server + "end\n");
+
+        // The first script holds the port and is inside the send's connect when the stops come.
+        const auto first = registerDriver (ip, luaScriptSendingOnItsFirstTick (silent.port(), server));
+        ASSERT_NE (first, nullptr);
+        ASSERT_TRUE (first->XgetConsoleMessage().contains ("server 1\n")) << first->XgetConsoleMessage();
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return silent.waitingConnects() == 0; })) << first->XgetConsoleMessage();
+
+        XLuaDeviceDriverProcessor::Ptr last;
+        const auto step = [&] (Step kind)
+        {
+            String message;
+            const OnTheMessageThread panel;
+
+            if (kind == Step::apply)
+            {
+                const auto filed = manager().XgetDeviceDriverProcessor (ip);
+                last = manager().XrestartLuaDeviceDriverProcessing (ip, filed.get(), opening, message);
+                EXPECT_NE (last, nullptr) << message;
+            }
+            else
+            {
+                EXPECT_TRUE (manager().XclearAllLuaDeviceDriverProcessing());
+                XLuaDeviceDriverManager::XsetDebugMode (true);
+                const auto& reloaded = drivers.emplace_back (makeLuaDriver (C_applyDriverID, opening));
+                EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, reloaded.get(), nullptr, message)) << message;
+                last = manager().XgetDeviceDriverProcessor (ip);
+            }
+
+            if (last != nullptr)
+                started.push_back (last);
+        };
+
+        step (c.first);
+        if (c.gapMs > 0)
+            dispatchMessages (c.gapMs);
+        step (c.second);
+        ASSERT_NE (last, nullptr);
+
+        // The first script's call ends with its connect's time-out; the last script starts after.
+        ASSERT_TRUE (waitForLuaStart (last.get(), C_faultWaitMs));
+        EXPECT_TRUE (first->XgetThreadEnd()->wait (0)) << "the last script started before the first processor had ended";
+        EXPECT_TRUE (last->XgetConsoleMessage().contains ("server 1\n")) << last->XgetConsoleMessage();
+        EXPECT_FALSE (last->XgetConsoleMessage().contains ("Error")) << last->XgetConsoleMessage();
+        EXPECT_EQ (last->XgetNumberOfTCPServers(), 1);
+
+        manager().XclearAllLuaDeviceDriverProcessing();
+
+        for (const auto& processor : started)
+            EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->isThreadRunning(); })) << processor->XgetDeviceIP();
+    }
+}
+
+// Two Applies at once on an idle driver with eight endpoints of each kind, the replaced
+// processor's closing held: the second edited script opens every server port the first
+// script held, so it starts only after that closing, though the processor it replaced (the
+// first edited one, stopped while it waited) ended at once.
+TEST_F (XLuaDriverApplyTest, TwoAppliesAtOnceStartTheLastScriptAfterTheFirstOneClosed)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    ApplyDevices devices;
+    ASSERT_TRUE (devices.tcp.isListening());
+    ASSERT_FALSE (devices.url().isEmpty());
+
+    const auto ports = freePorts (2 * C_endpointsOfEachKind);
+    ASSERT_EQ ((int) ports.size(), 2 * C_endpointsOfEachKind);
+    const String script = scriptWithEveryEndpoint ({ ports.begin(), ports.begin() + C_endpointsOfEachKind },
+                                                   { ports.begin() + C_endpointsOfEachKind, ports.end() },
+                                                   devices.tcp.port(), devices.url());
+    const auto first = registerDriver ("10.0.41.31", script);
+    ASSERT_NE (first, nullptr);
+    ASSERT_TRUE (first->XgetConsoleMessage().contains (C_allOpen)) << first->XgetConsoleMessage();
+
+    const HeldClosing held (first.get());
+    XLuaDeviceDriverProcessor::Ptr between, last;
+    String message;
+    {
+        const OnTheMessageThread panel;
+        between = manager().XrestartLuaDeviceDriverProcessing (first->XgetDeviceIP(), first.get(), script, message);
+        ASSERT_NE (between, nullptr) << message;
+        last = manager().XrestartLuaDeviceDriverProcessing (between->XgetDeviceIP(), between.get(), script, message);
+        ASSERT_NE (last, nullptr) << message;
+    }
+
+    started.push_back (between);
+    started.push_back (last);
+
+    // The first edited processor, stopped before its start ran, ends at once; the first
+    // processor is held in its closing.
+    EXPECT_TRUE (pumpMessagesWhile ([&] { return between->isThreadRunning(); }));
+    EXPECT_TRUE (pumpMessagesWhile ([&] { return ! HeldClosing::isHolding(); }));
+
+    // However long the closing is held, the last script waits for it: still pending after a
+    // time far longer than its start takes once it may run.
+    EXPECT_FALSE (waitForLuaStart (last.get(), C_heldClosingMs)) << last->XgetConsoleMessage();
+    EXPECT_FALSE (first->XgetThreadEnd()->wait (0));
+    HeldClosing::release();
+
+    ASSERT_TRUE (waitForLuaStart (last.get(), C_faultWaitMs));
+    EXPECT_TRUE (first->XgetThreadEnd()->wait (0));
+    EXPECT_TRUE (last->XgetConsoleMessage().contains (C_allOpen)) << last->XgetConsoleMessage();
+    EXPECT_EQ (last->XgetNumberOfTCPServers(), C_endpointsOfEachKind);
+    EXPECT_EQ (last->XgetNumberOfUDPServers(), C_endpointsOfEachKind);
 }

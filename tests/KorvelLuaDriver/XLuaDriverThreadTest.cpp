@@ -5,6 +5,8 @@
 #include "support/LuaDriverFixtures.h"
 #include "support/MessageDispatch.h"
 #include "support/TestProgramKind.h"
+#include "support/TestWaits.h"
+#include "support/UnacceptingTcpUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +28,6 @@ using namespace korveltest;
 namespace
 {
     constexpr unsigned int C_threadDriverID = 4000400;
-
-    // A TCP listener on a free loopback port with that backlog, and its address; -1 on failure.
-    int listenOnLoopback (int backlog, sockaddr_in& address)
-    {
-        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
-        address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        socklen_t size = sizeof (address);
-
-        if (fd >= 0 && ::bind (fd, reinterpret_cast<sockaddr*> (&address), size) == 0 && ::listen (fd, backlog) == 0
-            && ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &size) == 0)
-            return fd;
-
-        if (fd >= 0)
-            ::close (fd);
-
-        return -1;
-    }
 
     // A unit that takes every TCP connection and never answers: an HTTP request to it waits for
     // a reply that does not come. Each connection is held until release() or holdBoundMs (the
@@ -136,47 +119,6 @@ namespace
         std::mutex lock;
         std::vector<Held> connections;
         std::thread thread;
-    };
-
-    // A unit whose TCP listener never accepts and whose queue of connections is full: a connect
-    // to it waits for an answer to its SYN that does not come, until the connect's own time-out.
-    class UnacceptingTcpUnit
-    {
-    public:
-        UnacceptingTcpUnit()
-        {
-            sockaddr_in address {};
-            listenFd = listenOnLoopback (0, address);
-
-            if (listenFd < 0)
-                return;
-
-            // Connections of the unit's own that it never accepts fill the queue.
-            for (int filler = 0; filler < 3; ++filler)
-            {
-                const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-                ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address));
-                fillers.push_back (fd);
-            }
-
-            boundPort = ntohs (address.sin_port);
-        }
-
-        ~UnacceptingTcpUnit()
-        {
-            for (const int fd : fillers)
-                ::close (fd);
-
-            if (listenFd >= 0)
-                ::close (listenFd);
-        }
-
-        int port() const   { return boundPort; }
-
-    private:
-        int listenFd = -1;
-        int boundPort = 0;
-        std::vector<int> fillers;
     };
 
     // Records, for each value a script sends, whether the script ran on the message thread; the
@@ -497,4 +439,147 @@ TEST_F (XLuaDriverThreadTest, ARegistrationWhoseThreadCannotStartIsRefusedAndFil
     // The failed one gave its ID back.
     EXPECT_EQ (processor->XgetProcessorID(), 1);
     EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("ran").isEmpty(); }, 20000)) << processor->XgetConsoleMessage();
+}
+
+namespace
+{
+    // Holds back the thread of every processor started meanwhile, as a scheduler that has not
+    // run a new thread yet: a registration returns with its start pending until release().
+    struct LateProcessorThreads
+    {
+        LateProcessorThreads()
+        {
+            gate().reset();
+            XLuaDeviceDriverProcessor::C_threadStartOverride = &startLate;
+        }
+
+        ~LateProcessorThreads()
+        {
+            release();
+            const std::lock_guard<std::mutex> guard (starterLock());
+
+            for (auto& starter : starters())
+                starter.join();
+
+            starters().clear();
+            XLuaDeviceDriverProcessor::C_threadStartOverride = nullptr;
+        }
+
+        static void release()   { gate().signal(); }
+
+    private:
+        static bool startLate (XLuaDeviceDriverProcessor& processor)
+        {
+            const XLuaDeviceDriverProcessor::Ptr held (&processor);
+            const std::lock_guard<std::mutex> guard (starterLock());
+            starters().emplace_back ([held]
+            {
+                gate().wait (C_faultWaitMs);
+                held->startThread();
+            });
+            return true;
+        }
+
+        static WaitableEvent& gate()                  { static WaitableEvent event (true); return event; }
+        static std::mutex& starterLock()              { static std::mutex lock; return lock; }
+        static std::vector<std::thread>& starters()   { static std::vector<std::thread> threads; return threads; }
+    };
+}
+
+// A control's value that the proxy's worker hands to its driver before the driver's start has
+// ended: at once after the registration, before the processor's thread has run the start, or
+// while the start of an edited script waits for the replaced one, which is inside a send to a
+// silent unit. The script's callback runs after its LuaDriverInitialization, after a failed one
+// too, and the value is not lost.
+TEST_F (XLuaDriverThreadTest, AValueThatComesBeforeTheStartReachesTheScriptAfterItsInitialization)
+{
+    UnacceptingTcpUnit unit;
+    ASSERT_GT (unit.port(), 0);
+    const String ip ("10.0.4.40");
+
+    const auto replaced = driver (luaScriptSendingOnItsFirstTick (unit.port()));
+    const auto orderScript = [] (bool initializationFails)
+    {
+        return String ("G_id = 0\n"
+                       "function LuaDriverInitialization (id)\n"
+                       "  G_id = id\n"
+                       "  XUIUpdateRequest (id, 'order', 'init')\n")
+               + (initializationFails ? "  error ('initialization failed')\n" : "")
+               + "end\n"
+                 "function LuaUIUpdatedCallback (name, value)\n"
+                 "  XUIUpdateRequest (G_id, 'order', name .. '=' .. value)\n"
+                 "end\n";
+    };
+
+    struct Case
+    {
+        const char* what;
+        bool duringASuccessorsWait;
+        bool initializationFails;
+    };
+    const Case cases[] = {
+        { "at once after the registration", false, false },
+        { "at once after a registration whose initialization fails", false, true },
+        { "during the wait of an edited script's start", true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        listener.clear();
+        XLuaDeviceDriverManager::XsetDebugMode (true);
+        std::vector<XLuaDeviceDriverProcessor::Ptr> processors;
+        XLuaDeviceDriverProcessor::Ptr target;
+        std::unique_ptr<LateProcessorThreads> lateThreads;
+        String message;
+
+        if (c.duringASuccessorsWait)
+        {
+            // The replaced script is inside the send's connect when Apply comes.
+            ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, replaced.get(), nullptr, message)) << message;
+            processors.push_back (manager().XgetDeviceDriverProcessor (ip));
+            ASSERT_TRUE (waitForLuaStart (processors.back().get()));
+            ASSERT_TRUE (pumpWhile ([&] { return unit.waitingConnects() == 0; }, C_faultWaitMs)) << processors.back()->XgetConsoleMessage();
+
+            const OnTheMessageThread apply;
+            target = manager().XrestartLuaDeviceDriverProcessing (ip, processors.back().get(), orderScript (false), message);
+        }
+        else
+        {
+            lateThreads = std::make_unique<LateProcessorThreads>();
+            const auto script = driver (orderScript (c.initializationFails));
+            ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, script.get(), nullptr, message)) << message;
+            target = manager().XgetDeviceDriverProcessor (ip);
+        }
+
+        ASSERT_NE (target, nullptr) << message;
+        processors.push_back (target);
+        ASSERT_TRUE (target->XisStartPending());
+
+        std::atomic<bool> handing { false };
+        std::thread worker ([&target, &handing]
+        {
+            XDSPGenericParameterID address;
+            fillLuaAddress (address, target->XgetDeviceIP(), C_threadDriverID, "Vol");
+            handing = true;
+            target->XUIChangedHandler (&address, var ("1"));
+        });
+
+        EXPECT_TRUE (pumpWhile ([&] { return ! handing.load(); }, C_faultWaitMs));
+
+        if (lateThreads != nullptr)
+            LateProcessorThreads::release();
+
+        EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() < 2; }, C_faultWaitMs)) << target->XgetConsoleMessage();
+        worker.join();
+        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), "init, Vol=1") << target->XgetConsoleMessage();
+        EXPECT_EQ (target->XgetConsoleMessage().contains ("*** Error *** error detected when trying to call LuaDriverInitialization\n"),
+                   c.initializationFails) << target->XgetConsoleMessage();
+
+        manager().XclearAllLuaDeviceDriverProcessing();
+        lateThreads.reset();
+
+        for (const auto& processor : processors)
+            EXPECT_TRUE (pumpWhile ([&] { return processor->isThreadRunning(); }, C_faultWaitMs)) << processor->XgetDeviceIP();
+    }
 }

@@ -40,6 +40,24 @@ namespace korveltest
         return name;
     }
 
+    // A driver script that opens a TCP client to the port on the loopback and sends on it at its
+    // first timer tick; to a unit that never answers (UnacceptingTcpUnit) that send waits in its
+    // connect for the connect's whole time-out. Its LuaDriverInitialization (id) runs the given
+    // lines first.
+    inline String luaScriptSendingOnItsFirstTick (int port, const String& initialization = {})
+    {
+        return "G_id = 0\n"
+               "function LuaDriverInitialization (id)\n"
+               "  G_id = id\n" + initialization +
+               "  G_client = XTCPClientSetup (id, '127.0.0.1', " + String (port) + ", 0)\n"
+               "  XStartTimer (id, 50)\n"
+               "end\n"
+               "function LuaTimerCallback ()\n"
+               "  XStopTimer (G_id)\n"
+               "  XTCPClientSendMessage (G_id, G_client, 'status?')\n"
+               "end\n";
+    }
+
     // A parameter address as a panel control bound to a driver's object has it.
     inline void fillLuaAddress (XDSPGenericParameterID& address, const String& deviceIP, unsigned int driverID, const String& name)
     {
