@@ -379,6 +379,10 @@ TEST_F (XTaldorDeviceDiscoveryTest, RefusedInformationTakesTheHeartbeatsAddresse
     ASSERT_TRUE (statusBecomes (2));
     auto* unit = proxy();
     ASSERT_EQ (gatewayOf (*unit), "10.77.0.254");
+    // Going online posted the online action, which a worker runs when it gets to it and which
+    // makes the unit ready: it belongs to the first heartbeat, so it is done before the next.
+    // (Left running, a loaded machine let it end after the refusal and cover its ready status.)
+    ASSERT_TRUE (pumpUntil ([&] { return unit->XisDeviceReady() == KorvelDeviceReadyStatusReady; }, C_waitMs));
     ActionLetters actions (*unit);
 
     unitSays (C_modelCards, "Stage", true);

@@ -322,42 +322,54 @@ TEST_F (TaldorQvdIODeviceProxyTest, QueuedSettingListsReachASlowUnitInTheOrderQu
     answerFirst ({});
 }
 
-// The amplifier page asks for the record every second: against a unit that is slow to answer the
-// reads must not pile up on the shared workers, one per poll. A burst of requests while a read
-// waits for a worker or the unit becomes one more read at most.
+// The amplifier page asks for the record every second: against a unit slower to answer than
+// that, the reads must not pile up on the shared workers, one per poll. Requests while a read
+// waits for a worker or for the unit become one more read at most, which follows it; once no
+// read waits, the next poll reads again.
 TEST_F (TaldorQvdIODeviceProxyTest, AmplifierReadsAskedWhileOneWaitsAreNotQueuedAgain)
 {
     const auto proxy = wallPlate ("DELFA-AMP");
+    static constexpr int answerMs = 300;   // a read asks twice (numbers, then names)
     answerFirst ([] (const TaldorFrame& request, std::string&)
     {
         if (request.command == "Get" || request.command == "GetStr")
-            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            std::this_thread::sleep_for (std::chrono::milliseconds (answerMs));
         return false;
     });
 
-    for (int poll = 0; poll < 20; ++poll)
-        EXPECT_TRUE (proxy->XqueueAmpRead());
-
-    ASSERT_TRUE (waitForRequest ("GetStr", 1));
-    EXPECT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs));
-
-    int nameReads = 0;
-    for (const auto& frame : unit->frames())
-        if (frame.command == "GetStr" && frame.bytes.find ("DELFA-AMP") != std::string::npos)
-            ++nameReads;
-    EXPECT_GE (nameReads, 1);
-    EXPECT_LE (nameReads, 2);
-
-    // Once no read waits, the next poll reads again.
-    EXPECT_TRUE (proxy->XqueueAmpRead());
-    EXPECT_TRUE (pumpUntil ([&]
+    const auto nameReads = [&]
     {
         int reads = 0;
         for (const auto& frame : unit->frames())
             if (frame.command == "GetStr" && frame.bytes.find ("DELFA-AMP") != std::string::npos)
                 ++reads;
-        return reads > nameReads && ! proxy->XisPinned();
-    }, C_faultWaitMs));
+        return reads;
+    };
+
+    // A burst while the first read waits for a worker, then polls while it waits for the unit.
+    const auto begin = std::chrono::steady_clock::now();
+    for (int poll = 0; poll < 20; ++poll)
+        EXPECT_TRUE (proxy->XqueueAmpRead());
+
+    for (int poll = 0; poll < 20; ++poll)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        EXPECT_TRUE (proxy->XqueueAmpRead());
+    }
+
+    const auto pollingMs = (int) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - begin).count();
+    ASSERT_TRUE (waitForRequest ("GetStr", 1));
+    EXPECT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs));
+
+    // One read after another, each 2 answers long: the polls' span holds that many reads' starts
+    // and one read more follows it (a loaded machine may stretch the span past one read).
+    const int reads = nameReads();
+    EXPECT_GE (reads, 1);
+    EXPECT_LE (reads, 2 + pollingMs / (2 * answerMs)) << "polls over " << pollingMs << " ms";
+
+    // Once no read waits, the next poll reads again.
+    EXPECT_TRUE (proxy->XqueueAmpRead());
+    EXPECT_TRUE (pumpUntil ([&] { return nameReads() > reads && ! proxy->XisPinned(); }, C_faultWaitMs));
     answerFirst ({});
 }
 

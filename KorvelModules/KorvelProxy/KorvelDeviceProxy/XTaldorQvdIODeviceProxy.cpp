@@ -62,9 +62,7 @@ bool XTaldorQvdIODeviceProxy::XperformRemoteCommand (XProxyCommandType command, 
                 return xreadDeviceUSBInfo() || xfail (C_commandPrefix + "Error reading device usb info");
 
             case XTaldorQvdIODeviceCommandReadAmp:
-                // A request from now on queues another read: this one may miss what it asks for.
-                ampReadWaiting = false;
-                return xreadDeviceAmpInfo() || xfail (C_commandPrefix + "Error reading device Amp info");
+                return xrunAmpReads();
 
             case XTaldorQvdIODeviceCommandSendSettings:
                 return xrunQueuedSettingSends();
@@ -474,14 +472,48 @@ bool XTaldorQvdIODeviceProxy::XqueueSettingSends (XTaldorQvdIOSends sends)
 
 bool XTaldorQvdIODeviceProxy::XqueueAmpRead()
 {
-    if (ampReadWaiting.exchange (true))
-        return true;
+    {
+        const ScopedLock guard (ampReadLock);
+
+        // A read that waits for a worker serves this request too; one that runs may miss what
+        // it asks for, so it reads once more when it ends.
+        if (ampRead != XAmpRead::none)
+        {
+            if (ampRead == XAmpRead::running)
+                ampRead = XAmpRead::runningAgain;
+
+            return true;
+        }
+
+        ampRead = XAmpRead::queued;
+    }
 
     if (XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorQvdIODeviceCommandReadAmp, {}))
         return true;
 
-    ampReadWaiting = false;
+    const ScopedLock guard (ampReadLock);
+    ampRead = XAmpRead::none;
     return false;
+}
+
+bool XTaldorQvdIODeviceProxy::xrunAmpReads()
+{
+    for (;;)
+    {
+        {
+            const ScopedLock guard (ampReadLock);
+            ampRead = XAmpRead::running;
+        }
+
+        const bool read = xreadDeviceAmpInfo() || xfail (C_commandPrefix + "Error reading device Amp info");
+        const ScopedLock guard (ampReadLock);
+
+        if (ampRead != XAmpRead::runningAgain || XisStopRequested())
+        {
+            ampRead = XAmpRead::none;
+            return read;
+        }
+    }
 }
 
 bool XTaldorQvdIODeviceProxy::xrunQueuedSettingSends()

@@ -103,8 +103,9 @@ public:
     // list or when the worker pool refuses the job.
     bool XqueueSettingSends (XTaldorQvdIOSends sends);
     // Queues a read of the amplifier record (command ReadAmp) unless one is already waiting for a
-    // worker: a page that polls a unit that no longer answers then holds one worker at most,
-    // not one more every poll. True when a read is waiting or was queued.
+    // worker; while one runs, it reads once more when it ends, on the same worker. A page that
+    // polls a unit slower to answer than its polls then holds one worker at most, not one more
+    // every poll. True when a read is waiting, running or was queued.
     bool XqueueAmpRead();
     // One send by its setter (ReadUSB: the USB read); the setter's result.
     bool xsendSetting (const XTaldorQvdIOSend& send);
@@ -168,8 +169,15 @@ private:
     std::deque<XTaldorQvdIOSends> queuedSettingSends;
     bool settingSendsRunning = false;
 
-    // A queued amplifier read that no worker has started yet.
-    std::atomic<bool> ampReadWaiting { false };
+    // Runs the amplifier read, and again for as long as requests came while it ran (command
+    // ReadAmp); the last read's result.
+    bool xrunAmpReads();
+
+    // The amplifier read: none, queued and not yet started, running, or running with a request
+    // that came meanwhile; under ampReadLock, which is never held while reading.
+    enum class XAmpRead { none, queued, running, runningAgain };
+    CriticalSection ampReadLock;
+    XAmpRead ampRead = XAmpRead::none;
 
     std::atomic<bool> bluetoothModel { false };
     std::atomic<bool> usbModel { false };
