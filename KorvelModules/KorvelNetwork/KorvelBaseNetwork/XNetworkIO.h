@@ -59,15 +59,21 @@ public:
 
     // Looks, without waiting or reading, whether the stream's peer has ended the connection: true
     // also when there is no connected socket. Bytes still waiting to be read do not hide the end.
-    static bool XhasPeerClosed (StreamingSocket* socket);
+    // reset, when given, is set when the peer reset the connection (it closed with bytes of this
+    // side unread, or got bytes after its close): what went out to it was never read.
+    static bool XhasPeerClosed (StreamingSocket* socket, bool* reset = nullptr);
 
     // Looks, without waiting or taking anything, whether bytes wait to be read on the stream.
     static bool XhasPendingInput (StreamingSocket* socket);
+    // The number of bytes that wait to be read on the stream, 0 without a connected socket.
+    static int XgetPendingInputSize (StreamingSocket* socket);
 
     // One read step of a stream: reads what is there, waiting up to waitMs for data when
     // nothing is. Gives the bytes read (at most capacity), 0 when nothing came in the wait, and
-    // -1 when the peer closed the connection or the socket failed.
-    static int XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs);
+    // -1 when the peer closed the connection or the socket failed. reset, when given, is set
+    // when the end is a reset by the peer (also one that came after its orderly close).
+    static int XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs,
+                               bool* reset = nullptr);
 
     // One datagram, waiting up to waitMs when none is there. Gives the bytes placed in the
     // destination (at most capacity), 0 when none came, -1 when the socket failed, and -2 when

@@ -84,20 +84,54 @@ bool XTCPPooledConnection::XhasLostPeer()
     if (closed)
         return true;
 
-    if (! XNetworkIO::XhasPeerClosed (socket.get()))
+    bool reset = false;
+
+    if (! XNetworkIO::XhasPeerClosed (socket.get(), &reset))
         return false;
 
     endedByPeer = true;
+
+    if (reset)
+        resetByPeer = true;
+
     return true;
 }
 
-bool XTCPPooledConnection::XhasHeardPeer()
+bool XTCPPooledConnection::XwasLeftUnanswered()
 {
-    if (heardPeer)
+    const ScopedLock guard (sendLock);
+    bool reset = false;
+
+    if (socket != nullptr && XNetworkIO::XhasPeerClosed (socket.get(), &reset) && reset)
+        resetByPeer = true;
+
+    if (resetByPeer)
         return true;
 
-    const ScopedLock guard (sendLock);
-    return heardPeer || XNetworkIO::XhasPendingInput (socket.get());
+    const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    return ! sentAny || heard <= heardBeforeLastSend;
+}
+
+void XTCPPooledConnection::run()
+{
+    if (xawaitPredecessor())
+        xrun();
+
+    handOver->XsetDone();
+}
+
+bool XTCPPooledConnection::xawaitPredecessor()
+{
+    // The pool gives a predecessor's end at the latest a few ticks after it left.
+    constexpr int C_lookMs = 10;
+
+    for (const auto& predecessor : predecessors)
+        while (! predecessor->XwaitFor (C_lookMs))
+            if (threadShouldExit() || closed)
+                return false;
+
+    predecessors.clear();
+    return true;
 }
 
 void XTCPPooledConnection::XfinishReading()
@@ -108,12 +142,20 @@ void XTCPPooledConnection::XfinishReading()
 
 int XTCPPooledConnection::xread (void* destination, int capacity, int waitMs)
 {
-    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, waitMs);
+    bool reset = false;
+    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, waitMs, &reset);
 
     if (count > 0)
-        heardPeer = true;
+    {
+        heardBytes += (uint64) count;
+    }
     else if (count < 0 && socket != nullptr)
+    {
         endedByPeer = true;
+
+        if (reset)
+            resetByPeer = true;
+    }
 
     return count;
 }
@@ -142,6 +184,9 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
     }
 
     xnoteUse();
+    // What the peer sends from now on answers this message.
+    heardBeforeLastSend = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    sentAny = true;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);
 }
