@@ -45,7 +45,8 @@ namespace
 
     // Everything a client's listeners were handed, joined in the order of the calls (a peer's
     // send may arrive in pieces). A listener may take its time over each call (one that applies
-    // a report to the model); calls that overlap are counted.
+    // a report to the model), or hang in the call that hands it given bytes until released
+    // (bounded); calls that overlap are counted.
     struct HeardBytes
     {
         void add (const void* data, size_t size)
@@ -53,21 +54,48 @@ namespace
             if (++inCall > 1)
                 ++overlaps;
 
+            const std::string chunk (static_cast<const char*> (data), size);
+            bool hang = false;
             {
                 std::lock_guard<std::mutex> guard (lock);
-                bytes.append (static_cast<const char*> (data), size);
+                bytes += chunk;
+                hang = ! hangOn.empty() && chunk.find (hangOn) != std::string::npos;
             }
 
             if (callMs > 0)
                 std::this_thread::sleep_for (std::chrono::milliseconds (callMs.load()));
+
+            if (hang)
+            {
+                std::unique_lock<std::mutex> guard (lock);
+                hanging = true;
+                wake.wait_for (guard, std::chrono::milliseconds (C_faultWaitMs), [this] { return released; });
+                hanging = false;
+            }
 
             --inCall;
         }
 
         std::string all() const   { std::lock_guard<std::mutex> guard (lock); return bytes; }
 
+        void hangOnCallWith (const std::string& text)   { std::lock_guard<std::mutex> guard (lock); hangOn = text; }
+        bool isHanging() const                          { std::lock_guard<std::mutex> guard (lock); return hanging; }
+
+        void release()
+        {
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                released = true;
+            }
+            wake.notify_all();
+        }
+
         mutable std::mutex lock;
+        std::condition_variable wake;
         std::string bytes;
+        std::string hangOn;
+        bool hanging = false;
+        bool released = false;
         std::atomic<int> callMs { 0 };
         std::atomic<int> inCall { 0 };
         std::atomic<int> overlaps { 0 };
@@ -477,6 +505,8 @@ namespace
         const int listenerMs = std::get<1> (GetParam());
     };
 
+    class XTCPKeyOrderBound : public ConnectedClient<RestartCase> {};
+
     // The first chunk of every connection is echoed; the next one is read and the connection
     // closed without a reply (the fake serves each connection on a thread of its own).
     FakeTcpServer::Reply answerOnceThenCloseUnanswered (const std::string& chunk)
@@ -766,8 +796,37 @@ TEST_P (XTCPPeerRestart, AUnitWhoseConnectsGoUnansweredIsNotTriedForThirtyTicks)
     EXPECT_TRUE (waitUntil ([&] { return unit->received() == command (row, 3); }, C_faultWaitMs));
 }
 
+// The same when the closing connection's listener call does not return: the new connection's
+// answer waits for it two ticks at most, then it is handed on all the same.
+TEST_P (XTCPKeyOrderBound, ANewConnectionWaitsForTheOneItReplacedTwoTicksAtMost)
+{
+    auto* heard = client->listeners();
+    ASSERT_NE (heard, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+    const auto last = commandOf (row, "last0");
+    const auto after = commandOf (row, "after0");
+    const auto next = commandOf (row, "next0");
+    heard->hangOnCallWith (after);
+
+    ASSERT_TRUE (client->send (port, last));
+    ASSERT_TRUE (waitUntil ([&] { return heard->isHanging() && unit->closedCount() == 1; }, C_faultWaitMs));
+    const int handled = unit->handledCount();
+    ASSERT_TRUE (client->send (port, next));
+    ASSERT_TRUE (waitUntil ([&] { return unit->handledCount() > handled; }, C_faultWaitMs)) << "answered on the new connection";
+
+    for (int tick = 0; tick < 3; ++tick)
+        client->tick();
+
+    EXPECT_TRUE (waitUntil ([&] { return heard->all().find (next) != std::string::npos; }, C_faultWaitMs))
+        << "the listeners got\n" << heard->all();
+    EXPECT_TRUE (heard->isHanging()) << "the old connection's call still hangs";
+    heard->release();
+    EXPECT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
+}
+
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPPeerRestart, ::testing::ValuesIn (C_restartCases), rowName);
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPAnswerBeforeClose, ::testing::ValuesIn (readingCases()), rowName);
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrderBound, ::testing::ValuesIn (readingCases()), rowName);
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPClosingPeer, ::testing::Combine (::testing::ValuesIn (C_restartCases),
                                                                               ::testing::ValuesIn (C_closingPeers)),
                           [] (const ::testing::TestParamInfo<std::tuple<RestartCase, ClosingPeer>>& info)

@@ -125,13 +125,25 @@ bool XTCPPooledConnection::xawaitPredecessor()
     // The pool gives a predecessor's end at the latest a few ticks after it left.
     constexpr int C_lookMs = 10;
 
+    if (predecessors.empty())
+        return true;
+
+    // Counted while it waits, so that the idle check does not close it with what it has to hand
+    // on still unread.
+    const bool counted = XtryAddConnectionReference();
+    bool handedOn = true;
+
     for (const auto& predecessor : predecessors)
-        while (! predecessor->XwaitFor (C_lookMs))
-            if (threadShouldExit() || closed)
-                return false;
+    {
+        while (handedOn && ! predecessor->XwaitFor (C_lookMs))
+            handedOn = ! threadShouldExit() && ! closed;
+    }
+
+    if (counted)
+        XremoveConnectionReference();
 
     predecessors.clear();
-    return true;
+    return handedOn;
 }
 
 void XTCPPooledConnection::XfinishReading()
