@@ -465,7 +465,7 @@ namespace
         {
             ASSERT_TRUE (client->send (port, command (row, 1)));
             // Answered, not only read: a unit that went before its answer was sent would be a peer
-            // that closed its connection without a byte, which the pool lets reconnect only after
+            // that closed its connection without an answer, which the pool lets reconnect only after
             // the next tick.
             ASSERT_TRUE (waitUntil ([&] { return unit->received() == command (row, 1) && unit->answeredCount() == 1; },
                                     C_faultWaitMs));
