@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -158,7 +159,7 @@ bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, 
                      });
 }
 
-bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket, bool* reset)
+bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket, bool* unread)
 {
     if (socket == nullptr || ! socket->isConnected())
         return true;
@@ -173,11 +174,21 @@ bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket, bool* reset)
     if (result < 0)
         return false;  // the look itself failed: the send finds out
 
-    // A reset leaves its error pending on the socket until a read or a send reports it.
-    if (reset != nullptr && (descriptor.revents & POLLERR) != 0)
-        *reset = true;
+    const bool ended = (descriptor.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 
-    return (descriptor.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    // A reset leaves its error pending on the socket until a read or a send reports it. A peer
+    // that had closed before bytes of this side reached it resets the connection for them: until
+    // that reset arrives, they wait unacknowledged.
+    if (unread != nullptr && ended)
+    {
+        int unacknowledged = 0;
+
+        if ((descriptor.revents & POLLERR) != 0
+              || (::ioctl (socket->getRawSocketHandle(), SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0))
+            *unread = true;
+    }
+
+    return ended;
 }
 
 int XNetworkIO::XgetPendingInputSize (StreamingSocket* socket)
@@ -208,7 +219,7 @@ bool XNetworkIO::XhasPendingInput (StreamingSocket* socket)
     return count > 0;
 }
 
-int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs, bool* reset)
+int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs, bool* unread)
 {
     if (socket == nullptr || ! socket->isConnected())
         return -1;
@@ -229,12 +240,12 @@ int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int 
         {
             // The peer closed its side, or the connection failed. After an orderly end the read
             // gives 0 even when a reset followed it; the reset's error then waits on the socket.
-            if (reset != nullptr)
+            if (unread != nullptr)
             {
                 if (count < 0)
-                    *reset = *reset || errno == ECONNRESET || errno == EPIPE;
+                    *unread = *unread || errno == ECONNRESET || errno == EPIPE;
                 else
-                    XhasPeerClosed (socket, reset);
+                    XhasPeerClosed (socket, unread);
             }
 
             return -1;

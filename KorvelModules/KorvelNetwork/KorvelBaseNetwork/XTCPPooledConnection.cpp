@@ -84,15 +84,15 @@ bool XTCPPooledConnection::XhasLostPeer()
     if (closed)
         return true;
 
-    bool reset = false;
+    bool unread = false;
 
-    if (! XNetworkIO::XhasPeerClosed (socket.get(), &reset))
+    if (! XNetworkIO::XhasPeerClosed (socket.get(), &unread))
         return false;
 
     endedByPeer = true;
 
-    if (reset)
-        resetByPeer = true;
+    if (unread)
+        peerLeftUnread = true;
 
     return true;
 }
@@ -100,12 +100,12 @@ bool XTCPPooledConnection::XhasLostPeer()
 bool XTCPPooledConnection::XwasLeftUnanswered()
 {
     const ScopedLock guard (sendLock);
-    bool reset = false;
+    bool unread = false;
 
-    if (socket != nullptr && XNetworkIO::XhasPeerClosed (socket.get(), &reset) && reset)
-        resetByPeer = true;
+    if (socket != nullptr && XNetworkIO::XhasPeerClosed (socket.get(), &unread) && unread)
+        peerLeftUnread = true;
 
-    if (resetByPeer)
+    if (peerLeftUnread)
         return true;
 
     const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
@@ -154,8 +154,8 @@ void XTCPPooledConnection::XfinishReading()
 
 int XTCPPooledConnection::xread (void* destination, int capacity, int waitMs)
 {
-    bool reset = false;
-    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, waitMs, &reset);
+    bool unread = false;
+    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, waitMs, &unread);
 
     if (count > 0)
     {
@@ -165,8 +165,8 @@ int XTCPPooledConnection::xread (void* destination, int capacity, int waitMs)
     {
         endedByPeer = true;
 
-        if (reset)
-            resetByPeer = true;
+        if (unread)
+            peerLeftUnread = true;
     }
 
     return count;

@@ -78,8 +78,9 @@ public:
 
     // True unless the peer answered the last message that went out on the connection: false only
     // when a message went out and the peer sent bytes after it (read by now, or waiting to be
-    // read) without resetting the connection. A reset means it closed without reading what went
-    // out, so whatever it sent was no answer. Waits for the send lock.
+    // read) and took what went out. A peer that ended the connection without taking it (it reset
+    // the connection, or closed before it arrived) never read it, so whatever it sent was no
+    // answer. Waits for the send lock.
     bool XwasLeftUnanswered();
     // True when the peer ended the connection (a read met the end of the stream or a reset, or
     // XhasLostPeer saw the peer's close), rather than this side closing it.
@@ -143,7 +144,7 @@ private:
     uint64 heardBeforeLastSend = 0;         // guarded by sendLock: heard and waiting when the last send began
     bool sentAny = false;                   // guarded by sendLock
     std::atomic<bool> endedByPeer { false };
-    std::atomic<bool> resetByPeer { false };
+    std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
     std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then the thread's
