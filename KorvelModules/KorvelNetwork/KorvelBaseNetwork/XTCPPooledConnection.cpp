@@ -125,12 +125,6 @@ bool XTCPPooledConnection::xawaitPredecessor()
     // The pool gives a predecessor's end at the latest a few ticks after it left.
     constexpr int C_lookMs = 10;
 
-    if (predecessors.empty())
-        return true;
-
-    // Counted while it waits, so that the idle check does not close it with what it has to hand
-    // on still unread.
-    const bool counted = XtryAddConnectionReference();
     bool handedOn = true;
 
     for (const auto& predecessor : predecessors)
@@ -139,10 +133,8 @@ bool XTCPPooledConnection::xawaitPredecessor()
             handedOn = ! threadShouldExit() && ! closed;
     }
 
-    if (counted)
-        XremoveConnectionReference();
-
     predecessors.clear();
+    awaitingPredecessors = false;
     return handedOn;
 }
 
@@ -214,7 +206,8 @@ bool XTCPPooledConnection::XcheckAndCloseIdleClient (int elapsed, int timeout)
         if (! active || timeout == -1)
             return true;
 
-        if (! closeOnIdleFlag)
+        // What it has read, or will read, waits to be handed on: it is not idle.
+        if (! closeOnIdleFlag || awaitingPredecessors)
             return false;
 
         idleTime += elapsed;

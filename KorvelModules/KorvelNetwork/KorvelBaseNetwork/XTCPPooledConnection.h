@@ -62,7 +62,8 @@ public:
     bool XtryAddConnectionReference();
 
     // True when the connection may leave the pool now: nobody uses it and it is inactive, or
-    // the timeout is -1, or it is close-on-idle and idle past the timeout (then it is closed).
+    // the timeout is -1, or it is close-on-idle and idle past the timeout (then it is closed),
+    // and not waiting to hand on what it reads after the connections it replaced.
     bool XcheckAndCloseIdleClient (int elapsed, int timeout);
 
     // The pool calls this when it lets the connection go: it must call nobody any more.
@@ -98,8 +99,13 @@ public:
     // The end of what this connection's thread hands on.
     const std::shared_ptr<XTCPHandOver>& XgetHandOver() const   { return handOver; }
     // Before the thread starts: the thread waits for the connections this one replaced to have
-    // handed on what they held, before it does anything.
-    void XfollowPredecessors (std::vector<std::shared_ptr<XTCPHandOver>> ends)   { predecessors = std::move (ends); }
+    // handed on what they held, before it does anything; until then the idle check leaves the
+    // connection open.
+    void XfollowPredecessors (std::vector<std::shared_ptr<XTCPHandOver>> ends)
+    {
+        predecessors = std::move (ends);
+        awaitingPredecessors = ! predecessors.empty();
+    }
 
     // The thread: waits for the predecessor, does the connection's work and gives its hand-over.
     void run() final;
@@ -148,6 +154,7 @@ private:
     std::atomic<bool> finishing { false };
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
     std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then the thread's
+    std::atomic<bool> awaitingPredecessors { false };
     int referenceCount = 0;
     CriticalSection referenceLock;
 
