@@ -43,19 +43,62 @@ namespace
         return settings;
     }
 
-    // Everything a client's listeners were handed, joined (a peer's send may arrive in pieces).
+    // Everything a client's listeners were handed, joined in the order of the calls (a peer's
+    // send may arrive in pieces). A listener may take its time over each call (one that applies
+    // a report to the model), or hang in the call that hands it given bytes until released
+    // (bounded); calls that overlap are counted.
     struct HeardBytes
     {
         void add (const void* data, size_t size)
         {
-            std::lock_guard<std::mutex> guard (lock);
-            bytes.append (static_cast<const char*> (data), size);
+            if (++inCall > 1)
+                ++overlaps;
+
+            const std::string chunk (static_cast<const char*> (data), size);
+            bool hang = false;
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                bytes += chunk;
+                hang = ! hangOn.empty() && chunk.find (hangOn) != std::string::npos;
+            }
+
+            if (callMs > 0)
+                std::this_thread::sleep_for (std::chrono::milliseconds (callMs.load()));
+
+            if (hang)
+            {
+                std::unique_lock<std::mutex> guard (lock);
+                hanging = true;
+                wake.wait_for (guard, std::chrono::milliseconds (C_faultWaitMs), [this] { return released; });
+                hanging = false;
+            }
+
+            --inCall;
         }
 
         std::string all() const   { std::lock_guard<std::mutex> guard (lock); return bytes; }
 
+        void hangOnCallWith (const std::string& text)   { std::lock_guard<std::mutex> guard (lock); hangOn = text; }
+        bool isHanging() const                          { std::lock_guard<std::mutex> guard (lock); return hanging; }
+
+        void release()
+        {
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                released = true;
+            }
+            wake.notify_all();
+        }
+
         mutable std::mutex lock;
+        std::condition_variable wake;
         std::string bytes;
+        std::string hangOn;
+        bool hanging = false;
+        bool released = false;
+        std::atomic<int> callMs { 0 };
+        std::atomic<int> inCall { 0 };
+        std::atomic<int> overlaps { 0 };
     };
 
     struct HeardGeneric : XGenericProtocolListener, HeardBytes
@@ -76,6 +119,8 @@ namespace
         // What the client's listeners got from its connections (empty for a client whose
         // requests read their own replies).
         virtual std::string heard() const   { return {}; }
+        // Its listeners' record, for a client whose connections hand on what they read.
+        virtual HeardBytes* listeners()     { return nullptr; }
     };
 
     struct TaldorClient : ClientUnderTest, XTaldorProtocolListener
@@ -113,6 +158,7 @@ namespace
 
         void tick() override                  { client.XtimerCallback(); }
         std::string heard() const override    { return received.all(); }
+        HeardBytes* listeners() override      { return &received; }
 
         void XtaldorMessageHandler (uint64, const String&, int, MemoryBlock& frame, uint32 length) override
         {
@@ -148,6 +194,7 @@ namespace
 
         void tick() override                  { client.XtimerCallback(); }
         std::string heard() const override    { return received.all(); }
+        HeardBytes* listeners() override      { return &received; }
 
         XTCPControllerClient client;
         HeardGeneric received;
@@ -187,6 +234,7 @@ namespace
 
         void tick() override                  { client.XtimerCallback(); }
         std::string heard() const override    { return received.all(); }
+        HeardBytes* listeners() override      { return &received; }
 
         XGenericProtocolDescription description;
         XTCPGenericClient client;
@@ -223,6 +271,7 @@ namespace
 
         void tick() override                  { client->XtimerCallback(); }
         std::string heard() const override    { return received.all(); }
+        HeardBytes* listeners() override      { return &received; }
 
         void XtcpLuaClientMessageHandler (int, void* data, int size) override   { received.add (data, (size_t) size); }
         void XtcpLuaConnectionCreatedHandler (int, int, XTCPProcessor*, int) override {}
@@ -381,15 +430,31 @@ namespace
         std::thread thread;
     };
 
+    // How long after its answer to a "last" command the unit says its last word.
+    constexpr int C_lastWordAfterMs = 3;
+
     // The unit: it echoes every command, and closes the connection after echoing one that says
-    // "bye" (as simple devices and HTTP-like services answer and close).
-    FakeTcpServer::Reply echoAndCloseOnBye (const std::string& chunk)
+    // "bye" (as simple devices and HTTP-like services answer and close). After echoing one that
+    // says "last<n>" it says "after<n>" a moment later, unasked, and closes (a unit that reports
+    // one more value as it restarts).
+    FakeTcpServer::Responder unitOf (const RestartCase& row)
     {
-        return { chunk, chunk.find ("bye") != std::string::npos };
+        return [row] (const std::string& chunk) -> FakeTcpServer::Reply
+        {
+            const auto last = chunk.find ("last");
+
+            if (last == std::string::npos)
+                return { chunk, chunk.find ("bye") != std::string::npos };
+
+            const auto number = std::atoi (chunk.c_str() + last + 4);
+            return { chunk, true, commandOf (row, "after" + std::to_string (number)), C_lastWordAfterMs };
+        };
     }
 
-    const RestartCase& rowOf (const RestartCase& row)                     { return row; }
-    const RestartCase& rowOf (const std::tuple<RestartCase, int>& param)   { return std::get<0> (param); }
+    const RestartCase& rowOf (const RestartCase& row)   { return row; }
+
+    template <typename Other>
+    const RestartCase& rowOf (const std::tuple<RestartCase, Other>& param)   { return std::get<0> (param); }
 
     // A client of the row's kind that has sent its first command to a unit on a free port.
     template <typename Param>
@@ -400,7 +465,7 @@ namespace
         {
             ASSERT_TRUE (client->send (port, command (row, 1)));
             // Answered, not only read: a unit that went before its answer was sent would be a peer
-            // that closed its connection without a byte, which the pool lets reconnect only after
+            // that closed its connection without an answer, which the pool lets reconnect only after
             // the next tick.
             ASSERT_TRUE (waitUntil ([&] { return unit->received() == command (row, 1) && unit->answeredCount() == 1; },
                                     C_faultWaitMs));
@@ -409,13 +474,15 @@ namespace
         // The unit goes away: it closes its end of every connection and listens no more.
         void unitGoes()   { unit.reset(); }
         // The unit listens again on its port.
-        void unitComesBack (bool closeOnAccept = false)
+        void unitComesBack()   { unitComesBackAs (unitOf (row)); }
+        // Something else listens on the unit's port.
+        void unitComesBackAs (FakeTcpServer::Responder responder, bool closeOnAccept = false, const std::string& greeting = {})
         {
-            unit = std::make_unique<FakeTcpServer> (&echoAndCloseOnBye, "127.0.0.1", port, closeOnAccept);
+            unit = std::make_unique<FakeTcpServer> (std::move (responder), "127.0.0.1", port, closeOnAccept, greeting);
         }
 
         const RestartCase& row = rowOf (this->GetParam());
-        std::unique_ptr<FakeTcpServer> unit = std::make_unique<FakeTcpServer> (&echoAndCloseOnBye, "127.0.0.1", 0);
+        std::unique_ptr<FakeTcpServer> unit = std::make_unique<FakeTcpServer> (unitOf (row), "127.0.0.1", 0);
         const int port = unit->port();
         const std::unique_ptr<ClientUnderTest> client = row.make();
         LogCapture log;
@@ -429,6 +496,50 @@ namespace
     {
     protected:
         const int awayMs = std::get<1> (GetParam());
+    };
+
+    // The same with the time each call of the client's listeners takes, in ms.
+    class XTCPKeyOrder : public ConnectedClient<std::tuple<RestartCase, int>>
+    {
+    protected:
+        const int listenerMs = std::get<1> (GetParam());
+    };
+
+    class XTCPKeyOrderBound : public ConnectedClient<RestartCase> {};
+
+    // The first chunk of every connection is echoed; the next one is read and the connection
+    // closed without a reply (the fake serves each connection on a thread of its own).
+    FakeTcpServer::Reply answerOnceThenCloseUnanswered (const std::string& chunk)
+    {
+        thread_local int chunksOfConnection = 0;
+        return chunksOfConnection++ == 0 ? FakeTcpServer::Reply { chunk, false } : FakeTcpServer::Reply { {}, true };
+    }
+
+    FakeTcpServer::Reply answerAndClose (const std::string& chunk)   { return { chunk, true }; }
+
+    // What comes to listen on the unit's port: a peer that ends every connection it is given.
+    struct ClosingPeer
+    {
+        const char* name;
+        FakeTcpServer::Responder responder;
+        bool closeOnAccept;
+        const char* greeting;
+        bool answersLastCommand;  // it answers what went out before it closes: reconnected at once
+    };
+
+    void PrintTo (const ClosingPeer& peer, std::ostream* stream)   { *stream << peer.name; }
+
+    const ClosingPeer C_closingPeers[] = {
+        { "AcceptsAndCloses",               nullptr,                        true,  "",  false },
+        { "GreetsBusyAndCloses",            nullptr,                        true,  "B", false },
+        { "AnswersOnceThenClosesUnanswered", &answerOnceThenCloseUnanswered, false, "",  false },
+        { "AnswersAndCloses",               &answerAndClose,                false, "",  true },
+    };
+
+    class XTCPClosingPeer : public ConnectedClient<std::tuple<RestartCase, ClosingPeer>>
+    {
+    protected:
+        const ClosingPeer& peer = std::get<1> (GetParam());
     };
 }
 
@@ -527,12 +638,15 @@ TEST_P (XTCPAnswerBeforeClose, TheAnswerOfAUnitThatThenClosesReachesTheListeners
     EXPECT_EQ (unit->received(), expected) << "every command reached the unit once, in order";
 }
 
-// A peer that accepts every connection and closes it at once, reading nothing: the client's sends
-// cost it at most one new connection per tick (one per send before).
-TEST_P (XTCPPeerRestart, APeerThatAcceptsAndClosesCostsAtMostOneConnectionPerTick)
+// A peer that ends every connection without answering the last command that went out on it
+// (it accepts and closes; it greets "busy" and closes, reading nothing; it answers a connection's
+// first command and closes on the next) costs at most one new connection per tick, whatever it
+// sent before (a byte of any kind made it one that answered, and it got a connection per send). A
+// peer that answers each command and then closes gets a new connection for every send.
+TEST_P (XTCPClosingPeer, APeerThatClosesUnansweredCostsAtMostOneConnectionPerTick)
 {
     unitGoes();
-    unitComesBack (true);
+    unitComesBackAs (peer.responder, peer.closeOnAccept, peer.greeting);
     constexpr int ticks = 3;
     constexpr int sendsPerTick = 6;
     int number = 1;
@@ -541,17 +655,119 @@ TEST_P (XTCPPeerRestart, APeerThatAcceptsAndClosesCostsAtMostOneConnectionPerTic
     {
         for (int send = 0; send < sendsPerTick; ++send)
         {
-            client->send (port, command (row, ++number));
-            // The peer has closed every connection made to it before the next send comes.
-            ASSERT_TRUE (waitUntil ([&] { return unit->hasTakenEveryConnection(); }, C_faultWaitMs));
+            const auto next = command (row, ++number);
+            const int refusedBefore = log.count ("Failed to get connection");
+            const int handledBefore = unit->handledCount();
+            client->send (port, next);
+
+            // The peer is done with the command (or has closed every connection made to it)
+            // before the next send comes.
+            ASSERT_TRUE (waitUntil ([&]
+            {
+                if (peer.closeOnAccept || log.count ("Failed to get connection") > refusedBefore)
+                    return unit->hasTakenEveryConnection();
+
+                return unit->received().find (next) != std::string::npos && unit->handledCount() > handledBefore;
+            }, C_faultWaitMs)) << "send " << number;
         }
 
         client->tick();
     }
 
+    RecordProperty ("connections", unit->acceptedCount());
+
+    if (peer.answersLastCommand)
+    {
+        EXPECT_EQ (unit->acceptedCount(), ticks * sendsPerTick) << "a new connection for every send";
+        return;
+    }
+
     EXPECT_LE (unit->acceptedCount(), ticks) << "connections for " << ticks * sendsPerTick << " sends in " << ticks << " ticks";
     EXPECT_GE (unit->acceptedCount(), ticks) << "the peer is tried again at every tick";
-    RecordProperty ("connections", unit->acceptedCount());
+}
+
+// A unit that has left its port for good (or for another port) is tried once a tick while it may
+// be restarting, for 300 ticks from the loss; from then on it is a target that refuses, tried once
+// in 30 ticks however often the sender sends.
+TEST_P (XTCPPeerRestart, AUnitThatStaysAwayIsTriedOnceATickForThreeHundredTicksThenOnceInThirty)
+{
+    constexpr int restartTicks = 300;
+    constexpr int blockTicks = 30;
+    constexpr int lastTick = restartTicks + 3 * blockTicks;
+    const std::string refused = refusedLine (port);
+    unitGoes();
+    std::vector<int> triedAt;  // the ticks after the loss in which a connect was tried
+    int number = 1;
+
+    for (int tick = 0; tick <= lastTick; ++tick)
+    {
+        const int before = log.count (refused);
+
+        for (int send = 0; send < 2; ++send)
+            EXPECT_FALSE (client->send (port, command (row, ++number)));
+
+        const int tries = log.count (refused) - before;
+        ASSERT_LE (tries, 1) << "in tick " << tick;
+
+        if (tries == 1)
+            triedAt.push_back (tick);
+
+        client->tick();
+    }
+
+    std::vector<int> expected;
+
+    for (int tick = 0; tick <= restartTicks; ++tick)
+        expected.push_back (tick);
+
+    // The first try after the 300 ticks blocks the key for 30.
+    for (int tick = restartTicks + 1; tick <= lastTick; tick += blockTicks)
+        expected.push_back (tick);
+
+    EXPECT_EQ (triedAt, expected);
+}
+
+// A unit answers a command ("last"), says one thing more 3 ms later and closes; 10 ms after its
+// answer the next command goes out, on a new connection, and is answered there. The closing
+// connection still hands on the unit's last word, and the new one hands its answer on after it:
+// the listeners get what the unit sent in the order it sent it, one call at a time, whether each
+// call takes 40 ms (a report applied to the model) or returns at once.
+TEST_P (XTCPKeyOrder, AFreshConnectionHandsOnNothingBeforeTheOneItReplacedHasHandedOnItsLast)
+{
+    constexpr int rounds = 10;
+    constexpr int nextAfterMs = 10;
+    auto* heard = client->listeners();
+    ASSERT_NE (heard, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+    heard->callMs = listenerMs;
+    std::string expected = command (row, 1);
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto last = commandOf (row, "last" + std::to_string (round));
+        const auto after = commandOf (row, "after" + std::to_string (round));
+        const auto next = commandOf (row, "next" + std::to_string (round));
+        const int closes = unit->closedCount();
+
+        ASSERT_TRUE (client->send (port, last));
+        ASSERT_TRUE (waitUntil ([&] { return heard->all().find (last) != std::string::npos; }, C_faultWaitMs));
+        const auto answered = Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
+
+        // The unit's own timing, the case under test: the next command comes 10 ms after the answer.
+        const auto sinceAnswer = (int) (Time::getMillisecondCounterHiRes() - answered);
+        Thread::sleep (jmax (0, nextAfterMs - sinceAnswer));
+
+        ASSERT_TRUE (client->send (port, next));
+        expected += last + after + next;
+        ASSERT_TRUE (waitUntil ([&] { return heard->all().size() >= expected.size(); }, C_faultWaitMs))
+            << "the listeners got\n" << heard->all() << "\ninstead of\n" << expected;
+        ASSERT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
+        ASSERT_EQ (heard->all(), expected) << "in round " << round;
+    }
+
+    EXPECT_EQ (heard->overlaps, 0) << "listener calls that overlapped";
+    EXPECT_EQ (unit->acceptedCount(), rounds + 1) << "each next command went out on a new connection";
 }
 
 // A unit whose port no longer answers (a connect waits for its time-out, as for a unit that hangs
@@ -580,8 +796,49 @@ TEST_P (XTCPPeerRestart, AUnitWhoseConnectsGoUnansweredIsNotTriedForThirtyTicks)
     EXPECT_TRUE (waitUntil ([&] { return unit->received() == command (row, 3); }, C_faultWaitMs));
 }
 
+// The same when the closing connection's listener call does not return: the new connection's
+// answer waits for it two ticks at most, then it is handed on all the same.
+TEST_P (XTCPKeyOrderBound, ANewConnectionWaitsForTheOneItReplacedTwoTicksAtMost)
+{
+    auto* heard = client->listeners();
+    ASSERT_NE (heard, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+    const auto last = commandOf (row, "last0");
+    const auto after = commandOf (row, "after0");
+    const auto next = commandOf (row, "next0");
+    heard->hangOnCallWith (after);
+
+    ASSERT_TRUE (client->send (port, last));
+    ASSERT_TRUE (waitUntil ([&] { return heard->isHanging() && unit->closedCount() == 1; }, C_faultWaitMs));
+    const int handled = unit->handledCount();
+    ASSERT_TRUE (client->send (port, next));
+    ASSERT_TRUE (waitUntil ([&] { return unit->handledCount() > handled; }, C_faultWaitMs)) << "answered on the new connection";
+
+    for (int tick = 0; tick < 3; ++tick)
+        client->tick();
+
+    EXPECT_TRUE (waitUntil ([&] { return heard->all().find (next) != std::string::npos; }, C_faultWaitMs))
+        << "the listeners got\n" << heard->all();
+    EXPECT_TRUE (heard->isHanging()) << "the old connection's call still hangs";
+    heard->release();
+    EXPECT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
+}
+
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPPeerRestart, ::testing::ValuesIn (C_restartCases), rowName);
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPAnswerBeforeClose, ::testing::ValuesIn (readingCases()), rowName);
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrderBound, ::testing::ValuesIn (readingCases()), rowName);
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPClosingPeer, ::testing::Combine (::testing::ValuesIn (C_restartCases),
+                                                                              ::testing::ValuesIn (C_closingPeers)),
+                          [] (const ::testing::TestParamInfo<std::tuple<RestartCase, ClosingPeer>>& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + std::get<1> (info.param).name;
+                          });
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrder, ::testing::Combine (::testing::ValuesIn (readingCases()),
+                                                                           ::testing::Values (40, 0)),
+                          [] (const ::testing::TestParamInfo<std::tuple<RestartCase, int>>& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + "Listener" + std::to_string (std::get<1> (info.param)) + "ms";
+                          });
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPUnitAway, ::testing::Combine (::testing::ValuesIn (C_restartCases),
                                                                            ::testing::Values (300, 2000)),
                           [] (const ::testing::TestParamInfo<std::tuple<RestartCase, int>>& info)

@@ -199,10 +199,12 @@ namespace korveltest
     }
 
     //==============================================================================
-    FakeTcpServer::FakeTcpServer (Responder responderToUse, const std::string& address, int port, bool closeAtAccept)
+    FakeTcpServer::FakeTcpServer (Responder responderToUse, const std::string& address, int port, bool closeAtAccept,
+                                  const std::string& greetingToSend)
         : responder (std::move (responderToUse)),
           boundAddress (address),
-          closeOnAccept (closeAtAccept)
+          closeOnAccept (closeAtAccept),
+          greeting (greetingToSend)
     {
         listenFd = openListener (address, port, boundPort);
         acceptThread = std::thread ([this] { acceptLoop(); });
@@ -240,6 +242,11 @@ namespace korveltest
                 continue;
 
             ++accepted;
+            const int on = 1;
+            setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
+
+            if (! greeting.empty())
+                sendAll (fd, greeting.data(), greeting.size());
 
             if (closeOnAccept)
             {
@@ -248,8 +255,6 @@ namespace korveltest
                 continue;
             }
 
-            const int on = 1;
-            setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
             std::lock_guard<std::mutex> guard (lock);
             openFds.push_back (fd);
             workers.emplace_back ([this, fd] { serve (fd); });
@@ -286,11 +291,19 @@ namespace korveltest
             if (! reply.bytes.empty() && sendAll (fd, reply.bytes.data(), reply.bytes.size()))
                 ++answered;
 
+            if (! reply.then.empty())
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (reply.thenAfterMs));
+                sendAll (fd, reply.then.data(), reply.then.size());
+            }
+
             if (reply.close)
             {
                 closing = true;
                 break;
             }
+
+            ++handled;
         }
 
         std::lock_guard<std::mutex> guard (lock);
@@ -298,7 +311,10 @@ namespace korveltest
         ::close (fd);
 
         if (closing)
+        {
             ++closedHere;
+            ++handled;
+        }
     }
 
     bool FakeTcpServer::hasTakenEveryConnection() const

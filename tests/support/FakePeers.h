@@ -58,7 +58,10 @@ namespace korveltest
     //==============================================================================
     // A TCP server on one address: every chunk a connection sends goes to the responder, whose
     // result (if not empty) is written back. The responder may also ask to close the connection.
-    // With closeOnAccept it closes every connection as soon as it has accepted it, reading nothing.
+    // Each connection is served on a thread of its own, which calls the responder for its chunks.
+    // The greeting, when given, is sent on every connection as soon as it is accepted. With
+    // closeOnAccept it closes every connection as soon as it has accepted (and greeted) it,
+    // reading nothing.
     class FakeTcpServer
     {
     public:
@@ -66,12 +69,15 @@ namespace korveltest
         {
             std::string bytes;
             bool close = false;
+            // Sent thenAfterMs after the reply (and before the close, when one is asked).
+            std::string then {};
+            int thenAfterMs = 0;
         };
 
         using Responder = std::function<Reply (const std::string& chunk)>;
 
         FakeTcpServer (Responder responder, const std::string& address = "127.0.0.1", int port = 0,
-                       bool closeOnAccept = false);
+                       bool closeOnAccept = false, const std::string& greeting = {});
         ~FakeTcpServer();
 
         int port() const                 { return boundPort; }
@@ -82,6 +88,8 @@ namespace korveltest
         int closedCount() const          { return closedHere; }
         // The replies the responder gave that have been sent in full.
         int answeredCount() const        { return answered; }
+        // The chunks given to the responder whose reply (and close, when asked) has been made.
+        int handledCount() const         { return handled; }
         // True when no connection waits to be accepted: every connection made to the server so
         // far has been taken (and, with closeOnAccept, closed).
         bool hasTakenEveryConnection() const;
@@ -103,6 +111,7 @@ namespace korveltest
         Responder responder;
         std::string boundAddress;
         const bool closeOnAccept;
+        const std::string greeting;
         int boundPort = 0;
         int listenFd = -1;
         std::atomic<bool> stopping { false };
@@ -110,6 +119,7 @@ namespace korveltest
         std::atomic<int> peerCloses { 0 };
         std::atomic<int> closedHere { 0 };
         std::atomic<int> answered { 0 };
+        std::atomic<int> handled { 0 };
         mutable std::mutex acceptLock;  // held from a connection's accept to its being counted
         mutable std::mutex lock;
         std::vector<int> openFds;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace
@@ -157,7 +159,7 @@ bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, 
                      });
 }
 
-bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket)
+bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket, bool* unread)
 {
     if (socket == nullptr || ! socket->isConnected())
         return true;
@@ -172,7 +174,34 @@ bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket)
     if (result < 0)
         return false;  // the look itself failed: the send finds out
 
-    return (descriptor.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    const bool ended = (descriptor.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+
+    // A reset leaves its error pending on the socket until a read or a send reports it. A peer
+    // that had closed before bytes of this side reached it resets the connection for them: until
+    // that reset arrives, they wait unacknowledged.
+    if (unread != nullptr && ended)
+    {
+        int unacknowledged = 0;
+
+        if ((descriptor.revents & POLLERR) != 0
+              || (::ioctl (socket->getRawSocketHandle(), SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0))
+            *unread = true;
+    }
+
+    return ended;
+}
+
+int XNetworkIO::XgetPendingInputSize (StreamingSocket* socket)
+{
+    if (socket == nullptr || ! socket->isConnected())
+        return 0;
+
+    int waiting = 0;
+
+    if (::ioctl (socket->getRawSocketHandle(), FIONREAD, &waiting) != 0)
+        return 0;
+
+    return jmax (0, waiting);
 }
 
 bool XNetworkIO::XhasPendingInput (StreamingSocket* socket)
@@ -190,7 +219,7 @@ bool XNetworkIO::XhasPendingInput (StreamingSocket* socket)
     return count > 0;
 }
 
-int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs)
+int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs, bool* unread)
 {
     if (socket == nullptr || ! socket->isConnected())
         return -1;
@@ -208,7 +237,19 @@ int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int 
             return (int) count;
 
         if (count == 0 || ! xwouldBlock())
-            return -1;  // the peer closed its side, or the connection failed
+        {
+            // The peer closed its side, or the connection failed. After an orderly end the read
+            // gives 0 even when a reset followed it; the reset's error then waits on the socket.
+            if (unread != nullptr)
+            {
+                if (count < 0)
+                    *unread = *unread || errno == ECONNRESET || errno == EPIPE;
+                else
+                    XhasPeerClosed (socket, unread);
+            }
+
+            return -1;
+        }
 
         if (attempt == 0 && xwait (handle, POLLIN, waitMs) != 1)
             return 0;

@@ -59,15 +59,23 @@ public:
 
     // Looks, without waiting or reading, whether the stream's peer has ended the connection: true
     // also when there is no connected socket. Bytes still waiting to be read do not hide the end.
-    static bool XhasPeerClosed (StreamingSocket* socket);
+    // unread, when given, is set when the peer ended the connection without taking what this
+    // side sent: it reset the connection (it closed with bytes of this side unread, or got bytes
+    // after its close), or its end came while bytes of this side were still unacknowledged (the
+    // reset for them is on its way).
+    static bool XhasPeerClosed (StreamingSocket* socket, bool* unread = nullptr);
 
     // Looks, without waiting or taking anything, whether bytes wait to be read on the stream.
     static bool XhasPendingInput (StreamingSocket* socket);
+    // The number of bytes that wait to be read on the stream, 0 without a connected socket.
+    static int XgetPendingInputSize (StreamingSocket* socket);
 
     // One read step of a stream: reads what is there, waiting up to waitMs for data when
     // nothing is. Gives the bytes read (at most capacity), 0 when nothing came in the wait, and
-    // -1 when the peer closed the connection or the socket failed.
-    static int XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs);
+    // -1 when the peer closed the connection or the socket failed. unread, when given, is set
+    // as by XhasPeerClosed when the peer ended the connection without taking what this side sent.
+    static int XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs,
+                               bool* unread = nullptr);
 
     // One datagram, waiting up to waitMs when none is there. Gives the bytes placed in the
     // destination (at most capacity), 0 when none came, -1 when the socket failed, and -2 when

@@ -55,7 +55,6 @@ public:
     ~XTCPClientConnection() override = default;
 
     bool XrunsThread() const override           { return false; }
-    void run() override                         {}
 
     bool XsendMessage (const void* data, unsigned int length, XSecretRange secret = {});
     int XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* reply, unsigned int replyCapacity,

@@ -61,6 +61,23 @@ void XTCPConnectionPool::xretire (const Connection& connection, const String& ke
                                                                       connection.get());
 }
 
+void XTCPConnectionPool::xnoteLeaving (const String& key, const Connection& connection)
+{
+    if (connection->XreadsOnItsThread() && connection->isThreadRunning() && ! connection->XgetHandOver()->XisDone())
+        leaving.push_back ({ key, connection->XgetHandOver(), 0 });
+}
+
+std::vector<std::shared_ptr<XTCPHandOver>> XTCPConnectionPool::xleavingOf (const String& key) const
+{
+    std::vector<std::shared_ptr<XTCPHandOver>> ends;
+
+    for (const auto& entry : leaving)
+        if (entry.key == key && ! entry.handOver->XisDone())
+            ends.push_back (entry.handOver);
+
+    return ends;
+}
+
 void XTCPConnectionPool::xblock (const String& key, int ticks)
 {
     auto& left = blockedKeys[key];
@@ -70,6 +87,8 @@ void XTCPConnectionPool::xblock (const String& key, int ticks)
 bool XTCPConnectionPool::xletGoOfLost (const String& key, const Connection& lost)
 {
     connections.erase (key);
+    // Closed or not, its thread may be handing on what it read before the loss.
+    xnoteLeaving (key, lost);
 
     if (lost->XisClosed())
     {
@@ -95,13 +114,13 @@ bool XTCPConnectionPool::xmayReplaceLost (const String& key, bool silent)
 {
     lostKeys[key] = 0;
 
-    // A peer that closes a connection it never sent a byte on (it accepts and closes) gets no
-    // second connection before the next tick.
+    // A peer that closes a connection without answering what went out on it (it accepts and
+    // closes, or greets and closes) gets no second connection before the next tick.
     if (! silent || connectedThisTick.count (key) == 0)
         return true;
 
     XLogger::Xlog (XLogLevelError, ownerName + "->xgetConnection: The peer of " + key + " closed its new connection "
-                                   + "without a byte. No other connection before the next tick.");
+                                   + "without an answer. No other connection before the next tick.");
     xblock (key, 1);
     return false;
 }
@@ -202,7 +221,7 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         XLogger::Xlog (XLogLevelInfo, ownerName + "->xgetConnection: The peer of " + key + " closed the connection.");
     }
 
-    silent = lost != nullptr && lost->XwasEndedByPeer() && ! lost->XhasHeardPeer();
+    silent = lost != nullptr && lost->XwasEndedByPeer() && lost->XwasLeftUnanswered();
     bool closeLost = false, connectNow = false;
     Connection result;
     {
@@ -260,8 +279,7 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         if (restarting != lostKeys.end() && fresh->XwasRefused())
         {
             // A unit that was connected a moment ago and refuses now is restarting: it is
-            // tried again after the next tick.
-            restarting->second = 0;
+            // tried again after the next tick, for as long as the loss is remembered.
             xblock (key, 1);
         }
         else
@@ -285,6 +303,8 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
     connections[key] = fresh;
     connectedThisTick.insert (key);
     lostKeys.erase (key);
+    // Before its thread starts: it hands on nothing before the connections it replaced.
+    fresh->XfollowPredecessors (xleavingOf (key));
 
     if (adopt)
         adopt (*fresh);
@@ -310,6 +330,7 @@ void XTCPConnectionPool::Xrelease (const String& key)
 
         released = found->second;
         connections.erase (found);
+        xnoteLeaving (key, released);
     }
 
     // Retired (closed to every user) outside the pool lock: a user still at work on it keeps it
@@ -345,6 +366,7 @@ void XTCPConnectionPool::Xtick()
             if (wasClosed)
                 lostKeys[it->first] = 0;
 
+            xnoteLeaving (it->first, it->second);
             xretire (it->second, it->first);
             it = connections.erase (it);
         }
@@ -360,6 +382,25 @@ void XTCPConnectionPool::Xtick()
         {
             xretire (it->connection, it->key);
             it = finishing.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+
+    for (auto it = leaving.begin(); it != leaving.end();)
+    {
+        if (it->handOver->XisDone())
+        {
+            it = leaving.erase (it);
+        }
+        else if (++it->ticks > settings.finishReadingTicks)
+        {
+            // A thread that takes longer (a listener that does not return) holds up its key's
+            // messages no longer.
+            it->handOver->XsetDone();
+            it = leaving.erase (it);
         }
         else
         {
@@ -399,6 +440,12 @@ void XTCPConnectionPool::Xstop()
             current.emplace_back (entry.key, entry.connection);
 
         finishing.clear();
+
+        // The threads are asked to end: nothing waits for their ends any more.
+        for (auto& entry : leaving)
+            entry.handOver->XsetDone();
+
+        leaving.clear();
     }
 
     // The waits run without the pool lock, so that a listener that uses the pool on a

@@ -16,11 +16,12 @@ struct XTCPConnectionPoolSettings
                                        // -1: dropped at the first tick on which it is unused
     int failedConnectBlockTicks = 30;  // ticks during which a key whose connect failed is not tried
     int lostPeerMemoryTicks = 300;     // a key whose connection was lost counts as a restarting unit
-                                       // (tried once a tick while it refuses) until it connects
-                                       // again, a connect times out, or it goes this many ticks
-                                       // without a try
+                                       // (tried once a tick while it refuses) for this many ticks
+                                       // from the loss, until it connects again or a connect times
+                                       // out; a refused try after that blocks it as a failed connect
     int finishReadingTicks = 2;        // ticks a connection whose peer closed may take to hand on
-                                       // what it still holds before it is retired all the same
+                                       // what it still holds before it is retired all the same, and
+                                       // the key's next connection hands on what it reads
     int maxConnections = 256;          // connections at most; past it no new one is made
     int stopBudgetMs = 120000;         // the stop's whole wait for threads and users
     int stopRetryPauseMs = 50;         // the stop's pause between two looks
@@ -48,12 +49,19 @@ struct XTCPConnectionPoolSettings
 //
 // A key whose connection was lost (its peer closed it, or it failed) belongs to a unit that may
 // be restarting: the look-up that finds the loss opens one new connection at once, and while the
-// unit refuses, the key is tried again at most once per tick, so that a unit back after a moment
-// gets the first command after the next tick. A connect that times out, and a refused key that
-// never had a connection, block the key for failedConnectBlockTicks. A peer that closes without
-// having sent a byte (one that accepts and closes) gets at most one new connection per tick; one
-// that answered before its close is reconnected at once. A lost connection that reads on its own
-// thread hands on what its peer sent before the close, then is retired.
+// unit refuses, the key is tried again at most once per tick for lostPeerMemoryTicks ticks from
+// the loss, so that a unit back after a moment gets the first command after the next tick. A
+// connect that times out, a refused key that never had a connection, and one refused after those
+// ticks block the key for failedConnectBlockTicks. A peer that closes a connection without having
+// answered the last message that went out on it (one that accepts and closes, one that greets and
+// closes, one that reads and closes), whatever it sent before, gets at most one new connection per
+// tick; one that answered the last message before its close is reconnected at once.
+//
+// A lost connection that reads on its own thread hands on what its peer sent before the close,
+// then is retired. The key's next connection hands nothing on until every connection of the key
+// that left the pool with its thread still running has ended it, or until finishReadingTicks
+// ticks have passed since it left: the key's messages reach the listeners in the order the peer
+// sent them, never two at once.
 class XTCPConnectionPool
 {
 public:
@@ -131,13 +139,27 @@ private:
         int ticks = 0;
     };
 
+    // The end of a connection that left the pool with its thread running: the key's next
+    // connection waits for it.
+    struct XLeaving
+    {
+        String key;
+        std::shared_ptr<XTCPHandOver> handOver;
+        int ticks = 0;
+    };
+
     void xretire (const Connection& connection, const String& key);
+    // Under the pool lock, for a connection of the key that leaves the pool: while its thread may
+    // still hand on what it read, the key's next connection waits for its end.
+    void xnoteLeaving (const String& key, const Connection& connection);
+    // Under the pool lock: the ends that a new connection of the key waits for.
+    std::vector<std::shared_ptr<XTCPHandOver>> xleavingOf (const String& key) const;
     // Under the pool lock: the key's connection `lost` has lost its peer and leaves the pool,
     // first reading to the end when its thread reads. True when the caller is to close it (after
     // letting go of the pool lock).
     bool xletGoOfLost (const String& key, const Connection& lost);
     // Under the pool lock: notes the loss of the key's connection; true when the key may get a
-    // new connection now (silent: the peer ended it without having sent a byte on it).
+    // new connection now (silent: the peer ended it without an answer to what went out on it).
     bool xmayReplaceLost (const String& key, bool silent);
     // Under the pool lock: blocks the key for `ticks` ticks, or longer when it is blocked longer.
     void xblock (const String& key, int ticks);
@@ -151,6 +173,7 @@ private:
     std::map<String, int> lostKeys;       // key whose connection was lost -> ticks since its last try
     std::set<String> connectedThisTick;   // keys that got a new connection since the last tick
     std::vector<XFinishing> finishing;
+    std::vector<XLeaving> leaving;        // in the order the connections left
     std::atomic<int> idleTimeout;
     bool running = false;
 

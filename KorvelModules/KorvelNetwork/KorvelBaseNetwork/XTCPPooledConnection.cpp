@@ -84,20 +84,58 @@ bool XTCPPooledConnection::XhasLostPeer()
     if (closed)
         return true;
 
-    if (! XNetworkIO::XhasPeerClosed (socket.get()))
+    bool unread = false;
+
+    if (! XNetworkIO::XhasPeerClosed (socket.get(), &unread))
         return false;
 
     endedByPeer = true;
+
+    if (unread)
+        peerLeftUnread = true;
+
     return true;
 }
 
-bool XTCPPooledConnection::XhasHeardPeer()
+bool XTCPPooledConnection::XwasLeftUnanswered()
 {
-    if (heardPeer)
+    const ScopedLock guard (sendLock);
+    bool unread = false;
+
+    if (socket != nullptr && XNetworkIO::XhasPeerClosed (socket.get(), &unread) && unread)
+        peerLeftUnread = true;
+
+    if (peerLeftUnread)
         return true;
 
-    const ScopedLock guard (sendLock);
-    return heardPeer || XNetworkIO::XhasPendingInput (socket.get());
+    const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    return ! sentAny || heard <= heardBeforeLastSend;
+}
+
+void XTCPPooledConnection::run()
+{
+    if (xawaitPredecessor())
+        xrun();
+
+    handOver->XsetDone();
+}
+
+bool XTCPPooledConnection::xawaitPredecessor()
+{
+    // The pool gives a predecessor's end at the latest a few ticks after it left.
+    constexpr int C_lookMs = 10;
+
+    bool handedOn = true;
+
+    for (const auto& predecessor : predecessors)
+    {
+        while (handedOn && ! predecessor->XwaitFor (C_lookMs))
+            handedOn = ! threadShouldExit() && ! closed;
+    }
+
+    predecessors.clear();
+    awaitingPredecessors = false;
+    return handedOn;
 }
 
 void XTCPPooledConnection::XfinishReading()
@@ -108,12 +146,20 @@ void XTCPPooledConnection::XfinishReading()
 
 int XTCPPooledConnection::xread (void* destination, int capacity, int waitMs)
 {
-    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, waitMs);
+    bool unread = false;
+    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, waitMs, &unread);
 
     if (count > 0)
-        heardPeer = true;
+    {
+        heardBytes += (uint64) count;
+    }
     else if (count < 0 && socket != nullptr)
+    {
         endedByPeer = true;
+
+        if (unread)
+            peerLeftUnread = true;
+    }
 
     return count;
 }
@@ -142,6 +188,9 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
     }
 
     xnoteUse();
+    // What the peer sends from now on answers this message.
+    heardBeforeLastSend = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    sentAny = true;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);
 }
@@ -157,7 +206,8 @@ bool XTCPPooledConnection::XcheckAndCloseIdleClient (int elapsed, int timeout)
         if (! active || timeout == -1)
             return true;
 
-        if (! closeOnIdleFlag)
+        // What it has read, or will read, waits to be handed on: it is not idle.
+        if (! closeOnIdleFlag || awaitingPredecessors)
             return false;
 
         idleTime += elapsed;

@@ -4,6 +4,24 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include <atomic>
 #include <memory>
+#include <vector>
+
+// The end of what a connection's thread hands on: given once the thread has ended, or once its
+// pool waits for it no longer. A connection that replaces one of the same key hands nothing on
+// before it, so that the key's messages reach the listeners in the order the peer sent them and
+// never two at once.
+class XTCPHandOver
+{
+public:
+    void XsetDone()                 { done = true; event.signal(); }
+    bool XisDone() const            { return done; }
+    // Waits up to waitMs for the end; true when it came.
+    bool XwaitFor (int waitMs)      { return done || (event.wait (waitMs), done.load()); }
+
+private:
+    std::atomic<bool> done { false };
+    WaitableEvent event { true };
+};
 
 // One connection of a TCP client pool (XTCPConnectionPool) that runs a thread of its own: the
 // socket, the send lock that serialises everything done on the socket, the count of its users
@@ -13,7 +31,9 @@
 // and closed (the socket is gone after a failure, the peer's close or the idle close; the thread
 // ends, and the pool's next look-up of its key retires it and opens a new connection). A
 // connection that reads on its own thread and whose peer has closed first reads and hands on
-// what the peer sent before its close (XfinishReading), then closes itself.
+// what the peer sent before its close (XfinishReading), then closes itself. A connection that
+// replaced another of its key starts its thread's work (xrun) only once the other has handed on
+// what it held (XfollowPredecessors).
 class XTCPPooledConnection : public Thread
 {
 public:
@@ -42,7 +62,8 @@ public:
     bool XtryAddConnectionReference();
 
     // True when the connection may leave the pool now: nobody uses it and it is inactive, or
-    // the timeout is -1, or it is close-on-idle and idle past the timeout (then it is closed).
+    // the timeout is -1, or it is close-on-idle and idle past the timeout (then it is closed),
+    // and not waiting to hand on what it reads after the connections it replaced.
     bool XcheckAndCloseIdleClient (int elapsed, int timeout);
 
     // The pool calls this when it lets the connection go: it must call nobody any more.
@@ -56,9 +77,12 @@ public:
     // restarted), so that nothing sent on it now would arrive. Waits for the send lock.
     bool XhasLostPeer();
 
-    // True when the peer has sent at least one byte on the connection: read by now, or waiting
-    // to be read. Waits for the send lock unless a byte was read already.
-    bool XhasHeardPeer();
+    // True unless the peer answered the last message that went out on the connection: false only
+    // when a message went out and the peer sent bytes after it (read by now, or waiting to be
+    // read) and took what went out. A peer that ended the connection without taking it (it reset
+    // the connection, or closed before it arrived) never read it, so whatever it sent was no
+    // answer. Waits for the send lock.
+    bool XwasLeftUnanswered();
     // True when the peer ended the connection (a read met the end of the stream or a reset, or
     // XhasLostPeer saw the peer's close), rather than this side closing it.
     bool XwasEndedByPeer() const                { return endedByPeer; }
@@ -72,7 +96,25 @@ public:
     const String& XgetAddress() const           { return address; }
     int XgetPort() const                        { return port; }
 
+    // The end of what this connection's thread hands on.
+    const std::shared_ptr<XTCPHandOver>& XgetHandOver() const   { return handOver; }
+    // Before the thread starts: the thread waits for the connections this one replaced to have
+    // handed on what they held, before it does anything; until then the idle check leaves the
+    // connection open.
+    void XfollowPredecessors (std::vector<std::shared_ptr<XTCPHandOver>> ends)
+    {
+        predecessors = std::move (ends);
+        awaitingPredecessors = ! predecessors.empty();
+    }
+
+    // The thread: waits for the predecessor, does the connection's work and gives its hand-over.
+    void run() final;
+
 protected:
+    // The connection's thread work, after its predecessor has handed on what it held; none by
+    // default.
+    virtual void xrun() {}
+
     // At the start of run(): false (logged) when the connection has no socket any more, so the
     // thread has nothing to do.
     bool xcanRun();
@@ -98,11 +140,21 @@ protected:
     bool refused = false;
 
 private:
+    // Until the predecessors have handed on what they held: false when the thread is to end or
+    // the connection closed meanwhile.
+    bool xawaitPredecessor();
+
     std::atomic<int> idleTime { 0 };
     std::atomic<bool> closeOnIdleFlag { true };
-    std::atomic<bool> heardPeer { false };
+    std::atomic<uint64> heardBytes { 0 };   // read from the peer so far
+    uint64 heardBeforeLastSend = 0;         // guarded by sendLock: heard and waiting when the last send began
+    bool sentAny = false;                   // guarded by sendLock
     std::atomic<bool> endedByPeer { false };
+    std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
+    const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
+    std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then the thread's
+    std::atomic<bool> awaitingPredecessors { false };
     int referenceCount = 0;
     CriticalSection referenceLock;
 

@@ -17,7 +17,7 @@ void XTCPReadingConnection::XsetOwner (std::weak_ptr<XGenericProtocolListener> n
     owner = std::move (newOwner);
 }
 
-void XTCPReadingConnection::run()
+void XTCPReadingConnection::xrun()
 {
     if (! xcanRun())
         return;

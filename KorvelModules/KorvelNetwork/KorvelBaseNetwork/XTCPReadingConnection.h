@@ -34,8 +34,6 @@ public:
     XTCPReadingConnection (const String& threadName, const String& className, const String& address, int port,
                            int connectTimeoutMs, int readWaitMs, int readPauseMs, const String& connectLogName = {});
 
-    void run() override;
-
     void XsetOwner (std::weak_ptr<XGenericProtocolListener> owner);
     void XdetachOwner() override                { XsetOwner ({}); }
 
@@ -47,6 +45,9 @@ public:
     static constexpr unsigned int C_receiveBufferSize = 1024;
 
 protected:
+    // The read loop of the thread.
+    void xrun() override;
+
     // One read of the thread, with the send lock held: the length of the message placed in
     // destination, or -1 when none came within timeoutMs.
     virtual int xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs) = 0;

@@ -226,7 +226,7 @@ void XTCPTaldorClientConnection::xsendKeepAlive()
     XremoveConnectionReference();
 }
 
-void XTCPTaldorClientConnection::run()
+void XTCPTaldorClientConnection::xrun()
 {
     if (! xcanRun())
         return;

@@ -47,8 +47,6 @@ public:
                                 const MemoryBlock& keepAlive, const XTCPTaldorClientSettings& settings = {});
     ~XTCPTaldorClientConnection() override;
 
-    void run() override;
-
     bool XsendMessage (const void* frame, uint32 length);
     // Writes the request and reads the next whole message on the connection into reply (grown
     // as needed), within budgetMs of silence; under the send lock throughout, so no other
@@ -65,6 +63,10 @@ public:
     bool XreadsOnItsThread() const override   { return asynchronous; }
 
     uint64 XgetDeviceID() const   { return deviceID; }
+
+protected:
+    // The keep-alive loop and, in asynchronous mode, the read loop of the thread.
+    void xrun() override;
 
 private:
     // Under the send lock: the next whole message into block, reading while the silence stays
