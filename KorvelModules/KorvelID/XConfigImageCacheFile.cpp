@@ -24,25 +24,18 @@ bool XConfigImageCacheFile::XwriteCacheFile (const File& file, const void* bytes
         return false;
     }
 
-    bool written = false;
+    // The new cache reaches its name whole or not at all: a load never finds it cut short.
+    bool opened = false;
+    const bool written = XUtility::XwriteFileThroughTemp (file, [&] (FileOutputStream& out)
     {
-        FileOutputStream out (file, (size_t) C_streamBufferSize);
+        opened = true;
+        return count == 0 || out.write (bytes, count);
+    });
 
-        if (! out.openedOk())
-        {
-            XLogger::Xlog (XLogLevelError, context + ": Cannot create file:" + file.getFullPathName());
-            return false;
-        }
-
-        written = (count == 0 || out.write (bytes, count));
-        written = XUtility::XflushWholeFile (out, file, (int64) count) && written;
-    }
-
-    if (! written)
-    {
+    if (! opened)
+        XLogger::Xlog (XLogLevelError, context + ": Cannot create file:" + file.getFullPathName());
+    else if (! written)
         XLogger::Xlog (XLogLevelError, context + ": error writing file:" + file.getFullPathName());
-        file.deleteFile();
-    }
 
     return written;
 }

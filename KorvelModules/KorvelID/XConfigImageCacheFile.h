@@ -14,16 +14,13 @@
 // image for its device's copy would compare the wrong hash and push or skip the wrong data.
 struct XConfigImageCacheFile
 {
-    static constexpr int C_streamBufferSize = 32768;
-
     // data folder / "<deviceID><suffix>".
     static File XgetCacheFile (uint64 deviceID, const String& suffix);
 
     // Deletes an existing file (when that fails: logs `removeErrorText` followed directly by the
-    // file name, false), creates it, writes `count` bytes through a 32768-byte stream buffer and
-    // flushes. A file that cannot be created or whose bytes do not all reach the disk is a
-    // failure; the half-written file is removed, so a later load finds no cache rather than a
-    // cut one.
+    // file name, false), then writes `count` bytes through XUtility::XwriteFileThroughTemp. A file
+    // that cannot be created or whose bytes do not all reach the disk is a failure that leaves
+    // no file, so a later load finds no cache rather than a cut one.
     static bool XwriteCacheFile (const File& file, const void* bytes, size_t count,
                                  const String& context, const String& removeErrorText);
 

@@ -283,6 +283,11 @@ public:
     // chunks): the temporary file's bytes are synced, then it is renamed over the target in one
     // step. On failure the temporary file is removed and the target left as it was.
     static bool XreplaceFileWithTemp (const File& temp, const File& target);
+    // That last step without the sync, for a working file read back at once and never kept:
+    // one rename over the target; on failure the temporary file is removed.
+    static bool XrenameFileOver (const File& temp, const File& target);
+    // The temporary file of a write of `target`: "temp_" + its name, in its own folder.
+    static File XgetTempFileBeside (const File& target);
     // Creates `file` empty; false when it exists already or cannot be made. With ownerOnly it is
     // readable by its owner only from the moment it exists.
     static bool XcreateNewFile (const File& file, bool ownerOnly);

@@ -490,7 +490,7 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
     if (target == File() || target.isDirectory() || ! target.getParentDirectory().isDirectory())
         return false;
 
-    const File temp = target.getSiblingFile ("temp_" + target.getFileName());
+    const File temp = XgetTempFileBeside (target);
 
     // A leftover of an earlier failed run is replaced, never appended to. The file is made
     // here, with its final permissions, before a byte is in it.
@@ -541,21 +541,35 @@ bool XUtility::XcheckWholeFile (const File& file, int64 expectedSize)
 
 bool XUtility::XreplaceFileWithTemp (const File& temp, const File& target)
 {
-    const std::string tempPath = temp.getFullPathName().toStdString();
-
     // The bytes reach the disk before the name does, so a crash cannot leave an empty target.
-    const int syncDescriptor = ::open (tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int syncDescriptor = ::open (temp.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
     const bool synced = syncDescriptor >= 0 && ::fsync (syncDescriptor) == 0;
 
     if (syncDescriptor >= 0)
         ::close (syncDescriptor);
 
+    if (synced)
+        return XrenameFileOver (temp, target);
+
+    ::unlink (temp.getFullPathName().toRawUTF8());
+    return false;
+}
+
+bool XUtility::XrenameFileOver (const File& temp, const File& target)
+{
+    const std::string tempPath = temp.getFullPathName().toStdString();
+
     // One rename replaces the target: readers find the old file or the new one.
-    if (synced && ! target.isDirectory() && std::rename (tempPath.c_str(), target.getFullPathName().toRawUTF8()) == 0)
+    if (! target.isDirectory() && std::rename (tempPath.c_str(), target.getFullPathName().toRawUTF8()) == 0)
         return true;
 
     ::unlink (tempPath.c_str());
     return false;
+}
+
+File XUtility::XgetTempFileBeside (const File& target)
+{
+    return target.getSiblingFile ("temp_" + target.getFileName());
 }
 
 String XUtility::XresolveDataFolderFile (const unsigned char* path, uint32 length, const String& folder)

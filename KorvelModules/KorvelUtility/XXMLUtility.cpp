@@ -532,6 +532,18 @@ namespace
 {
     enum class XBackupWay { copy, link };
 
+    // A copy of `source` that replaces `target` only when it is whole (the common writer),
+    // never readable by others when ownerOnly asks so, not even for a moment.
+    bool xcopyWhole (const File& source, const File& target, bool ownerOnly, const std::function<bool()>& beforeReplace)
+    {
+        FileInputStream in (source);
+        return in.openedOk()
+            && XUtility::XwriteFileThroughTemp (target, [&in] (FileOutputStream& out)
+               {
+                   return out.writeFromInputStream (in, -1) == in.getTotalLength() && in.isExhausted();
+               }, ownerOnly, beforeReplace);
+    }
+
     // Whether the file can become its newest backup by a second name: a plain file of this
     // user's that no other name shares (a change through that name would change the backup
     // too), and, for a file that holds secrets, readable by its owner only already (the link
@@ -582,15 +594,8 @@ namespace
             }
         }
 
-        // The copy goes through the common writer: it is whole or absent, and a copy of a file
-        // that holds secrets is never readable by others, not even for a moment.
-        FileInputStream in (file);
-        const bool copied = in.openedOk()
-                            && XUtility::XwriteFileThroughTemp (backup (1), [&in] (FileOutputStream& out)
-                               {
-                                   return out.writeFromInputStream (in, -1) == in.getTotalLength()
-                                          && in.isExhausted();
-                               }, ownerOnly, rotate);
+        // The copy goes through the common writer: it is whole or absent.
+        const bool copied = xcopyWhole (file, backup (1), ownerOnly, rotate);
 
         if (! copied)
             XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFile: Cannot back up " + path + " as "
@@ -611,10 +616,11 @@ bool XXMLUtility::XbackupReplacedFile (const File& file, bool ownerOnly)
 
 void XXMLUtility::XbackupFileVersion (const File& file, const String& version)
 {
+    // The older copy is replaced only by a whole new one.
     const File target (file.getFullPathName() + "_" + version);
-    if (target.exists())
-        target.deleteFile();
-    file.copyFileTo (target);
+    if (! xcopyWhole (file, target, false, nullptr))
+        XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFileVersion: Cannot back up " + file.getFullPathName()
+                                           + " as " + target.getFullPathName());
 }
 
 namespace

@@ -460,7 +460,8 @@ public:
     // it is copied as XbackupFile copies it. The same rotation and result as XbackupFile.
     static bool XbackupReplacedFile (const File& file, bool ownerOnly = false);
 
-    // Copies the file to its path + "_" + version, replacing an older copy.
+    // Copies the file to its path + "_" + version, replacing an older copy only by a whole new
+    // one (a failure is logged and leaves the older copy).
     static void XbackupFileVersion (const File& file, const String& version);
 
     // The whole-file write of every XML file: the header of the given kind, the body from

@@ -194,7 +194,7 @@ namespace XCabrelonMiniDeviceTest
         EXPECT_TRUE (text.contains ("\n<OZKPANEL_MINI_DEVICE ")) << text;
         EXPECT_TRUE (text.contains ("\n</OZKPANEL_MINI_DEVICE>")) << text;
         EXPECT_EQ (text.indexOf ("<MINI_PANEL "), text.lastIndexOf ("<MINI_PANEL "));
-        EXPECT_FALSE (data.XgetFile ("temp_PanelDevice.xml").exists());
+        EXPECT_FALSE (data.XgetFile ("temp_lobby.xml").exists());
         // Neither presets, raw ranges nor panel attributes: the model writer's flags are all off.
         EXPECT_FALSE (text.contains ("D_MAX=")) << text;
 

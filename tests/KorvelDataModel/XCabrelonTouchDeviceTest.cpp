@@ -150,12 +150,11 @@ namespace XCabrelonTouchDeviceTest
         KorvelObjectID objectID;
         const XCabrelonPanelDevice::XKind* kind;
         bool rawRanges;
-        const char* pushFile;
     };
 
     const XTwin C_twins[] = {
-        { "touch", 700104, &XCabrelonTouchDevice::C_kind, true, "temp_PanelDevice.xml" },
-        { "PC", 700100, &XCabrelonPCDevice::C_kind, false, "temp_PCPanelDevice.xml" },
+        { "touch", 700104, &XCabrelonTouchDevice::C_kind, true },
+        { "PC", 700100, &XCabrelonPCDevice::C_kind, false },
     };
 
     String xline (int row, const String& name)  { return XLiteral::XgetString (row) + name + "\n"; }
@@ -362,7 +361,7 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (text.contains (" PROBE_RAW=\"1\""), twin.rawRanges);
             EXPECT_EQ (text.contains (" PROBE_RAW=\"0\""), ! twin.rawRanges);
             EXPECT_EQ (XTaldorControlTest::xothersMode (target), 0);
-            EXPECT_FALSE (data.XgetFile ("temp_PanelDevice.xml").exists());
+            EXPECT_FALSE (data.XgetFile ("temp_saved.xml").exists());
             target.deleteFile();
         }
     }
@@ -860,7 +859,8 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (xleftovers(), StringArray());
             XTaldorControlDevice::C_settings.maxPanelFileBytes = XCabrelonPanelConfig::C_maxPanelConfigSize;
 
-            data.XgetFile ("temp_PanelDevice.xml/keep").create();
+            const File blocker = XUtility::XgetTempFileBeside (PanelSteps::XgetPushFile (C_unitID, twin.kind->pushFileName));
+            blocker.getChildFile ("keep").create();
             ASSERT_TRUE (xcompile (*device).result);
             message.clear();
             {
@@ -869,8 +869,8 @@ namespace XCabrelonTouchDeviceTest
             }
             EXPECT_EQ (message, xline (74, "Foyer"));
             EXPECT_TRUE (pushed.isEmpty());
-            EXPECT_FALSE (PanelSteps::XgetPushFile (C_unitID, twin.pushFile).exists());
-            data.XgetFile ("temp_PanelDevice.xml").deleteRecursively();
+            EXPECT_FALSE (PanelSteps::XgetPushFile (C_unitID, twin.kind->pushFileName).exists());
+            blocker.deleteRecursively();
             EXPECT_EQ (xtakeCommands (twin, 0), StringArray());
         }
     }
@@ -885,13 +885,13 @@ namespace XCabrelonTouchDeviceTest
             auto device = xmakeDevice (twin, nullptr);
             xaddPage (*device, "Main");
             const File blocked = data.XgetFile ("blocked");
-            blocked.getChildFile ("keep").create();     // a folder with content: the move fails
+            blocked.getChildFile ("keep").create();     // a folder with content: the rename fails
 
             XLogCapture log;
             EXPECT_FALSE (twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (blocked)
                                          : static_cast<XCabrelonPCDevice&> (*device).XsavePCDeviceXML (blocked));
             EXPECT_EQ (log.XcountErrorLines (String (twin.kind->className) + "::" + twin.kind->saveName + ": Error copying temp file"), 1);
-            EXPECT_FALSE (data.XgetFile ("temp_PanelDevice.xml").exists());
+            EXPECT_FALSE (data.XgetFile ("temp_blocked").exists());
             blocked.deleteRecursively();
         }
     }
@@ -957,7 +957,7 @@ namespace XCabrelonTouchDeviceTest
 
                 const File blocked = data.XgetFile ("blocked");
                 if (row.blockedTarget)
-                    blocked.getChildFile ("keep").create();     // a folder with content: the move fails
+                    blocked.getChildFile ("keep").create();     // a folder with content: the rename fails
                 const File target = row.blockedTarget ? blocked : data.XgetFile ("marks.xml");
                 const auto save = [&]
                 {

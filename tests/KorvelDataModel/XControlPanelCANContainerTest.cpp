@@ -267,14 +267,12 @@ TEST_F (XControlPanelCANContainerTest, EachKindCarriesItsValues)
         std::vector<KorvelObjectID> ids;
         const char* elementTag;
         int xmlType;                // 0: no page file
-        const char* tempFileName;
         int pasteBit;               // -1: accepts no paste
     };
     const Kind kinds[] = {
-        { "XExpandableControlPanelContainer", { 130021 }, "EXPANABLE_PANEL", 0, "", -1 },
-        { "XControlPanelMiniContainer", { 130004, 130008, 210000, 210001, 210002, 210003, 210004, 210005 }, "MINI_PANEL", 6,
-          "temp_MiniPanel.xml", 5 },
-        { "XControlPanelCANContainer", { 130024 }, "CAN_PANEL", 14, "temp_CANPanel.xml", 5 },
+        { "XExpandableControlPanelContainer", { 130021 }, "EXPANABLE_PANEL", 0, -1 },
+        { "XControlPanelMiniContainer", { 130004, 130008, 210000, 210001, 210002, 210003, 210004, 210005 }, "MINI_PANEL", 6, 5 },
+        { "XControlPanelCANContainer", { 130024 }, "CAN_PANEL", 14, 5 },
     };
 
     for (const auto& kind : kinds)
@@ -312,8 +310,8 @@ TEST_F (XControlPanelCANContainerTest, EachKindCarriesItsValues)
         if (kind.xmlType == 0)
             continue;
 
-        // The XML type of the page file, and its temporary file in the data folder: a directory
-        // in its place makes the save fail before anything is written.
+        // The XML type of the page file, and its temporary file beside it: a directory in its
+        // place makes the save fail before anything is written.
         XDefinitionTest::XDataFolderScope folder;
         auto page = xmake<XControlPanelContainer> (kind.ids.front());
         const File target = folder.XgetFile ("Page.xml");
@@ -322,7 +320,7 @@ TEST_F (XControlPanelCANContainerTest, EachKindCarriesItsValues)
         EXPECT_TRUE (saved);
         EXPECT_EQ (XFakePanel::xinspectPageFile (target).xmlType, kind.xmlType);
 
-        folder.XwriteFile (String (kind.tempFileName) + "/keep", "x");
+        folder.XwriteFile ("temp_Page.xml/keep", "x");
         XLogCapture log;
         const bool blocked = kind.xmlType == 6 ? dynamic_cast<XControlPanelMiniContainer&> (*page).XsavePanelXML (target)
                                                : dynamic_cast<XControlPanelCANContainer&> (*page).XsavePanelXML (target);

@@ -15,6 +15,7 @@
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelUtility/XLiteral.h"
 #include "support/FileSizeLimit.h"
+#include "support/FullFileSystem.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -294,7 +295,6 @@ namespace XControlPanelContainerTest
             const char* tag;
             int width, height, tree;
             StringArray sizeNames;
-            const char* tempFile;
             int pasteBit;
             const char* className;
         };
@@ -302,14 +302,14 @@ namespace XControlPanelContainerTest
         const StringArray palvetSizes { "Palvet50 Landscape", "Palvet80 Landscape", "Palvet50 Portrait", "Palvet80 Portrait",
                                         "360 x 640", "800 x 480", "1024 x 620", "1024 x 768", "1920 x 1080", "1366 x 768" };
         const Case cases[] = {
-            { 130020, "TALDOR_PANEL", 699, 395, 4, palvetSizes, "temp_Panel.xml", 7, "XTaldorControlPanelContainer" },
-            { 130009, "TOUCH_PANEL", 800, 430, 4, { "800 x 430" }, "temp_Panel.xml", 3, "XControlPanelTouchContainer" },
-            { 130013, "TOUCH_PANEL", 800, 430, 4, { "800 x 430" }, "temp_Panel.xml", 3, "XControlPanelTouchContainer" },
-            { 130003, "PC_PANEL", 800, 600, 4, baseSizes, "temp_Panel.xml", 4, "XControlPanelPCContainer" },
-            { 130007, "PC_PANEL", 800, 600, 4, baseSizes, "temp_Panel.xml", 4, "XControlPanelPCContainer" },
-            { 130010, "PC_PANEL", 800, 600, 4, baseSizes, "temp_Panel.xml", 4, "XControlPanelPCContainer" },
-            { 130019, "PC_PANEL", 800, 600, 4, baseSizes, "temp_Panel.xml", 4, "XControlPanelPCContainer" },
-            { 130023, "VAWEN_PANEL", 800, 600, 5, baseSizes, "temp_VawenPanel.xml", 9, "VawenPanelContainer" },
+            { 130020, "TALDOR_PANEL", 699, 395, 4, palvetSizes, 7, "XTaldorControlPanelContainer" },
+            { 130009, "TOUCH_PANEL", 800, 430, 4, { "800 x 430" }, 3, "XControlPanelTouchContainer" },
+            { 130013, "TOUCH_PANEL", 800, 430, 4, { "800 x 430" }, 3, "XControlPanelTouchContainer" },
+            { 130003, "PC_PANEL", 800, 600, 4, baseSizes, 4, "XControlPanelPCContainer" },
+            { 130007, "PC_PANEL", 800, 600, 4, baseSizes, 4, "XControlPanelPCContainer" },
+            { 130010, "PC_PANEL", 800, 600, 4, baseSizes, 4, "XControlPanelPCContainer" },
+            { 130019, "PC_PANEL", 800, 600, 4, baseSizes, 4, "XControlPanelPCContainer" },
+            { 130023, "VAWEN_PANEL", 800, 600, 5, baseSizes, 9, "VawenPanelContainer" },
         };
 
         for (const auto& c : cases)
@@ -344,10 +344,11 @@ namespace XControlPanelContainerTest
             EXPECT_TRUE (text.startsWith ("\n<" + String (c.tag) + " DEF_ID=\"" + String (c.id) + "\"")) << text;
             EXPECT_TRUE (text.endsWith ("\n</" + String (c.tag) + ">")) << text;
 
-            // The page file goes through the kind's temporary file: one that cannot be made
+            // The page file goes through "temp_" + its name beside it: one that cannot be made
             // (a folder holds its name) stops the save.
-            folder.XwriteFile (String (c.tempFile) + "/blocker", "x");
             const File target = folder.XgetFile ("page.xml");
+            const File temp = folder.XgetFile ("temp_page.xml");
+            folder.XwriteFile ("temp_page.xml/blocker", "x");
             {
                 XLogCapture log;
                 auto* kindPage = page.get();
@@ -361,7 +362,7 @@ namespace XControlPanelContainerTest
                 EXPECT_EQ (log.XcountErrorLines (String (c.className) + "::XsavePanelXML: Error creating temp file"), 1);
             }
             EXPECT_FALSE (target.exists());
-            folder.XgetFile (c.tempFile).deleteRecursively();
+            temp.deleteRecursively();
 
             // Without the blocker it is written: XML type 3 and the element under the kind's tag.
             bool saved = false;
@@ -377,7 +378,7 @@ namespace XControlPanelContainerTest
             const auto root = XXMLReader::XparseFile (target, error);
             ASSERT_NE (root, nullptr) << error;
             EXPECT_NE (root->getChildByName (c.tag), nullptr);
-            EXPECT_FALSE (folder.XgetFile (c.tempFile).exists());
+            EXPECT_FALSE (temp.exists());
             target.deleteFile();
         }
     }
@@ -398,7 +399,7 @@ namespace XControlPanelContainerTest
         const File target = folder.XgetFile ("Lobby.xml");
         ASSERT_TRUE (page->XsavePanelXML (target.getFullPathName()));
         EXPECT_FALSE (page->XisModified());
-        EXPECT_FALSE (folder.XgetFile ("temp_Panel.xml").exists());
+        EXPECT_FALSE (folder.XgetFile ("temp_Lobby.xml").exists());
 
         struct stat info {};
         ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
@@ -444,23 +445,20 @@ namespace XControlPanelContainerTest
         EXPECT_TRUE (target.loadFileAsString().contains ("TALDOR_PANEL")) << target.loadFileAsString();
     }
 
-    TEST_F (XPageFixture, TheTemporaryFileIsItsOwnersOnlyFromItsCreation)
+    // The page and its password onto a full file system of its own, under a file-size limit, or
+    // with a control whose writing throws: the old file stays and no copy of the password is
+    // left; a page file written whole is its owner's alone there too.
+    TEST_F (XPageFixture, APageSaveThatCannotBeWrittenWholeLeavesTheOldFileAndNoPassword)
     {
         auto page = xmakePage<XTaldorControlPanelContainer>();
-        xset (*page, 70, "secret");
+        page->XsetName ("Lobby");
+        xset (*page, 70, "1234");
+        page->XaddChild (XBaseObject::XcreateObject (C_labelID, page.get(), nullptr));
 
-        // A target that cannot be replaced (a folder with content) leaves the temporary file.
-        folder.XwriteFile ("blocked.xml/inside", "x");
-        XLogCapture log;
-        EXPECT_FALSE (page->XsavePanelXML (folder.XgetFile ("blocked.xml")));
-        EXPECT_EQ (log.XcountErrorLines ("XTaldorControlPanelContainer::XsavePanelXML: Error copying temp file"), 1);
-
-        const File temp = folder.XgetFile ("temp_Panel.xml");
-        ASSERT_TRUE (temp.existsAsFile());
-        struct stat info {};
-        ASSERT_EQ (::stat (temp.getFullPathName().toRawUTF8(), &info), 0);
-        EXPECT_EQ (info.st_mode & 0777, 0600u);
-        EXPECT_TRUE (temp.loadFileAsString().contains ("PASSWORD=\"secret\""));
+        korveltest::checkWriterOnEveryFault ({ "the page save",
+                                               [&] (const File& file) { return page->XsavePanelXML (file); },
+                                               [&] { page->XaddChild (new XModelTest::XThrowingLeaf()); }, true },
+                                             folder.folder, "Lobby.xml");
     }
 
     TEST_F (XPageFixture, TwoSavesInARowAndALeftoverTemporaryFileSucceed)
@@ -468,12 +466,12 @@ namespace XControlPanelContainerTest
         auto page = xmakePage<VawenPanelContainer> (130023);
         ASSERT_NE (page, nullptr);
         const File target = folder.XgetFile ("Vawen.xml");
-        folder.XwriteFile ("temp_VawenPanel.xml", "a leftover of an earlier run");
+        folder.XwriteFile ("temp_Vawen.xml", "a leftover of an earlier run");
 
         ASSERT_TRUE (page->XsavePanelXML (target));
         page->XsetName ("Second");
         ASSERT_TRUE (page->XsavePanelXML (target));
-        EXPECT_FALSE (folder.XgetFile ("temp_VawenPanel.xml").exists());
+        EXPECT_FALSE (folder.XgetFile ("temp_Vawen.xml").exists());
         EXPECT_TRUE (target.loadFileAsString().contains ("<VAWEN_PANEL DEF_ID=\"130023\""));
         EXPECT_TRUE (target.loadFileAsString().contains ("NAME=\"Second\""));
         EXPECT_FALSE (target.loadFileAsString().contains ("leftover"));
@@ -983,7 +981,7 @@ namespace XControlPanelContainerTest
         page->XobjectClone (copy.get(), true);
 
         const String text = log.XgetText();
-        EXPECT_TRUE (text.contains ("Error copying temp file")) << text;
+        EXPECT_TRUE (text.contains ("Error creating temp file")) << text;
         EXPECT_FALSE (text.contains (secret)) << text;
     }
 

@@ -131,7 +131,6 @@ TEST (XPageKindValues, WebAndLuaDriverPages)
         // No page file of its own: it is saved inside its owner.
         const auto& values = *kind.kindValues;
         EXPECT_EQ (values.xmlType, KorvelXMLTypeNone);
-        EXPECT_EQ (values.tempFileName, nullptr);
         EXPECT_EQ (String (values.elementTag), kind.tag);
         EXPECT_EQ (String (values.logPrefix), kind.logPrefix);
 

@@ -4,6 +4,7 @@
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include "XModuleValueTestSupport.h"
+#include "support/FullFileSystem.h"
 #include <gtest/gtest.h>
 
 using namespace XModuleValueTest;
@@ -110,7 +111,7 @@ TEST_F (XDSPParameterFileTest, TheWrittenFileHoldsTheHeaderTheModuleAndItsValues
           "\n</DSP_PARAMETER>\n"
           "</KORVEL>";
     EXPECT_EQ (target.loadFileAsString(), expected);
-    EXPECT_FALSE (dataFolder.folder.getChildFile ("temp_DSPParameter.xml").exists());
+    EXPECT_FALSE (dataFolder.folder.getChildFile ("temp_gain.dspxml").exists());
 }
 
 TEST_F (XDSPParameterFileTest, AnImportedFileGivesTheSameValuesAndTellsTheModulesListeners)
@@ -180,17 +181,62 @@ TEST_F (XDSPParameterFileTest, AMissingFileOrOneWithoutTheCurrentValueSetGivesDS
     EXPECT_EQ (log.XcountLinesContaining ("XCompilableComponent::XimportCurrentValueFromResource: Cannot Parse XML from resource:NO_SUCH_Param_xml"), 1);
 }
 
-TEST_F (XDSPParameterFileTest, ATargetThatCannotBeReplacedGivesDSP0008AndKeepsTheTemporaryFile)
+// The temporary file is made beside the target: where it cannot be made the export fails with
+// DSP0009; where the whole file does not reach the disk (a full file system of its own), with
+// DSP0008 and its line. Neither leaves a temporary file.
+TEST_F (XDSPParameterFileTest, ATargetThatCannotBeWrittenGivesItsCodeAndLeavesNoTemporaryFile)
 {
-    XLogCapture log;
-    String message;
-    const File unreachable = dataFolder.folder.getChildFile ("missing").getChildFile ("x").getChildFile ("gain.dspxml");
     dataFolder.folder.getChildFile ("missing").replaceWithText ("a file, not a folder");
+    dataFolder.folder.getChildFile ("blocked.dspxml/inside").create();
+    const File full = dataFolder.folder.getChildFile ("full");
+    ASSERT_TRUE (full.createDirectory());
 
-    EXPECT_FALSE (module->XexportCurrentValueToFile (unreachable, message));
-    EXPECT_EQ (message, xinternalError ("DSP0008"));
-    EXPECT_EQ (log.XcountErrorLines ("XCompilableComponent::XexportCurrentValueToFile: Error copying temp file"), 1);
-    EXPECT_TRUE (dataFolder.folder.getChildFile ("temp_DSPParameter.xml").existsAsFile());
+    struct Case { const char* what; File target; bool fullFileSystem; const char* code; int copyLines; };
+    const Case cases[] = {
+        { "a folder that cannot exist", dataFolder.folder.getChildFile ("missing/x/gain.dspxml"), false, "DSP0009", 0 },
+        { "a target that is a folder", dataFolder.folder.getChildFile ("blocked.dspxml"), false, "DSP0009", 0 },
+        { "a file system that is full", full.getChildFile ("gain.dspxml"), true, "DSP0008", 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto answer = korveltest::runInChild ([&]
+        {
+            if (! c.fullFileSystem)
+                return String();
+            const String refused = korveltest::mountSmallFileSystem (full);
+            return refused.isNotEmpty() || korveltest::fillFileSystem (full) ? refused : String ("refused: not filled");
+        },
+        [&]
+        {
+            XLogCapture log;
+            String message;
+            const bool exported = module->XexportCurrentValueToFile (c.target, message);
+            return String (exported ? "exported" : "failed") + ": " + message + "lines: "
+                 + String (log.XcountErrorLines ("XCompilableComponent::XexportCurrentValueToFile: Error copying temp file"))
+                 + ", beside it: " + String (c.target.getSiblingFile ("temp_" + c.target.getFileName()).exists() ? "a temporary file" : "nothing");
+        });
+        if (answer.outcome == korveltest::ChildAnswer::Outcome::refused)
+        {
+            std::cout << "not checked here: " << answer.text << std::endl;
+            continue;
+        }
+        EXPECT_EQ (answer.text, "failed: " + xinternalError (c.code) + "lines: " + String (c.copyLines) + ", beside it: nothing");
+    }
+    EXPECT_EQ (dataFolder.folder.getChildFile ("blocked.dspxml/inside").getSize(), 0);
+    EXPECT_FALSE (dataFolder.folder.getChildFile ("temp_DSPParameter.xml").exists());
+}
+
+// The chosen file on a full stick or share, under a file-size limit: "Exported" is never said
+// over a file emptied or cut short, and the old one stays. The values are plain data: nothing
+// in the module's writing can throw part way.
+TEST_F (XDSPParameterFileTest, AnExportThatCannotBeWrittenWholeLeavesTheChosenFileAsItWas)
+{
+    korveltest::checkWriterOnEveryFault ({ "the module values export",
+                                           [this] (const File& file) { String message; return module->XexportCurrentValueToFile (file, message); },
+                                           nullptr, false },
+                                         dataFolder.folder, "gain.dspxml");
 }
 
 TEST_F (XDSPParameterFileTest, DefaultsOfAModuleWithPredefinedParametersComeFromItsResource)

@@ -9,6 +9,8 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "KorvelDataModel/XModelTestClasses.h"
+#include "support/FullFileSystem.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -101,7 +103,7 @@ TEST_F (XLuaDriverDocumentTest, ASavedDocumentLoadsBackAndInstallsAsACacheFile)
     EXPECT_EQ (document->XgetDriverSignature(), XUtility::XgenerateArrayHashCode (
         (document->XgetDriverDescription() + "Acme" + document->XgetDriverAuthor() + document->XgetDriverCreateDate()).toRawUTF8(),
         (int) (document->XgetDriverDescription() + "Acme" + document->XgetDriverAuthor() + document->XgetDriverCreateDate()).getNumBytesAsUTF8()));
-    EXPECT_FALSE (folder.getChildFile ("temp_LuaDriver.xml").exists());
+    EXPECT_FALSE (File (path).getSiblingFile ("temp_" + File (path).getFileName()).exists());
 
     // The file's layout.
     const String text = File (path).loadFileAsString();
@@ -213,12 +215,28 @@ TEST_F (XLuaDriverDocumentTest, AFailedSaveLeavesTheTargetUntouched)
     EXPECT_FALSE (unreachable.exists());
     EXPECT_TRUE (document->XisModified());
 
-    // The data folder gone: no temporary file can be made.
+    // A folder where the temporary file beside the target would go: none can be made.
     const File target = folder.getChildFile ("LuaDriverCache/Lua_4500042.xml");
+    target.getParentDirectory().createDirectory();
     target.replaceWithText ("before");
-    XSystemSetting::XgetInstance()->systemDataFolder = folder.getChildFile ("gone").getFullPathName();
+    folder.getChildFile ("LuaDriverCache/temp_Lua_4500042.xml/keep").create();
     EXPECT_FALSE (document->XsaveDriverXML (target.getFullPathName()));
     EXPECT_EQ (target.loadFileAsString(), "before");
+}
+
+// A driver saved onto a full file system of its own, under a file-size limit, or whose page's
+// writing throws: the old file stays and no copy of the script is left anywhere.
+TEST_F (XLuaDriverDocumentTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAndNoScript)
+{
+    auto document = xmakeFilledDocument();
+    ASSERT_NE (document, nullptr);
+    auto* page = xaddPage (*document, "Throwing");
+    ASSERT_NE (page, nullptr);
+
+    korveltest::checkWriterOnEveryFault ({ "the Lua driver save",
+                                           [&] (const File& file) { return document->XsaveDriverXML (file.getFullPathName()); },
+                                           [page] { page->XaddChild (new XModelTest::XThrowingLeaf()); }, false },
+                                         folder, "Lua_4500042.xml");
 }
 
 //==============================================================================

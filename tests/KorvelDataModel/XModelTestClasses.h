@@ -9,6 +9,7 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -52,6 +53,18 @@ namespace XModelTest
         bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
         {
             return xwriteElement (s, "COMPONENT", [&] { return XDragableComponent::XupdateXML (s, a, b, c); });
+        }
+    };
+
+    // A leaf whose writing runs out part way (memory, say): it hands the stream a few kilobytes
+    // of its element, then throws.
+    class XThrowingLeaf : public XTestDragLeaf
+    {
+    public:
+        bool XupdateXML (FileOutputStream* s, bool, bool, bool) override
+        {
+            korveltest::writeThenThrow (*s, 3000);
+            return true;
         }
     };
 

@@ -8,6 +8,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XUtility.h"
 
 // The controller's road to its unit: the compile binds the pages and reports the mapping, the
 // push compiles the panel image and hands it to a recording unit.
@@ -272,8 +273,8 @@ namespace XTaldorControlDevicePushTest
     {
         auto device = xmakeController (&palvet);
         device->XsetName ("Foyer");
-        data.XgetFile ("temp_PanelDevice.xml").createDirectory();
-        data.XgetFile ("temp_PanelDevice.xml/keep").create();
+        const File working = XTaldorControlDevice::XgetWorkingFile (C_unitID, "TaldorControlDevice.xml");
+        XUtility::XgetTempFileBeside (working).getChildFile ("keep").create();
 
         Array<XPhysicalDevice*> pushed;
         String message;

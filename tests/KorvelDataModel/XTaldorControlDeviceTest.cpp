@@ -4,6 +4,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "support/FileSizeLimit.h"
 #include "support/FileWriting.h"
+#include "support/FullFileSystem.h"
 
 namespace XTaldorControlDeviceTest
 {
@@ -183,7 +184,7 @@ namespace XTaldorControlDeviceTest
 
         // The file and the temporary file it came through hold a password: owner only.
         EXPECT_EQ (xothersMode (target), 0);
-        EXPECT_FALSE (data.XgetFile ("temp_PanelDevice.xml").exists());
+        EXPECT_FALSE (data.XgetFile ("temp_ControlPanelConfig.xml").exists());
 
         auto reread = xmakeController();
         ASSERT_TRUE (reread->XloadTaldorControlDeviceXML (target.getFullPathName()));
@@ -198,8 +199,8 @@ namespace XTaldorControlDeviceTest
         const File target = data.XwriteFile ("ControlPanelConfig.xml", "old");
 
         // The temporary file cannot be made where a folder stands.
-        data.XgetFile ("temp_PanelDevice.xml").createDirectory();
-        data.XgetFile ("temp_PanelDevice.xml/keep").create();
+        data.XgetFile ("temp_ControlPanelConfig.xml").createDirectory();
+        data.XgetFile ("temp_ControlPanelConfig.xml/keep").create();
 
         XLogCapture log;
         EXPECT_FALSE (device->XsaveTaldorControlDeviceXML (target));
@@ -242,7 +243,7 @@ namespace XTaldorControlDeviceTest
                     const korveltest::WritingBehind way (behind);
                     const auto write = [&]
                     {
-                        return XTaldorControlDevice::XwriteDeviceFile (target, temp.getFileName(), KorvelXMLTypeControlPanel, "Writer",
+                        return XTaldorControlDevice::XwriteDeviceFile (target, KorvelXMLTypeControlPanel, "Writer",
                                                                        [&] (FileOutputStream& s)
                                                                        {
                                                                            for (int i = 0; i < c.lines; ++i)
@@ -282,7 +283,7 @@ namespace XTaldorControlDeviceTest
                                   + (behind ? ", written behind" : ", written in turn"));
                     const korveltest::WritingBehind way (behind);
                     data.XwriteFile (target.getFileName(), "old");
-                    EXPECT_THROW (XTaldorControlDevice::XwriteDeviceFile (target, temp.getFileName(), KorvelXMLTypeControlPanel, "Writer",
+                    EXPECT_THROW (XTaldorControlDevice::XwriteDeviceFile (target, KorvelXMLTypeControlPanel, "Writer",
                                                                           [&point] (FileOutputStream& s)
                                                                           {
                                                                               korveltest::writeThenThrow (s, point.bytes);
@@ -293,6 +294,24 @@ namespace XTaldorControlDeviceTest
                     EXPECT_EQ (target.loadFileAsString(), String ("old"));
                     EXPECT_FALSE (temp.exists());
                 }
+    }
+
+    // The universal control design exported onto a full stick of its own, under a file-size
+    // limit, or with a control whose writing throws: the user's file stays as it was and no copy
+    // of the pages' passwords is left; a design written whole is its owner's alone there too.
+    TEST_F (XControlDeviceFixture, ADesignExportThatCannotBeWrittenWholeLeavesTheChosenFileAsItWas)
+    {
+        auto device = xmakeController();
+        auto* page = xaddPage (*device, "Main");
+        ASSERT_NE (page, nullptr);
+        var password ("1234");
+        ASSERT_TRUE (page->XupdatePropertyAttributes ((KorvelPropertyID) 70, password));
+        xaddControl (*page);
+
+        korveltest::checkWriterOnEveryFault ({ "the universal control design export",
+                                               [&] (const File& file) { return device->XexportUniversalControlDesign (file); },
+                                               [page] { page->XaddChild (new XModelTest::XThrowingLeaf()); }, true },
+                                             data.folder, "Design.xml");
     }
 
     TEST_F (XControlDeviceFixture, AnExportHoldsThePagesAloneAndDoesNotReadAsAPanelFile)

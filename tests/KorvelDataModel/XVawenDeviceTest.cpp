@@ -775,8 +775,9 @@ TEST_F (XVawenDeviceTest, APanelFileThatCannotBeSavedFailsThePushWithMessage70)
 {
     XVawenUnit unit;
     auto device = xdevice (unit.entry.get());
-    // A folder where the save's temporary file would go.
-    folder.XwriteFile ("temp_VawenDevice.xml/keep", "x");
+    // A folder where the save's temporary file would go, beside the working file.
+    const String temp = "temp_" + String ((int64) C_unitID) + "temp_VawenDevice.xml";
+    folder.XwriteFile (temp + "/keep", "x");
 
     Array<XPhysicalDevice*> pushed;
     String message;
@@ -785,7 +786,7 @@ TEST_F (XVawenDeviceTest, APanelFileThatCannotBeSavedFailsThePushWithMessage70)
     EXPECT_EQ (message, xline (70, "Wall A"));
     EXPECT_EQ (log.XcountErrorLines ("XVawenDevice::XsaveVawenDeviceXML: Error creating temp file"), 1);
     EXPECT_TRUE (unit.proxy->take (0).isEmpty());
-    EXPECT_EQ (xdataFiles(), StringArray ("temp_VawenDevice.xml"));
+    EXPECT_EQ (xdataFiles(), StringArray (temp));
 }
 
 // An image without a generic-protocol buffer makes the unit delete its protocol file: when the

@@ -4,6 +4,7 @@
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelID/XLogCapture.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 #include <iterator>
 #include <cmath>
@@ -894,6 +895,20 @@ TEST_F (XXMLUtilityTest, VersionBackupReplacesAnOlderCopy)
     String version ("4.6.0");
     XXMLUtility::XbackupFileVersion (file, version);
     EXPECT_EQ (target.loadFileAsString(), "new");
+}
+
+// A copy cut short by a full disk (a file-size limit stands in for it) never takes the place of
+// the older copy, and leaves no temporary file.
+TEST_F (XXMLUtilityTest, AVersionBackupCutShortKeepsTheOlderCopy)
+{
+    const File file = write ("Devices.xml", String::repeatedString ("new ", 1000));
+    const File target (file.getFullPathName() + "_4.6.0");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    String version ("4.6.0");
+    EXPECT_EQ (korveltest::underFileSizeLimit (1000, [&] { XXMLUtility::XbackupFileVersion (file, version); return true; }), 1);
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_FALSE (folder.getChildFile ("temp_Devices.xml_4.6.0").exists());
 }
 
 TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)

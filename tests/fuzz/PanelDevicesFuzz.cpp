@@ -85,7 +85,7 @@ namespace
         const File savedAgain = xfuzzDataFolder().getChildFile ("saved-again.xml");
         xcheck (xsave (*again, savedAgain));
         xcheck (saved.loadFileAsString() == savedAgain.loadFileAsString());
-        xcheck (! xfuzzDataFolder().getChildFile ("temp_PanelDevice.xml").exists());
+        xcheck (! xfuzzDataFolder().getChildFile ("temp_saved.xml").exists() && ! xfuzzDataFolder().getChildFile ("temp_saved-again.xml").exists());
     }
 }
 

@@ -5,7 +5,6 @@
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XOem.h"
-#include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -20,7 +19,6 @@ namespace
     const String C_parameterFileInGroupTag ("NUM_IN_GROUP");
     const String C_parameterFileOutGroupTag ("NUM_OUT_GROUP");
     const String C_parameterFileAuxTag ("NUM_AUX");
-    const String C_parameterFileTempName ("temp_DSPParameter.xml");
 
     constexpr XLiteralID C_parameterFileInternalError = 71;
     constexpr XLiteralID C_parameterFileWrongType = 291;
@@ -40,7 +38,6 @@ namespace
 bool XCompilableComponent::XexportCurrentValueToFile (const File& target, String& message)
 {
     auto* definition = xgetDSPModuleDefinition();
-    const File temp (XSystemSetting::XgetInstance()->systemDataFolder + "/" + C_parameterFileTempName);
 
     if (definition == nullptr || currentValues == nullptr)
     {
@@ -48,26 +45,15 @@ bool XCompilableComponent::XexportCurrentValueToFile (const File& target, String
         return false;
     }
 
-    temp.deleteFile();
-    temp.create();
-    if (! temp.existsAsFile())
+    // The file is written beside the chosen one and renamed over it once every byte is on the
+    // disk: a full stick or share, or a write cut short, leaves the user's file as it was.
+    const char* failedStep = "DSP0009";
+    const bool written = XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& stream)
     {
-        message = xparameterFileError ("DSP0009");
-        return false;
-    }
-
-    {
-        FileOutputStream stream (temp, 32768);
-        if (stream.failedToOpen())
-        {
-            message = xparameterFileError ("DSP0002");
-            return false;
-        }
-
         if (! XXMLUtility::XwriteXMLHeader (&stream, KorvelXMLTypeModuleValues))
         {
             XLogger::Xlog (XLogLevelError, "XCompilableComponent::XexportCurrentValueToFile: Error writing header");
-            message = xparameterFileError ("DSP0003");
+            failedStep = "DSP0003";
             return false;
         }
 
@@ -78,44 +64,42 @@ bool XCompilableComponent::XexportCurrentValueToFile (const File& target, String
                               + xparameterFileAttribute (C_parameterFileAuxTag, String (auxCount)) + ">";
         if (! XXMLUtility::XappendText (&stream, startTag))
         {
-            message = xparameterFileError ("DSP0004");
+            failedStep = "DSP0004";
             return false;
         }
 
         if (! currentValues->XupdateXML (&stream, true, false, true))
         {
-            message = xparameterFileError ("DSP0005");
+            failedStep = "DSP0005";
             return false;
         }
 
         if (! XXMLUtility::XappendText (&stream, "\n</" + C_parameterFileTag + ">\n"))
         {
-            message = xparameterFileError ("DSP0006");
+            failedStep = "DSP0006";
             return false;
         }
 
         if (! XXMLUtility::XwriteXMLFooter (&stream))
         {
             XLogger::Xlog (XLogLevelError, "XCompilableComponent::XexportCurrentValueToFile: Error writing footer");
-            message = xparameterFileError ("DSP0007");
+            failedStep = "DSP0007";
             return false;
         }
 
-        if (! XUtility::XflushWholeFile (stream, temp, stream.getPosition()))
-        {
-            XLogger::Xlog (XLogLevelError, "XCompilableComponent::XexportCurrentValueToFile: Error writing footer");
-            message = xparameterFileError ("DSP0007");
-            return false;
-        }
-    }
+        // What is left may fail only in the size check or the rename.
+        failedStep = "DSP0008";
+        return true;
+    });
 
-    if (! temp.moveFileTo (target))
-    {
+    if (written)
+        return true;
+
+    // Without a call of the writer the temporary file could not be made beside the target.
+    if (String (failedStep) == "DSP0008")
         XLogger::Xlog (XLogLevelError, "XCompilableComponent::XexportCurrentValueToFile: Error copying temp file");
-        message = xparameterFileError ("DSP0008");
-        return false;
-    }
-    return true;
+    message = xparameterFileError (failedStep);
+    return false;
 }
 
 bool XCompilableComponent::xreadCurrentValueSet (XmlElement* root, String& message)

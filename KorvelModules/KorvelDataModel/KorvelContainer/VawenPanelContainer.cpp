@@ -2,7 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/VawenPanelContainer.h"
 
 const XControlPanelContainer::XPanelKindValues VawenPanelContainer::C_kindValues
-    { "VAWEN_PANEL", KorvelXMLTypeControlPanel, "temp_VawenPanel.xml", 9, "VawenPanelContainer" };
+    { "VAWEN_PANEL", KorvelXMLTypeControlPanel, 9, "VawenPanelContainer" };
 const String VawenPanelContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 
 VawenPanelContainer::VawenPanelContainer()

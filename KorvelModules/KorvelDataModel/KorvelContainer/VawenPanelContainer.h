@@ -23,7 +23,7 @@ public:
     // The page file: its XML type must be the page files' (3), or message 2 is shown.
     bool XloadPanelXML (const String& path);
     bool XloadPanelXML (const File& file);
-    // Through "temp_VawenPanel.xml" in the data folder, then over the target.
+    // Through "temp_" + the target's name beside it, its owner's alone, then renamed over the target.
     bool XsavePanelXML (const String& path);
     bool XsavePanelXML (const File& file);
 

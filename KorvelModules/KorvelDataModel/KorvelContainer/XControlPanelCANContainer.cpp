@@ -8,7 +8,7 @@ const String XControlPanelCANContainer::C_canBusIDTag = " BUS_ID=\"";
 const String XControlPanelCANContainer::C_panelResourceTag = " RESOURCE=\"";
 
 const XControlPanelContainer::XPanelKindValues XControlPanelCANContainer::C_kindValues {
-    "CAN_PANEL", KorvelXMLTypeCANPanel, "temp_CANPanel.xml", 5, "XControlPanelCANContainer"
+    "CAN_PANEL", KorvelXMLTypeCANPanel, 5, "XControlPanelCANContainer"
 };
 
 XControlPanelCANContainer::XControlPanelCANContainer()

@@ -40,7 +40,6 @@ namespace
 {
     const String C_trueText ("TRUE");
     constexpr XLiteralID C_invalidFileMessage = 2;
-    constexpr int C_panelFileBufferSize = 32768;
 
     bool xreadFlag (const XmlElement& element, const char* name)
     {
@@ -603,51 +602,30 @@ bool XControlPanelContainer::xloadPanelXML (const File& file, const XPanelKindVa
 bool XControlPanelContainer::xsavePanelXML (const File& file, const XPanelKindValues& kind)
 {
     const String prefix (kind.logPrefix);
-    const File temp (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + kind.tempFileName);
 
-    // The page may hold its password: the file is its owner's alone from the moment it exists.
-    if (temp.exists())
-        temp.deleteFile();
-
-    if (! XUtility::XcreateNewFile (temp, true) || ! temp.existsAsFile())
+    // Written beside the target, its owner's alone from the moment it exists (the page may hold
+    // its password), and renamed over the target only once every byte is on the disk.
+    const char* failure = "Error creating temp file";
+    const bool saved = XUtility::XwriteFileThroughTemp (file, [&] (FileOutputStream& stream)
     {
-        XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error creating temp file");
-        return false;
-    }
-
-    {
-        FileOutputStream stream (temp, C_panelFileBufferSize);
-        if (! stream.openedOk())
-            return false;
-
         if (! XXMLUtility::XwriteXMLHeader (&stream, kind.xmlType))
+            failure = "Error writing header";
+        else if (! XupdateXML (&stream, false, false, false))
+            failure = "Error writing panel XML";
+        else if (! XXMLUtility::XwriteXMLFooter (&stream))
+            failure = "Error writing footer";
+        else
         {
-            XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing header");
-            return false;
+            // What is left may fail only in the size check or the rename.
+            failure = "Error copying temp file";
+            return true;
         }
+        return false;
+    }, true);
 
-        if (! XupdateXML (&stream, false, false, false))
-        {
-            XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing panel XML");
-            return false;
-        }
-
-        if (! XXMLUtility::XwriteXMLFooter (&stream))
-        {
-            XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing footer");
-            return false;
-        }
-
-        if (! XUtility::XflushWholeFile (stream, temp, stream.getPosition()))
-        {
-            XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing footer");
-            return false;
-        }
-    }
-
-    if (! temp.moveFileTo (file))
+    if (! saved)
     {
-        XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error copying temp file");
+        XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: " + failure);
         return false;
     }
 

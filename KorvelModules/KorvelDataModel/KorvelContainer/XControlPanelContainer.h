@@ -159,7 +159,6 @@ protected:
     {
         const char* elementTag;      // the page element, e.g. "TALDOR_PANEL"
         KorvelXMLType xmlType;       // XML_TYPE of its page file
-        const char* tempFileName;    // in the data folder, e.g. "temp_Panel.xml"
         unsigned int pasteBit;       // its bit of the allowed-container mask
         const char* logPrefix;       // its class name, which begins every log line
     };
@@ -174,8 +173,9 @@ protected:
     bool xloadPanelXML (const String& path, const XPanelKindValues& kind);
     // Reads the first element with the kind's tag under the root of the file.
     bool xloadPanelXML (const File& file, const XPanelKindValues& kind);
-    // Writes the page file through the kind's temporary file in the data folder, readable by
-    // its owner only from its creation (a page may hold a password), then moves it over `file`.
+    // Writes the page file through XUtility::XwriteFileThroughTemp: "temp_" + the name beside
+    // `file`, readable by its owner only from its creation (a page may hold a password), renamed
+    // over `file` once whole. A failure logs its step and leaves `file` and no temporary file.
     bool xsavePanelXML (const File& file, const XPanelKindValues& kind);
     // Reads the first element with the kind's tag under the root of an embedded page file.
     bool xloadPanelXMLFromResource (const char* resourceName, const XPanelKindValues& kind);

@@ -5,7 +5,7 @@
 
 // The page is saved inside its driver document: no page file of its own.
 const XControlPanelContainer::XPanelKindValues XControlPanelLuaContainer::C_kindValues
-    { "LUA_PANEL", KorvelXMLTypeNone, nullptr, 7, "XControlPanelLuaContainer" };
+    { "LUA_PANEL", KorvelXMLTypeNone, 7, "XControlPanelLuaContainer" };
 const String XControlPanelLuaContainer::C_allowSizeNames[10] = {
     "Palvet50 Landscape", "Palvet80 Landscape", "Palvet50 Portrait", "Palvet80 Portrait", "360 x 640",
     "800 x 480", "1024 x 620", "1024 x 768", "1920 x 1080", "1366 x 768"

@@ -7,7 +7,7 @@
 const String XControlPanelMiniContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 
 const XControlPanelContainer::XPanelKindValues XControlPanelMiniContainer::C_kindValues {
-    "MINI_PANEL", KorvelXMLTypeMiniPanel, "temp_MiniPanel.xml", 5, "XControlPanelMiniContainer"
+    "MINI_PANEL", KorvelXMLTypeMiniPanel, 5, "XControlPanelMiniContainer"
 };
 
 namespace

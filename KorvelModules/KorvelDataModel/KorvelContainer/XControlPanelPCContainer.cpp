@@ -2,7 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
 
 const XControlPanelContainer::XPanelKindValues XControlPanelPCContainer::C_kindValues
-    { "PC_PANEL", KorvelXMLTypeControlPanel, "temp_Panel.xml", 4, "XControlPanelPCContainer" };
+    { "PC_PANEL", KorvelXMLTypeControlPanel, 4, "XControlPanelPCContainer" };
 
 XControlPanelPCContainer::XControlPanelPCContainer()
 {

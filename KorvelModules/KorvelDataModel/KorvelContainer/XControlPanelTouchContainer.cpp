@@ -2,7 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
 
 const XControlPanelContainer::XPanelKindValues XControlPanelTouchContainer::C_kindValues
-    { "TOUCH_PANEL", KorvelXMLTypeControlPanel, "temp_Panel.xml", 3, "XControlPanelTouchContainer" };
+    { "TOUCH_PANEL", KorvelXMLTypeControlPanel, 3, "XControlPanelTouchContainer" };
 const String XControlPanelTouchContainer::C_allowSizeNames[1] = { "800 x 430" };
 const int XControlPanelTouchContainer::C_allowWidthList[1] = { 800 };
 const int XControlPanelTouchContainer::C_allowHeightList[1] = { 430 };

@@ -10,7 +10,7 @@
 
 // A web page has no page file of its own: it is saved inside its owner.
 const XControlPanelContainer::XPanelKindValues XControlPanelWebContainer::C_kindValues
-    { "WEB_PANEL", KorvelXMLTypeNone, nullptr, 6, "XControlPanelWebContainer" };
+    { "WEB_PANEL", KorvelXMLTypeNone, 6, "XControlPanelWebContainer" };
 
 namespace
 {

@@ -12,7 +12,7 @@ const char* const XExpandableControlPanelContainer::C_elementTag = "EXPANABLE_PA
 // The page has no page file of its own and accepts no pasted component (it keeps the container
 // base's answer): only its tag and its log prefix count.
 const XControlPanelContainer::XPanelKindValues XExpandableControlPanelContainer::C_kindValues {
-    XExpandableControlPanelContainer::C_elementTag, KorvelXMLTypeNone, "", 0, "XExpandableControlPanelContainer"
+    XExpandableControlPanelContainer::C_elementTag, KorvelXMLTypeNone, 0, "XExpandableControlPanelContainer"
 };
 
 namespace

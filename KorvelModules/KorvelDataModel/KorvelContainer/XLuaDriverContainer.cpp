@@ -3,7 +3,6 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelLuaContainer.h"
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XLogger.h"
-#include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -17,7 +16,6 @@ namespace
     const String C_driverTag ("DRIVER_DEF");
     const String C_definitionTag ("DEFINITION");
     const String C_interfaceTag ("LUA_INTERFACE_DEF");
-    const String C_tempFileName ("temp_LuaDriver.xml");
     const String C_rootTag ("KORVEL");
 
     String xstartTag (const String& tag)    { return "\n<" + tag + ">\n"; }
@@ -193,51 +191,31 @@ bool XLuaDriverContainer::XloadDriverXML (const String& path)
 bool XLuaDriverContainer::XsaveDriverXML (const String& path)
 {
     const File target (File::isAbsolutePath (path) ? File (path) : File());
-    const File temp (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + C_tempFileName);
 
-    if (temp.exists())
-        temp.deleteFile();
-    XUtility::XcreateNewFile (temp, false);
-
-    if (temp.existsAsFile())
+    // Written beside the target and renamed over it only once every byte is on the disk, so a
+    // failed save leaves the old file as it was and nothing of the script behind. Without a
+    // temporary file the save fails as a failed replacement does.
+    const char* failure = "Error copying temp file";
+    const bool saved = target != File() && XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& stream)
     {
-        FileOutputStream stream (temp, C_fileBufferSize);
-        if (! stream.openedOk())
-            return false;
-
         definition->XgenerateDriverSignature();
         XupdateDriverModifiedDate();
         XupdateAllIntefaceObjectLuaDriverID();
 
-        if (! XXMLUtility::XwriteXMLHeader (&stream, C_fileType)
-            || ! XXMLUtility::XappendText (&stream, xstartTag (C_libraryTag)))
-        {
-            XLogger::Xlog (XLogLevelError, "XLuaDriverContainer::XsaveDriverXML: Error writing header");
-            return false;
-        }
+        if (! XXMLUtility::XwriteXMLHeader (&stream, C_fileType) || ! XXMLUtility::XappendText (&stream, xstartTag (C_libraryTag)))
+            failure = "Error writing header";
+        else if (! XupdateXML (&stream, false, false, false))
+            failure = "Error writing container data";
+        else if (! XXMLUtility::XappendText (&stream, xendTag (C_libraryTag)) || ! XXMLUtility::XwriteXMLFooter (&stream))
+            failure = "Error writing end tag and footer";
+        else
+            return true;    // what is left may fail only in the size check or the rename
+        return false;
+    });
 
-        if (! XupdateXML (&stream, false, false, false))
-        {
-            XLogger::Xlog (XLogLevelError, "XLuaDriverContainer::XsaveDriverXML: Error writing container data");
-            return false;
-        }
-
-        if (! XXMLUtility::XappendText (&stream, xendTag (C_libraryTag)) || ! XXMLUtility::XwriteXMLFooter (&stream))
-        {
-            XLogger::Xlog (XLogLevelError, "XLuaDriverContainer::XsaveDriverXML: Error writing end tag and footer");
-            return false;
-        }
-
-        if (! XUtility::XflushWholeFile (stream, temp, stream.getPosition()))
-        {
-            XLogger::Xlog (XLogLevelError, "XLuaDriverContainer::XsaveDriverXML: Error writing end tag and footer");
-            return false;
-        }
-    }
-
-    if (! temp.existsAsFile() || target == File() || ! temp.moveFileTo (target))
+    if (! saved)
     {
-        XLogger::Xlog (XLogLevelError, "XLuaDriverContainer::XsaveDriverXML: Error copying temp file");
+        XLogger::Xlog (XLogLevelError, String ("XLuaDriverContainer::XsaveDriverXML: ") + failure);
         return false;
     }
 

@@ -49,9 +49,9 @@ public:
     // Reads the document from a driver file; false, logged, for a missing or malformed file and
     // for a file without a LIBRARY part.
     bool XloadDriverXML (const String& path);
-    // Writes the document through "temp_LuaDriver.xml" in the data folder, which is then moved
-    // over the target; a new signature and modify date are given first. False, logged, on
-    // failure, which leaves the target untouched.
+    // Writes the document through "temp_" + the target's name beside it, renamed over the
+    // target once the whole file is on the disk; a new signature and modify date are given
+    // first. False, logged, on failure, which leaves the target untouched and no temporary file.
     bool XsaveDriverXML (const String& path);
 
     //==============================================================================
@@ -124,7 +124,6 @@ public:
     static constexpr KorvelObjectID C_definitionEditorObjectID = 220021;
     static constexpr KorvelPropertyID C_propertyAvailableUINames = (KorvelPropertyID) 203;
     static constexpr KorvelXMLType C_fileType = KorvelXMLTypeLuaDriver;
-    static constexpr int C_fileBufferSize = 32768;
 
 protected:
     // Only Lua pages: a page of another kind would be written under its own tag, which the

@@ -2,7 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 
 const XControlPanelContainer::XPanelKindValues XTaldorControlPanelContainer::C_kindValues
-    { "TALDOR_PANEL", KorvelXMLTypeControlPanel, "temp_Panel.xml", 7, "XTaldorControlPanelContainer" };
+    { "TALDOR_PANEL", KorvelXMLTypeControlPanel, 7, "XTaldorControlPanelContainer" };
 const String XTaldorControlPanelContainer::C_allowSizeNames[10] = {
     "Palvet50 Landscape", "Palvet80 Landscape", "Palvet50 Portrait", "Palvet80 Portrait", "360 x 640",
     "800 x 480", "1024 x 620", "1024 x 768", "1920 x 1080", "1366 x 768"

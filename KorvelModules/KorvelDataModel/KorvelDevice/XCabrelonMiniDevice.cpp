@@ -14,7 +14,6 @@ XCabrelonMiniDevice::XSettings XCabrelonMiniDevice::C_settings;
 
 const String XCabrelonMiniDevice::C_elementTag ("OZKPANEL_MINI_DEVICE");
 const String XCabrelonMiniDevice::C_allowedXMLNode[1] = { "MINI_PANEL" };
-const String XCabrelonMiniDevice::C_saveTempFileName ("temp_PanelDevice.xml");
 const String XCabrelonMiniDevice::C_pushFileName ("PanelSchematic.xml");
 
 namespace
@@ -107,7 +106,7 @@ bool XCabrelonMiniDevice::XsaveMiniPanelDeviceXML (const String& path)
 bool XCabrelonMiniDevice::XsaveMiniPanelDeviceXML (const File& file)
 {
     // A mini panel file carries neither presets, raw ranges nor panel attributes.
-    if (! XTaldorControlDevice::XwriteDeviceFile (file, C_saveTempFileName, KorvelXMLTypeMiniPanel, C_miniLogPrefix + "XsaveMiniPanelDeviceXML",
+    if (! XTaldorControlDevice::XwriteDeviceFile (file, KorvelXMLTypeMiniPanel, C_miniLogPrefix + "XsaveMiniPanelDeviceXML",
                                                   [this] (FileOutputStream& stream) { return XupdateXML (&stream, false, false, false); }))
         return false;
 

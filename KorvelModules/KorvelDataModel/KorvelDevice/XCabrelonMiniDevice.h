@@ -66,8 +66,8 @@ public:
     bool XloadMiniPanelDeviceXML (const String& path);
     // Reads the first OZKPANEL_MINI_DEVICE element under the root; no header check.
     bool XloadMiniPanelDeviceXML (const File& file);
-    // Writes the file through "temp_PanelDevice.xml" in the data folder, moved over the target;
-    // the device and its page are then not modified.
+    // Writes the file through "temp_" + its name beside it, renamed over the target; the device
+    // and its page are then not modified.
     bool XsaveMiniPanelDeviceXML (const String& path);
     bool XsaveMiniPanelDeviceXML (const File& file);
 
@@ -113,7 +113,6 @@ public:
 
     static const String C_elementTag;           // "OZKPANEL_MINI_DEVICE"
     static const String C_allowedXMLNode[1];    // "MINI_PANEL"
-    static const String C_saveTempFileName;     // "temp_PanelDevice.xml"
     static const String C_pushFileName;         // "PanelSchematic.xml"
 
     static constexpr KorvelObjectID C_miniPageObjectID = 130008;

@@ -97,7 +97,7 @@ bool XCabrelonPanelDevice::xsavePanelDeviceFile (const File& file, bool durable)
                 pages.add (page);
             }
 
-    const bool saved = XTaldorControlDevice::XwriteDeviceFile (file, XTaldorControlDevice::C_panelTempFileName, KorvelXMLTypeControlPanel,
+    const bool saved = XTaldorControlDevice::XwriteDeviceFile (file, KorvelXMLTypeControlPanel,
                                                                xlogPrefix (kind.saveName), [this] (FileOutputStream& stream)
                                                                { return XupdateXML (&stream, false, kind.writesRawRanges, true); },
                                                                durable);

@@ -114,7 +114,7 @@ protected:
     // The panel file: the device element under the root is read; a missing file or element is
     // logged and leaves the device as it was.
     bool xloadPanelDeviceFile (const File& file);
-    // Through "temp_PanelDevice.xml" in the data folder, moved over the target; the device is
+    // Through "temp_" + the name beside the target, renamed over it; the device is
     // then not modified. A failed save leaves no temporary file behind. A push file, read back at
     // once and deleted, is not `durable`: it is not synced to the disk.
     bool xsavePanelDeviceFile (const File& file, bool durable = true);

@@ -26,7 +26,6 @@ const String XTaldorControlDevice::C_displayScreenMenuTag (" SCREEN_MENU=\"");
 const String XTaldorControlDevice::C_installedDriversTag ("INSTALLED_DRIVERS");
 const String XTaldorControlDevice::C_dspDevicesTag ("DSP_DEVICES");
 const String XTaldorControlDevice::C_dspHashTag ("DSP_HASH_");
-const String XTaldorControlDevice::C_panelTempFileName ("temp_PanelDevice.xml");
 const String XTaldorControlDevice::C_pushPanelFileName ("TaldorControlDevice.xml");
 const String XTaldorControlDevice::C_pushGenericProtocolFileName ("ControlGenericProtocol.xml");
 
@@ -398,11 +397,12 @@ bool XTaldorControlDevice::XreadDeviceFile (const File& file, const String& elem
     return load (element);
 }
 
-bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& tempFileName, KorvelXMLType type,
-                                             const String& logPrefix, const std::function<bool (FileOutputStream&)>& writeBody,
-                                             bool durable)
+bool XTaldorControlDevice::XwriteDeviceFile (const File& target, KorvelXMLType type, const String& logPrefix,
+                                             const std::function<bool (FileOutputStream&)>& writeBody, bool durable)
 {
-    const File temp (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + tempFileName);
+    // Beside the target, so that the last step is a rename on one file system: never a copy
+    // that a full disk cuts short after the target was deleted.
+    const File temp (XUtility::XgetTempFileBeside (target));
 
     // The file may hold passwords: its owner's alone from the moment it exists, and a failed
     // write leaves nothing of it behind, nor does a body that throws part way (the exception goes
@@ -451,9 +451,11 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
     if (! durable && ! XUtility::XcheckWholeFile (temp, written))
         return fail ("Error writing footer");
 
-    if (! temp.moveFileTo (target))
-        return fail ("Error copying temp file");
+    // A file that outlives this run reaches the disk before its name does (the replace removes
+    // the temporary file itself when it fails); a working file is only renamed.
     removal.Xkeep();
+    if (durable ? ! XUtility::XreplaceFileWithTemp (temp, target) : ! XUtility::XrenameFileOver (temp, target))
+        return fail ("Error copying temp file");
     return true;
 }
 
@@ -464,7 +466,7 @@ bool XTaldorControlDevice::XsaveTaldorControlDeviceXML (const String& path)
 
 bool XTaldorControlDevice::XsaveTaldorControlDeviceXML (const File& file)
 {
-    if (! XwriteDeviceFile (file, C_panelTempFileName, KorvelXMLTypeControlPanel, "XTaldorControlDevice::XsaveTaldorControlDeviceXML",
+    if (! XwriteDeviceFile (file, KorvelXMLTypeControlPanel, "XTaldorControlDevice::XsaveTaldorControlDeviceXML",
                             [this] (FileOutputStream& stream) { return XupdateXML (&stream, false, false, false); }))
         return false;
 
@@ -474,7 +476,7 @@ bool XTaldorControlDevice::XsaveTaldorControlDeviceXML (const File& file)
 
 bool XTaldorControlDevice::XexportUniversalControlDesign (const File& file)
 {
-    return XwriteDeviceFile (file, C_panelTempFileName, KorvelXMLTypeControlPanel, "XTaldorControlDevice::XexportUniversalControlDesign",
+    return XwriteDeviceFile (file, KorvelXMLTypeControlPanel, "XTaldorControlDevice::XexportUniversalControlDesign",
                              [this] (FileOutputStream& stream) { return XupdateContainerXML (&stream, false, false, false); });
 }
 

@@ -89,8 +89,8 @@ public:
     bool XloadTaldorControlDeviceXML (const String& path);
     // Reads the first TALDOR_CONTROL_DEVICE element under the root; no header check.
     bool XloadTaldorControlDeviceXML (const File& file);
-    // Writes the panel file through "temp_PanelDevice.xml" in the data folder, moved over the
-    // target; the device and its pages are then not modified.
+    // Writes the panel file through "temp_" + its name beside it, renamed over the target; the
+    // device and its pages are then not modified.
     bool XsaveTaldorControlDeviceXML (const String& path);
     bool XsaveTaldorControlDeviceXML (const File& file);
     // The pages alone in the same file frame (no device element).
@@ -163,13 +163,14 @@ public:
     // A working file of a compile or push: the mapped device ID in signed decimal, "temp_" and
     // the name, in the system data folder.
     static File XgetWorkingFile (int64 deviceID, const String& fileName);
-    // Writes a device file: `tempFileName` in the data folder is made anew, its owner's alone
-    // from its creation, filled with the header of `type`, the body and the footer, and moved
-    // over `target`. Each failing step is logged as `logPrefix` + ": Error ..." (creating temp
-    // file, writing header, writing panel XML, writing footer, copying temp file); false then.
-    // A `durable` file reaches the disk before it takes the target's name; any file is written
-    // out, closed and checked whole by its size before the move.
-    static bool XwriteDeviceFile (const File& target, const String& tempFileName, KorvelXMLType type, const String& logPrefix,
+    // Writes a device file: "temp_" + the target's name beside it is made anew, its owner's
+    // alone from its creation, filled with the header of `type`, the body and the footer, and
+    // renamed over `target`. Each failing step is logged as `logPrefix` + ": Error ..." (creating
+    // temp file, writing header, writing panel XML, writing footer, copying temp file); false
+    // then, with the target as it was and no temporary file left. A `durable` file reaches the
+    // disk before it takes the target's name; any file is written out, closed and checked whole
+    // by its size before the rename.
+    static bool XwriteDeviceFile (const File& target, KorvelXMLType type, const String& logPrefix,
                                   const std::function<bool (FileOutputStream&)>& writeBody, bool durable = true);
     // Reads the whole file into the image's panel buffer and hashes it (the hash of these bytes
     // is made when it is first asked for: XCabrelonPanelConfig::XgenerateHashOnDemand); false
@@ -236,7 +237,6 @@ public:
     static const String C_installedDriversTag;      // "INSTALLED_DRIVERS"
     static const String C_dspDevicesTag;            // "DSP_DEVICES"
     static const String C_dspHashTag;               // "DSP_HASH_"
-    static const String C_panelTempFileName;        // "temp_PanelDevice.xml"
     static const String C_pushPanelFileName;        // "TaldorControlDevice.xml"
     static const String C_pushGenericProtocolFileName; // "ControlGenericProtocol.xml"
 

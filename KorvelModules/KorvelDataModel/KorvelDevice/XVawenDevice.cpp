@@ -23,7 +23,6 @@ const String XVawenDevice::C_ctrlPasswordTag (" CTRL_PASSWORD=\"");
 const String XVawenDevice::C_qvdLogoNameTag (" LOGO=\"");
 const String XVawenDevice::C_qvdLogoDataTag (" LOGO_DATA=\"");
 const String XVawenDevice::C_installedDriversTag (" INSTALLED_DRIVERS=\"");
-const String XVawenDevice::C_panelTempFileName ("temp_VawenDevice.xml");
 const String XVawenDevice::C_panelFileName ("VawenDevice.xml");
 const String XVawenDevice::C_genericProtocolFileName ("ControlGenericProtocol.xml");
 
@@ -262,7 +261,7 @@ bool XVawenDevice::XsaveVawenDeviceXML (const String& path)
 bool XVawenDevice::XsaveVawenDeviceXML (const File& file)
 {
     // The controls add their device value ranges: the unit has no definitions of its own.
-    if (! XTaldorControlDevice::XwriteDeviceFile (file, C_panelTempFileName, KorvelXMLTypeVawen, "XVawenDevice::XsaveVawenDeviceXML",
+    if (! XTaldorControlDevice::XwriteDeviceFile (file, KorvelXMLTypeVawen, "XVawenDevice::XsaveVawenDeviceXML",
                                                   [this] (FileOutputStream& stream) { return XupdateXML (&stream, false, true, false); }))
         return false;
 

@@ -96,8 +96,8 @@ public:
     // message 2 for another; the file overload reads the first "VAWEN_DEVICE" under the root.
     bool XloadVawenDeviceXML (const String& path);
     bool XloadVawenDeviceXML (const File& file);
-    // Through "temp_VawenDevice.xml" in the data folder (its owner's alone from its creation),
-    // then moved over the target; the controls add their device value ranges.
+    // Through "temp_" + the name beside the target (its owner's alone from its creation), then
+    // renamed over the target; the controls add their device value ranges.
     bool XsaveVawenDeviceXML (const String& path);
     bool XsaveVawenDeviceXML (const File& file);
 
@@ -123,7 +123,6 @@ public:
     static const String C_qvdLogoNameTag;          // " LOGO=\""
     static const String C_qvdLogoDataTag;          // " LOGO_DATA=\""
     static const String C_installedDriversTag;     // " INSTALLED_DRIVERS=\""
-    static const String C_panelTempFileName;       // "temp_VawenDevice.xml"
     static const String C_panelFileName;           // "VawenDevice.xml"
     static const String C_genericProtocolFileName; // "ControlGenericProtocol.xml"
 

@@ -47,12 +47,8 @@ namespace
         C_dspMessageFIRQuestion = 405,
         C_dspMessageFIRQuestionEnd = 406,
         C_dspMessageFIRNotStored = 407,
-        C_dspMessageFIRImported = 408,
-        C_dspMessageInternalError = 71
+        C_dspMessageFIRImported = 408
     };
-
-    // The module's own code for a value file it could not move into place.
-    constexpr const char* C_dspReplaceErrorCode = "DSP0008";
 }
 
 XGUIDSPModuleComponent::XGUIDSPModuleComponent (XComponent* model)
@@ -320,19 +316,9 @@ void XGUIDSPModuleComponent::xexportValues()
         return;
     settings->lastBrowsedFolder = target.getParentDirectory();
 
-    // The file the user chose is replaced only by a complete new one: the values are written
-    // beside it first and moved over it in one step, so a failed write leaves it as it was.
-    const File temp = target.getSiblingFile (C_valueFileTempPrefix + target.getFileName());
+    // The export writes beside the chosen file and replaces it only by a complete new one.
     String message;
-    bool written = xgetDSPModel()->XexportCurrentValueToFile (temp, message);
-    if (written && ! XUtility::XreplaceFileWithTemp (temp, target))
-    {
-        XLogger::Xlog (XLogLevelError, "XGUIDSPModuleComponent->XperformPopupAction: Cannot replace "
-                                           + target.getFullPathName());
-        message = XLiteral::XgetString (C_dspMessageInternalError) + C_dspReplaceErrorCode + "\n";
-        written = false;
-    }
-    temp.deleteFile();
+    const bool written = xgetDSPModel()->XexportCurrentValueToFile (target, message);
 
     if (written)
         XMessageBox::XshowInfoMessage (XLiteral::XgetString (C_dspMessageExported) + target.getFileName());

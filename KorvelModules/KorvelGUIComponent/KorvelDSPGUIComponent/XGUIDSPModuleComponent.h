@@ -90,8 +90,6 @@ public:
     static constexpr int C_firBytesPerTap = 4;
 
     static constexpr const char* C_valueFilePattern = "*.dspxml";
-    // The work file beside the target while a value file is written.
-    static constexpr const char* C_valueFileTempPrefix = "temp_";
 
     // Size settings of every DSP block.
     static constexpr int C_minimumWidth = 100;

@@ -376,7 +376,7 @@ bool PalvetNetworkConfigScreen::XinstallDesign (const File& file, int position, 
     }
 
     // Every write counts: a design written in part never replaces the running panel.
-    return XTaldorControlDevice::XwriteDeviceFile (panelFile, C_panelTempFileName, KorvelXMLTypeControlPanel, C_installLogPrefix,
+    return XTaldorControlDevice::XwriteDeviceFile (panelFile, KorvelXMLTypeControlPanel, C_installLogPrefix,
                                                    [device] (FileOutputStream& stream) { return device->XupdateXML (&stream, true, false, false); });
 }
 

@@ -76,7 +76,7 @@ public:
     static XmlElement* XfindDesign (const File& file, int position, const String& name, std::unique_ptr<XmlElement>& document);
     static bool XcheckDesignPassword (const File& file, int position, const String& name, const String& typed);
     // Reads the matching design into a controller device and writes it, through the temporary
-    // file "temp_ControlPanelConfig.xml" of the data folder, over `panelFile`. False, with the
+    // file "temp_" + its name beside it, over `panelFile`. False, with the
     // panel file as it was, when the design does not match, the password differs or any write
     // fails.
     static bool XinstallDesign (const File& file, int position, const String& name, const String& typed, const File& panelFile);
@@ -102,7 +102,6 @@ public:
     static constexpr int C_maxDesigns = C_itemsPerProcessor - 1;
     static constexpr const char* C_fetchedFileSuffix = "PalvetConfig.xml";
     static constexpr const char* C_panelFileName = "ControlPanelConfig.xml";
-    static constexpr const char* C_panelTempFileName = "temp_ControlPanelConfig.xml";
     static constexpr const char* C_designTag = "TALDOR_CONTROL_DEVICE";
 
 private:
