@@ -506,8 +506,9 @@ TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandGoes
     EXPECT_EQ (manager->XgetBellaforteDeviceProxy (C_id), nullptr);
 
     // The removal stops the proxy: its request is cut off without the processor's answer, the
-    // command ends, and the proxy is deleted once it has.
-    EXPECT_TRUE (pumpUntil ([&] { manager->XsweepRetiredProxies(); return manager->XgetNumberOfRetiredProxies() == 0; }, C_faultWaitMs));
+    // command ends, and the proxy is deleted once it has, long before the processor answers.
+    EXPECT_TRUE (pumpUntil ([&] { manager->XsweepRetiredProxies(); return manager->XgetNumberOfRetiredProxies() == 0; },
+                            (int) managerstop::C_stopBoundMs));
     release.signal();
 }
 

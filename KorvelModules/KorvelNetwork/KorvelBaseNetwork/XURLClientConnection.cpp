@@ -246,6 +246,14 @@ bool XURLClientConnection::XisRequestThreadRunning() const
 XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
 {
     XOutcome outcome;
+
+    // Stopped work asks nothing more.
+    if (XStopToken::XcurrentIsStopped())
+    {
+        outcome.failure = C_failureStop;
+        return outcome;
+    }
+
     URL url (request.url);
 
     // A post without a body is sent as its bare command: the framework's body upload would copy
