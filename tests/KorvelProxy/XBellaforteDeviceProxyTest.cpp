@@ -525,7 +525,7 @@ TEST (XBellaforteDeviceProxyManager, ItsEndCutsOffAGoingOnlineCheckHeldInItsRequ
         SCOPED_TRACE (rows[index].what);
         BellaforteScope scope;
         RunningBellaforteService running;
-        WaitableEvent listAsked, release;
+        WaitableEvent listAsked, release (true);
         const std::string address = "127.0.0." + std::to_string (40 + index);
         FakeHttpServer processor ([&] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
         {

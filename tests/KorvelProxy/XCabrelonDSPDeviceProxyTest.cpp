@@ -532,12 +532,14 @@ TEST_F (CabrelonDSPDeviceProxyTest, TheManagersEndEndsAGoingOnlineCheckHeldInIts
     for (const auto& row : managerstop::endRows<XCabrelonDeviceProxyManager>())
     {
         SCOPED_TRACE (row.what);
-        std::atomic<bool> held { false };
-        WaitableEvent release;
-        processor.setStall ([&] (const FakeCabrelonProcessor::Request&)
+        // Shared with the stall: a request that took the stall before it was cleared may still
+        // call it after this row, and passes the signalled event at once.
+        const auto held = std::make_shared<std::atomic<bool>> (false);
+        const auto release = std::make_shared<WaitableEvent> (true);
+        processor.setStall ([held, release] (const FakeCabrelonProcessor::Request&)
         {
-            held = true;
-            release.wait (C_faultWaitMs);
+            *held = true;
+            release->wait (C_faultWaitMs);
         });
 
         XCabrelonDeviceProxyManager::XclearInstance();
@@ -545,11 +547,12 @@ TEST_F (CabrelonDSPDeviceProxyTest, TheManagersEndEndsAGoingOnlineCheckHeldInIts
         manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
         manager->XDeviceInfoReceived (C_processorID, &unit, true);   // online: command 6 on a worker
         ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (manager->XgetCabrelonDeviceProxy ((int64) C_processorID)), nullptr);
-        ASSERT_TRUE (korveltest::waitUntil ([&] { return held.load(); }, C_faultWaitMs));
+        const auto unstall = ScopeGuard { [this, release] { processor.setStall ({}); release->signal(); } };
+        ASSERT_TRUE (korveltest::waitUntil ([held] { return held->load(); }, C_faultWaitMs));
 
         const auto end = managerstop::timeEnd (row.end);
         processor.setStall ({});
-        release.signal();
+        release->signal();
         EXPECT_LT (end.ms, managerstop::C_stopBoundMs) << end.log;
         EXPECT_EQ (end.leftAlive, 0) << end.log;
         EXPECT_TRUE (korveltest::waitUntil ([] { auto* pool = XProxyProcessorPool::XgetInstance(); return pool != nullptr && pool->XgetRunningWorkerCount() == 0; },
