@@ -120,6 +120,10 @@ int XTCPClientConnection::xsendRequest (const void* request, unsigned int reques
         return 0;
     }
 
+    // Work stopped while it waited for the connection (another request held it) sends nothing.
+    if (XStopToken::XcurrentIsStopped())
+        return 0;
+
     if (clearPendingInput)
         xclearPendingInput();
 

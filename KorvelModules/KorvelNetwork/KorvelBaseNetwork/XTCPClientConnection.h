@@ -71,8 +71,9 @@ public:
                                       XSecretRange replySecret = {});
 
 private:
-    // The send of an exchange: 1 when it went out, 0 on an inactive connection, -1 when the
-    // send failed (the connection is closed then). Logged as `caller`.
+    // The send of an exchange: 1 when it went out, 0 on an inactive connection or for stopped
+    // work (XStopToken), -1 when the send failed (the connection is closed then). Logged as
+    // `caller`.
     int xsendRequest (const void* request, unsigned int requestLength, bool clearPendingInput, XSecretRange secret,
                       const char* caller);
     // The end of an exchange that got fewer bytes than it waited for: logged, dumped (each with
