@@ -124,7 +124,7 @@ void XBaseProxy::XclearStopRequest() noexcept
 
 bool XBaseProxy::XisStopRequested() const noexcept
 {
-    return stop.XisStopRequested() || XStopToken::XcurrentIsStopped();
+    return stop.XisStopRequested() || XStopToken::XcurrentIsStopped() || Thread::currentThreadShouldExit();
 }
 
 bool XBaseProxy::XwaitUnlessStopped (int milliseconds) const

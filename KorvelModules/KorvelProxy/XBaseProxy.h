@@ -164,8 +164,8 @@ public:
     // stopped too. Requesting only sets a flag and signals: safe under any lock, from any thread.
     void XrequestStop() noexcept;
     void XclearStopRequest() noexcept;
-    // True when a stop was requested or the calling thread's work was stopped (its worker's
-    // pool shuts down, XStopToken::XcurrentIsStopped).
+    // True when a stop was requested, the calling thread's work was stopped (its worker's pool
+    // shuts down, XStopToken::XcurrentIsStopped) or the thread was asked to exit.
     bool XisStopRequested() const noexcept;
     // Waits the time unless a stop is requested before or meanwhile; true when the whole time
     // passed, false (at once) on a stop.

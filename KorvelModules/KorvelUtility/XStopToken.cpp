@@ -88,7 +88,7 @@ bool XStopToken::XcurrentIsStopped() noexcept
         if (scope->token.XisStopRequested())
             return true;
 
-    return Thread::currentThreadShouldExit();
+    return false;
 }
 
 bool XStopToken::XsleepUnlessStopped (int milliseconds)
@@ -100,7 +100,7 @@ bool XStopToken::XsleepUnlessStopped (int milliseconds)
 
     for (;;)
     {
-        if (XcurrentIsStopped())
+        if (XcurrentIsStopped() || Thread::currentThreadShouldExit())
             return false;
 
         const auto left = end - Time::getMillisecondCounterHiRes();

@@ -16,8 +16,9 @@
     (scopes nest; the thread is stopped when any of its open scopes' tokens is). The waits and
     requests deep in the network layer look at the thread's stop without knowing whose work they
     do: XcurrentIsStopped, XsleepUnlessStopped, and, for a call that blocks where no loop can look
-    (an HTTP request), XAbortOnStop, which runs an abort when the stop comes. A thread asked to
-    exit (Thread::signalThreadShouldExit) counts as stopped too. */
+    (an HTTP request), XAbortOnStop, which runs an abort when the stop comes. Work outside every
+    scope is never stopped, so the requests of other threads (services, drivers) keep their own
+    rules; only a sleep also ends when its thread is asked to exit. */
 class XStopToken
 {
 public:
@@ -64,11 +65,10 @@ public:
         JUCE_DECLARE_NON_COPYABLE (XAbortOnStop)
     };
 
-    // True when the calling thread's work was stopped (a token of its open scopes, or the thread
-    // was asked to exit).
+    // True when the calling thread's work was stopped (a token of its open scopes).
     static bool XcurrentIsStopped() noexcept;
-    // Sleeps the time unless the calling thread's work is stopped before or meanwhile; true when
-    // the whole time passed, false (at once) on a stop.
+    // Sleeps the time unless the calling thread's work is stopped, or the thread is asked to
+    // exit, before or meanwhile; true when the whole time passed, false (at once) on a stop.
     static bool XsleepUnlessStopped (int milliseconds);
     // The level a failure of the calling thread's work is logged at: a request of stopped work
     // that ends unanswered is no fault of the peer, so an error becomes an info line then.
