@@ -114,6 +114,20 @@ namespace
             unit->setReply ("Run", "");
         }
 
+        // The unit holds its answer to the first upload until `release` is set; `uploading` says
+        // that upload came.
+        void holdFirstUpload (std::promise<void>& release, std::atomic<bool>& uploading)
+        {
+            auto released = release.get_future().share();
+            answerFirst ([released, &uploading] (const TaldorFrame& request, std::string&)
+            {
+                if (request.command == "UploadFile" && ! uploading.exchange (true))
+                    released.wait_for (std::chrono::seconds (10));
+
+                return false;
+            });
+        }
+
         // The requests of a load that ended, up to its install request when one is expected.
         std::vector<std::string> requestsOfLoad (bool installExpected)
         {
@@ -258,16 +272,8 @@ TEST_F (TaldorFirmwareUploadTest, TwoNetworkLoadsOfOneProxyNeverRunAtOnce)
     const auto firmware = singleImage (KorvelFirmwareTypeTaldor, Xpattern (800, 3));
 
     std::promise<void> release;
-    auto released = release.get_future().share();
     std::atomic<bool> uploading { false };
-
-    answerFirst ([released, &uploading] (const TaldorFrame& request, std::string&)
-    {
-        if (request.command == "UploadFile" && ! uploading.exchange (true))
-            released.wait_for (std::chrono::seconds (10));
-
-        return false;
-    });
+    holdFirstUpload (release, uploading);
 
     auto first = std::async (std::launch::async, [&] { return proxy.xloadDeviceFirmware (firmware.get()); });
     ASSERT_TRUE (waitUntil ([&] { return uploading.load(); }, C_faultWaitMs));
@@ -535,16 +541,8 @@ TEST_F (TaldorFirmwareUploadTest, AStopEndsTheLoadAtItsNextRequest)
     const auto firmware = singleImage (KorvelFirmwareTypeTaldor, Xpattern (800, 3));
 
     std::promise<void> release;
-    auto released = release.get_future().share();
     std::atomic<bool> uploading { false };
-
-    answerFirst ([released, &uploading] (const TaldorFrame& request, std::string&)
-    {
-        if (request.command == "UploadFile" && ! uploading.exchange (true))
-            released.wait_for (std::chrono::seconds (10));
-
-        return false;
-    });
+    holdFirstUpload (release, uploading);
 
     XLogCapture log;
     auto load = std::async (std::launch::async, [&] { return proxy.xloadDeviceFirmware (firmware.get()); });
