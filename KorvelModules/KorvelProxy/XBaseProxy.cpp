@@ -4,7 +4,6 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
-#include <cmath>
 
 const String XBaseProxy::C_actionText[XBaseProxy::C_actionCount] =
 {
@@ -85,8 +84,10 @@ bool XBaseProxy::XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommand
 
     if (mode == XProxyProcessingModeSynchronous)
     {
-        // The handler gets its own copies, as a queued command does.
+        // The handler gets its own copies, as a queued command does, and the requests it makes
+        // end at the proxy's stop, as a queued command's do.
         const XProxyCommandArguments copies (arguments);
+        const XStopToken::XScope scope (stop);
         return XperformRemoteCommand (command, copies);
     }
 
@@ -113,45 +114,23 @@ bool XBaseProxy::XsetProxyOnlineStatus (bool online)
 
 void XBaseProxy::XrequestStop() noexcept
 {
-    stopRequested = true;
-    stopSignal.signal();
+    stop.XrequestStop();
 }
 
 void XBaseProxy::XclearStopRequest() noexcept
 {
-    stopRequested = false;
-    stopSignal.reset();
-
-    // A request that came meanwhile stays.
-    if (stopRequested.load())
-        stopSignal.signal();
+    stop.XclearStop();
 }
 
 bool XBaseProxy::XisStopRequested() const noexcept
 {
-    return stopRequested.load() || Thread::currentThreadShouldExit();
+    return stop.XisStopRequested() || XStopToken::XcurrentIsStopped() || Thread::currentThreadShouldExit();
 }
 
 bool XBaseProxy::XwaitUnlessStopped (int milliseconds) const
 {
-    // A thread's exit request has no event of its own here: a wait on a thread of the framework
-    // looks at it every few milliseconds.
-    constexpr int C_exitLookMs = 20;
-    const bool onThread = Thread::getCurrentThread() != nullptr;
-    const auto end = Time::getMillisecondCounterHiRes() + jmax (0, milliseconds);
-
-    for (;;)
-    {
-        if (XisStopRequested())
-            return false;
-
-        const auto left = end - Time::getMillisecondCounterHiRes();
-
-        if (left <= 0)
-            return true;
-
-        stopSignal.wait ((int) std::ceil (onThread ? jmin ((double) C_exitLookMs, left) : left));
-    }
+    const XStopToken::XScope scope (stop);
+    return XStopToken::XsleepUnlessStopped (milliseconds);
 }
 
 void XBaseProxy::XsendChangedMesssage()

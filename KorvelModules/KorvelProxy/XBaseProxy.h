@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
+#include "KorvelUtility/XStopToken.h"
 #include <array>
 #include <atomic>
 #include <initializer_list>
@@ -163,11 +164,16 @@ public:
     // stopped too. Requesting only sets a flag and signals: safe under any lock, from any thread.
     void XrequestStop() noexcept;
     void XclearStopRequest() noexcept;
-    // True when a stop was requested or the calling thread was asked to exit.
+    // True when a stop was requested, the calling thread's work was stopped (its worker's pool
+    // shuts down, XStopToken::XcurrentIsStopped) or the thread was asked to exit.
     bool XisStopRequested() const noexcept;
     // Waits the time unless a stop is requested before or meanwhile; true when the whole time
     // passed, false (at once) on a stop.
     bool XwaitUnlessStopped (int milliseconds) const;
+    // The token a command of the proxy runs under (XStopToken::XScope, opened by the worker and
+    // by a synchronous command), so that the waits and requests it makes in the services end at
+    // the proxy's stop too.
+    XStopToken& XgetStopToken() const noexcept      { return stop; }
 
     //==============================================================================
     bool XgetProxyOnlineStatus() const noexcept     { return onlineStatus.load(); }
@@ -188,9 +194,7 @@ public:
 
 private:
     std::atomic<bool> onlineStatus { false };
-    std::atomic<bool> stopRequested { false };
-    // Signalled while a stop is requested; the waits look at it.
-    mutable WaitableEvent stopSignal { true };
+    mutable XStopToken stop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XBaseProxy)
 };

@@ -66,10 +66,20 @@ void XProxyProcessor::run()
     }
 }
 
+void XProxyProcessor::XstopCommand()
+{
+    shutDownStop.XrequestStop();
+    signalThreadShouldExit();
+}
+
 void XProxyProcessor::xrunStoredCommand()
 {
     if (proxy == nullptr)
         return;
+
+    // What the command waits for in the services ends at its proxy's stop and at the pool's.
+    const XStopToken::XScope poolScope (shutDownStop);
+    const XStopToken::XScope proxyScope (proxy->XgetStopToken());
 
     proxy->XpreppareProxyObjectForAsyncProcessing();
 

@@ -39,6 +39,10 @@ public:
 
     void run() override;
 
+    // The pool shuts down: the command in hand ends at its next step (its waits and requests in
+    // the services too, XStopToken), and the thread ends after it.
+    void XstopCommand();
+
 private:
     // Runs the stored command: the preparation hook, the command (skipped, logged, when the
     // argument count is above eight), the finishing hook.
@@ -52,6 +56,7 @@ private:
     int idleCount = -1;
     std::atomic<bool> runningFlag { false };
     std::atomic<bool> handedOver { false };
+    XStopToken shutDownStop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XProxyProcessor)
 };

@@ -211,7 +211,7 @@ void XProxyProcessorPoolState::xshutDown()
         // take end at their first.
         for (auto* worker : busy)
             if (worker->XisRunning())
-                worker->signalThreadShouldExit();
+                worker->XstopCommand();
     }
 
     // Running commands may still take what is queued; the lock is held only to look.

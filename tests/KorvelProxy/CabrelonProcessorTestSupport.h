@@ -327,8 +327,6 @@ namespace korveltest
 
             enum Kind { netlistKind = 0, schematicKind = 1, valueKind = 2, thirdPartyKind = 3, presetKindBase = 100 };
 
-            FakeCabrelonDevice device;
-
         private:
             struct Transfer
             {
@@ -499,6 +497,11 @@ namespace korveltest
             std::function<bool (const Request&)> refuse;
             std::function<void (const Request&)> stallBeforeReply;
             std::vector<Request> received;
+
+        public:
+            // Last: made once the state it answers from is, and ended (its connection threads
+            // joined) before that state goes.
+            FakeCabrelonDevice device;
         };
 
         //==============================================================================

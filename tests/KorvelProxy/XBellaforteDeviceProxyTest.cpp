@@ -10,6 +10,8 @@
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelUtility/XUtility.h"
+#include "ManagerStopTestSupport.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -476,7 +478,7 @@ TEST (XBellaforteDeviceProxyManager, AStaleProxyIsRemovedWithoutTheManagerLockHe
     manager->XremoveBellaforteProxyRemovedListener (&listener);
 }
 
-TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandLivesUntilTheCommandEnds)
+TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandGoesOnceItsStopEndedTheCommand)
 {
     BellaforteScope scope;
     RunningBellaforteService running;
@@ -502,9 +504,53 @@ TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandLive
     manager->XsetDeviceProxyOffline ((uint64) C_id);
     EXPECT_TRUE (manager->XremoveOfflineProxy ((uint64) C_id));
     EXPECT_EQ (manager->XgetBellaforteDeviceProxy (C_id), nullptr);
-    manager->XsweepRetiredProxies();
-    EXPECT_EQ (manager->XgetNumberOfRetiredProxies(), 1) << "still running its going-online command";
 
+    // The removal stops the proxy: its request is cut off without the processor's answer, the
+    // command ends, and the proxy is deleted once it has, long before the processor answers.
+    EXPECT_TRUE (pumpUntil ([&] { manager->XsweepRetiredProxies(); return manager->XgetNumberOfRetiredProxies() == 0; },
+                            (int) managerstop::C_stopBoundMs));
     release.signal();
-    EXPECT_TRUE (pumpUntil ([&] { manager->XsweepRetiredProxies(); return manager->XgetNumberOfRetiredProxies() == 0; }, C_faultWaitMs));
+}
+
+// A processor that holds its going-online check's HTTP request (the URL client would wait up to a
+// minute for it): the proxy's stop cuts the request off, so the manager's end takes a moment
+// whether the manager is stopped first or the worker pool ends before it, no proxy is left alive
+// and no worker still runs the check.
+TEST (XBellaforteDeviceProxyManager, ItsEndCutsOffAGoingOnlineCheckHeldInItsRequest)
+{
+    const auto rows = managerstop::endRows<XBellaforteDeviceProxyManager>();
+
+    for (size_t index = 0; index < rows.size(); ++index)
+    {
+        SCOPED_TRACE (rows[index].what);
+        BellaforteScope scope;
+        RunningBellaforteService running;
+        WaitableEvent listAsked, release (true);
+        const std::string address = "127.0.0." + std::to_string (40 + index);
+        FakeHttpServer processor ([&] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
+        {
+            if (request.target == "/dspmodctrllist/0")
+            {
+                listAsked.signal();
+                release.wait (C_faultWaitMs);
+            }
+
+            return { 200, "[]" };
+        }, address, 8000);
+
+        auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+        manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
+        const int64 id = 0x1B2C3D4E40 + (int64) index;
+        auto record = processorRecord ((uint64) id, address.c_str(), "Rack");
+        manager->XDeviceInfoReceived ((uint64) id, record.get(), false);
+        manager->XupdateDeviceOnlineCount ((uint64) id, 0);   // online: command 6 on a worker
+        ASSERT_TRUE (listAsked.wait (C_faultWaitMs));
+
+        const auto end = managerstop::timeEnd (rows[index].end);
+        release.signal();
+        EXPECT_LT (end.ms, managerstop::C_stopBoundMs) << end.log;
+        EXPECT_EQ (end.leftAlive, 0) << end.log;
+        EXPECT_TRUE (pumpUntil ([] { auto* pool = XProxyProcessorPool::XgetInstance(); return pool != nullptr && pool->XgetRunningWorkerCount() == 0; },
+                                C_faultWaitMs));
+    }
 }

@@ -1,5 +1,9 @@
 #include "CabrelonProcessorTestSupport.h"
 #include "KorvelUtility/XLogger.h"
+#include "ManagerStopTestSupport.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
+#include "support/DeviceModelLibrary.h"
 #include "support/TestWaits.h"
 
 #include <thread>
@@ -508,4 +512,50 @@ TEST (CabrelonValueImage, DecodesRecordsInOrder)
     seen.clear();
     EXPECT_TRUE (XCabrelonDSPDeviceProxy::XdecodeCurrentValueImage ((const uint8*) image.data(), image.size(), *emptyFirst, sink, error));
     EXPECT_TRUE (seen.empty());
+}
+
+//==============================================================================
+// A processor that holds the reply to the first request of its going-online check (the TCP client
+// would wait most of a minute for it): the proxy's stop ends the wait, so the manager's end takes
+// a moment whether the manager is stopped first or the worker pool ends before it, no proxy is
+// left alive and no worker still runs the check.
+TEST_F (CabrelonDSPDeviceProxyTest, TheManagersEndEndsAGoingOnlineCheckHeldInItsRequest)
+{
+    holdProject();
+    const DeviceModelLibrary definitions (
+        "<DEFINITION ID=\"246201\" NAME=\"TESTCAB_DSP_MODEL\" BOOT_ID=\"0x6201\" CPU_FW=\"1_0_0\" PROXY_ID=\"300002\" NV_GUI=\"400001\"/>",
+        { { 706201, "TestCab-DSP", "0x6201" } });
+    XCabrelonDeviceID unit;
+    unit.XcopyFromIDObject (&record, false);
+    unit.XsetDeviceModelName ("TestCab-DSP");
+
+    for (const auto& row : managerstop::endRows<XCabrelonDeviceProxyManager>())
+    {
+        SCOPED_TRACE (row.what);
+        // Shared with the stall: a request that took the stall before it was cleared may still
+        // call it after this row, and passes the signalled event at once.
+        const auto held = std::make_shared<std::atomic<bool>> (false);
+        const auto release = std::make_shared<WaitableEvent> (true);
+        processor.setStall ([held, release] (const FakeCabrelonProcessor::Request&)
+        {
+            *held = true;
+            release->wait (C_faultWaitMs);
+        });
+
+        XCabrelonDeviceProxyManager::XclearInstance();
+        auto* manager = XCabrelonDeviceProxyManager::XgetInstance();
+        manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
+        manager->XDeviceInfoReceived (C_processorID, &unit, true);   // online: command 6 on a worker
+        ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (manager->XgetCabrelonDeviceProxy ((int64) C_processorID)), nullptr);
+        const auto unstall = ScopeGuard { [this, release] { processor.setStall ({}); release->signal(); } };
+        ASSERT_TRUE (korveltest::waitUntil ([held] { return held->load(); }, C_faultWaitMs));
+
+        const auto end = managerstop::timeEnd (row.end);
+        processor.setStall ({});
+        release->signal();
+        EXPECT_LT (end.ms, managerstop::C_stopBoundMs) << end.log;
+        EXPECT_EQ (end.leftAlive, 0) << end.log;
+        EXPECT_TRUE (korveltest::waitUntil ([] { auto* pool = XProxyProcessorPool::XgetInstance(); return pool != nullptr && pool->XgetRunningWorkerCount() == 0; },
+                                C_faultWaitMs));
+    }
 }

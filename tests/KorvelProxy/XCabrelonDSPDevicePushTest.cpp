@@ -1,4 +1,5 @@
 #include "CabrelonProcessorTestSupport.h"
+#include "ScriptedProxy.h"
 #include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
@@ -278,21 +279,20 @@ TEST_F (CabrelonDSPDevicePushTest, ASecondPushWithoutACompileSendsNothing)
     EXPECT_TRUE (processor.requests().empty());
 }
 
-// A load the entry cannot queue (the proxies' worker pool is shutting down while a command of
-// the processor waits on it): the processor is still listed, the row 67 line is appended, the
-// Dante step is skipped and no images are held.
+// A load the entry cannot queue (the proxies' worker pool is shutting down while a command that
+// does not look for the stop holds it): the processor is still listed, the row 67 line is
+// appended, the Dante step is skipped and no images are held.
 TEST_F (CabrelonDSPDevicePushTest, ARefusedLoadListsTheProcessorAndSkipsTheDanteStep)
 {
-    // A going-online check runs on a worker; the processor holds its first reply until released.
+    // The processor's own commands end at the pool's stop; this one waits until released.
     std::atomic<bool> holding { false }, released { false };
-    processor.setStall ([&] (const FakeCabrelonProcessor::Request&)
+    ScriptedProxy stuck ([&] (XProxyCommandType, const XProxyCommandArguments&)
     {
-        if (released.load())
-            return;
         holding = true;
         korveltest::waitUntil ([&] { return released.load(); }, C_waitMs);
+        return true;
     });
-    ASSERT_TRUE (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandDeviceOnline, {}));
+    ASSERT_TRUE (stuck.XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandType (1), {}));
     ASSERT_TRUE (korveltest::waitUntil ([&] { return holding.load(); }, C_waitMs));
 
     // The pool's shut-down waits for that command on a thread of its own; meanwhile the pool
@@ -312,7 +312,7 @@ TEST_F (CabrelonDSPDevicePushTest, ARefusedLoadListsTheProcessorAndSkipsTheDante
 
     released = true;
     clearing.join();
-    processor.setStall ({});
+    EXPECT_TRUE (korveltest::waitUntil ([&] { return stuck.finished.load() == 1; }, C_waitMs));
 }
 
 // The push runs on the message thread and only queues the load: with the processor silent (it

@@ -1,4 +1,7 @@
 #include "CabrelonProcessorTestSupport.h"
+#include "KorvelID/XLogCapture.h"
+
+#include <atomic>
 
 // The project load into a Cabrelon DSP processor against a fake processor over real sockets: the
 // order of its steps, what an unchanged project skips, forcing, the progress steps, and the
@@ -233,4 +236,35 @@ TEST_F (CabrelonDSPProjectLoadTest, WrongArgumentsSendNothing)
         EXPECT_FALSE (run (XProxyCommandLoadProject, arguments));
 
     EXPECT_TRUE (processor.requests().empty());
+}
+
+// A stop that comes during the load (its manager left the service) ends it at its next request:
+// nothing more reaches the processor, nothing is logged at error level, and the loading flag and
+// progress are given back. Once the stop is cleared the load runs whole.
+TEST_F (CabrelonDSPProjectLoadTest, AStopEndsTheLoadAtItsNextRequest)
+{
+    processor.setValues (valueImage ({ 1, 2, 3 }));
+    std::atomic<size_t> requestsAtStop { 0 };
+
+    progress.setAction ([&] (bool first, bool)
+    {
+        if (first && ! proxy->XisStopRequested() && proxy->XisDeviceLoadingInProgress())
+        {
+            requestsAtStop = processor.requests().size();
+            proxy->XrequestStop();
+        }
+    });
+
+    XLogCapture log;
+    const bool loaded = load (true);
+    progress.setAction ({});
+    ASSERT_GT (requestsAtStop.load(), 0u);
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (processor.requests().size(), requestsAtStop.load());
+    EXPECT_FALSE (proxy->XisDeviceLoadingInProgress());
+    EXPECT_EQ (proxy->XgetProgressStepCount(), 0);
+    EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+
+    proxy->XclearStopRequest();
+    EXPECT_TRUE (load (true));
 }

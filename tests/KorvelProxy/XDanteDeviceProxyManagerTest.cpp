@@ -4,8 +4,12 @@
 #include "KorvelProxy/XProxyListener.h"
 #include "KorvelID/XDanteDeviceID.h"
 
+#include "support/TestWaits.h"
+
 #include <gtest/gtest.h>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 using namespace korveltest;
 
@@ -265,4 +269,36 @@ TEST (XDanteDeviceProxyManager, ProxiesPastTheBoundAreDeletedUnfiled)
     EXPECT_EQ (scope.manager->XgetDanteDeviceProxy (3), nullptr);
     EXPECT_EQ (log.count ("device proxies filed already"), 2);
     EXPECT_EQ (scope.events.take(), (Events { "added Unit 0", "added Unit 1" }));
+}
+
+// The manager listens to no service, but its stop stops what every filed proxy's commands do, as
+// every manager's does: a command waiting on another thread ends at once. Its start lets them run
+// again, a proxy filed meanwhile included.
+TEST (XDanteDeviceProxyManager, ItsStopStopsTheProxiesCommandsAndItsStartLetsThemRun)
+{
+    ManagerScope scope;
+    scope.manager->XstartService();
+    scope.manager->XaddDanteDeviceProxy (1, "Box", danteProxy ("Box", true));
+    scope.manager->XaddDanteDeviceProxy (2, "Rack", danteProxy ("Rack", true));
+    const auto stopped = [&scope] (int64 id) { return scope.manager->XgetPinnedDanteDeviceProxy (id)->XisStopRequested(); };
+    EXPECT_FALSE (stopped (1));
+    EXPECT_FALSE (stopped (2));
+
+    auto pin = scope.manager->XgetPinnedDanteDeviceProxy (1);
+    std::atomic<bool> waitedWhole { true };
+    std::thread command ([&] { waitedWhole = pin->XwaitUnlessStopped (C_faultWaitMs); });
+    const auto start = Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (scope.manager->XstopService());
+    command.join();
+    EXPECT_LT (Time::getMillisecondCounterHiRes() - start, 2500.0);
+    EXPECT_FALSE (waitedWhole.load());
+    EXPECT_TRUE (stopped (1));
+    EXPECT_TRUE (stopped (2));
+    pin = {};
+
+    scope.manager->XstartService();
+    scope.manager->XaddDanteDeviceProxy (3, "Booth", danteProxy ("Booth", true));
+    EXPECT_FALSE (stopped (1));
+    EXPECT_FALSE (stopped (2));
+    EXPECT_FALSE (stopped (3));
 }

@@ -8,6 +8,8 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
+#include "ManagerStopTestSupport.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +193,35 @@ TEST (XIP232DeviceProxyManager, StoredAdaptersAreOfflineAndOnlyOfflineOnesAreRem
     EXPECT_EQ (scope.events.events().back(), "removed " + std::to_string (C_adapterID));
     EXPECT_FALSE (scope.manager->xremoveDeviceProxy ((int64) C_adapterID));
     EXPECT_TRUE (log.contains ("XIP232DeviceProxyManager::xremoveDeviceProxy: Cannot find IP232 Device Proxy to delete"));
+}
+
+// A configuration whose adapter takes its time (the pause before its discovery stands for a long
+// command): the proxy's stop ends the pause, so the manager's end takes a moment whether the
+// manager is stopped first or the worker pool ends before it, and no proxy is left alive.
+TEST (XIP232DeviceProxyManager, ItsEndEndsAConfigurationInProgress)
+{
+    for (const auto& row : managerstop::endRows<XIP232DeviceProxyManager>())
+    {
+        SCOPED_TRACE (row.what);
+        RunningIP232Service running;
+        XIP232Service::C_settings.configToDiscoveryPauseMs = 20000;
+        FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*adapterRecord()));
+        ManagerScope scope;
+        scope.manager->XstartService();
+        auto record = adapterRecord();
+        scope.manager->XcreateOfflineDeviceProxy (C_adapterID, record.get());
+        auto pin = scope.manager->XgetPinnedIP232DeviceProxy ((int64) C_adapterID);
+        ASSERT_TRUE (pin);
+
+        auto configuration = adapterRecord (19200);
+        ASSERT_TRUE (pin->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) 22, { var (configuration.get()) }));
+        pin = {};
+        ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 1; }, C_faultWaitMs));
+
+        const auto end = managerstop::timeEnd (row.end);
+        EXPECT_LT (end.ms, managerstop::C_stopBoundMs) << end.log;
+        EXPECT_EQ (end.leftAlive, 0) << end.log;
+        EXPECT_TRUE (waitUntil ([] { auto* pool = XProxyProcessorPool::XgetInstance(); return pool != nullptr && pool->XgetRunningWorkerCount() == 0; },
+                                C_faultWaitMs));
+    }
 }

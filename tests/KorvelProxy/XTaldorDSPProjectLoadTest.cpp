@@ -1,4 +1,5 @@
 #include "TaldorProcessorTestSupport.h"
+#include "KorvelID/XLogCapture.h"
 #include "support/TestWaits.h"
 
 #include <thread>
@@ -253,4 +254,74 @@ TEST_F (TaldorDSPProjectLoadTest, AReadBackLeavesARunningLoadsProgress)
     ASSERT_TRUE (waitUntil ([&] { return loaded.load(); }, C_waitMs));
     EXPECT_FALSE (proxy->XisDeviceLoadingInProgress());
     EXPECT_EQ (proxy->XgetProgressStepCount(), 0);
+}
+
+// A stop that comes during the load (its manager left the service) ends it at its next request:
+// nothing more reaches the processor, nothing is logged at error level, the loading flag is given
+// back and the processor's configuration is not marked as failed. Once the stop is cleared the
+// load runs whole.
+TEST_F (TaldorDSPProjectLoadTest, AStopEndsTheLoadAtItsNextRequest)
+{
+    inStep (Project (1));
+    Project project (2, { { 0, 3 }, { 5, 8 } });
+    std::atomic<size_t> stepsAtStop { 0 };
+
+    progress.onReport = [&] (bool started, bool)
+    {
+        if (started && ! proxy->XisStopRequested())
+        {
+            stepsAtStop = processor.steps().size();
+            proxy->XrequestStop();
+        }
+    };
+
+    XLogCapture log;
+    const bool loaded = run (XProxyCommandLoadProjectForced, { var (project.netlist.get()), var (project.schematic.get()),
+                                                               var (project.preset.get()), var (project.thirdParty.get()), false,
+                                                               "Hall DSP", "" });
+    progress.onReport = nullptr;
+    ASSERT_GT (stepsAtStop.load(), 0u);
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (processor.steps().size(), stepsAtStop.load());
+    EXPECT_FALSE (proxy->XisDeviceLoadingInProgress());
+    EXPECT_EQ (proxy->XgetProgressStepCount(), 0);
+    EXPECT_EQ (proxy->XgetDeviceLocalStatusFlag() & KorvelDeviceLocalStatusConfigLoadError, 0u);
+    EXPECT_EQ (XTaldorDSPDeviceProxy::XgetConcurrentProcessing(), 0);
+    EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+
+    proxy->XclearStopRequest();
+    EXPECT_TRUE (proxy->load (project, true));
+}
+
+// A load that waits for a slot of the full gate ends at its proxy's stop, takes no slot and sends
+// nothing.
+TEST_F (TaldorDSPProjectLoadTest, ALoadWaitingForTheGateEndsAtItsProxysStop)
+{
+    inStep (Project (1));
+    Project project (2);
+
+    for (int slot = 0; slot < XTaldorDSPDeviceProxy::C_maxConcurrentLoads; ++slot)
+        XTaldorDSPDeviceProxy::XstartConcurrentProcessing();
+
+    const auto from = processor.steps().size();
+    std::atomic<bool> ended { false }, loaded { true };
+    std::thread loader ([&]
+    {
+        loaded = run (XProxyCommandLoadProject, { var (project.netlist.get()), var (project.schematic.get()), var (project.preset.get()),
+                                                  var (project.thirdParty.get()), false, "Hall DSP", "" });
+        ended = true;
+    });
+
+    proxy->XrequestStop();
+    const bool endedAtTheStop = waitUntil ([&] { return ended.load(); }, 2500);
+
+    for (int slot = 0; slot < XTaldorDSPDeviceProxy::C_maxConcurrentLoads; ++slot)
+        XTaldorDSPDeviceProxy::XreleaseConcurrentProcessing();
+
+    loader.join();
+    EXPECT_TRUE (endedAtTheStop);
+    EXPECT_FALSE (loaded.load());
+    EXPECT_EQ (processor.steps().size(), from);
+    EXPECT_EQ (XTaldorDSPDeviceProxy::XgetConcurrentProcessing(), 0);
+    proxy->XclearStopRequest();
 }

@@ -8,6 +8,7 @@
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelID/XTaldorFirmware.h"
 #include "KorvelID/XTaldorRecoveryFirmware.h"
+#include "KorvelID/XLogCapture.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,20 @@ namespace
             // The install requests get no answer from a unit that restarts.
             unit->setReply ("SetStr", "");
             unit->setReply ("Run", "");
+        }
+
+        // The unit holds its answer to the first upload until `release` is set; `uploading` says
+        // that upload came.
+        void holdFirstUpload (std::promise<void>& release, std::atomic<bool>& uploading)
+        {
+            auto released = release.get_future().share();
+            answerFirst ([released, &uploading] (const TaldorFrame& request, std::string&)
+            {
+                if (request.command == "UploadFile" && ! uploading.exchange (true))
+                    released.wait_for (std::chrono::seconds (10));
+
+                return false;
+            });
         }
 
         // The requests of a load that ended, up to its install request when one is expected.
@@ -257,16 +272,8 @@ TEST_F (TaldorFirmwareUploadTest, TwoNetworkLoadsOfOneProxyNeverRunAtOnce)
     const auto firmware = singleImage (KorvelFirmwareTypeTaldor, Xpattern (800, 3));
 
     std::promise<void> release;
-    auto released = release.get_future().share();
     std::atomic<bool> uploading { false };
-
-    answerFirst ([released, &uploading] (const TaldorFrame& request, std::string&)
-    {
-        if (request.command == "UploadFile" && ! uploading.exchange (true))
-            released.wait_for (std::chrono::seconds (10));
-
-        return false;
-    });
+    holdFirstUpload (release, uploading);
 
     auto first = std::async (std::launch::async, [&] { return proxy.xloadDeviceFirmware (firmware.get()); });
     ASSERT_TRUE (waitUntil ([&] { return uploading.load(); }, C_faultWaitMs));
@@ -522,4 +529,33 @@ TEST_F (TaldorFirmwareUploadTest, WallPlateSendsCPUAndDifferingBoards)
     EXPECT_FALSE (proxy.xloadDeviceFirmware (singleImage (KorvelFirmwareTypeTaldor, Xpattern (64, 9)).get()));
     EXPECT_FALSE (log.contains ("XTaldorQvdIODeviceProxy::xloadDeviceFirmware"));
     EXPECT_TRUE (takeRequests().empty());
+}
+
+// A stop that comes while a part is on its way (the proxy's manager left the service) ends the
+// load at its next request: nothing is read back or installed, nothing is logged at error level
+// and the loading flag is given back. Once the stop is cleared the load runs whole.
+TEST_F (TaldorFirmwareUploadTest, AStopEndsTheLoadAtItsNextRequest)
+{
+    const auto record = unitRecord();
+    XTaldorDeviceProxy proxy (record.get());
+    const auto firmware = singleImage (KorvelFirmwareTypeTaldor, Xpattern (800, 3));
+
+    std::promise<void> release;
+    std::atomic<bool> uploading { false };
+    holdFirstUpload (release, uploading);
+
+    XLogCapture log;
+    auto load = std::async (std::launch::async, [&] { return proxy.xloadDeviceFirmware (firmware.get()); });
+    ASSERT_TRUE (waitUntil ([&] { return uploading.load(); }, C_faultWaitMs));
+    proxy.XrequestStop();
+    release.set_value();
+
+    EXPECT_FALSE (load.get());
+    EXPECT_EQ (requestsOfLoad (false), (std::vector<std::string> { "UploadFile " + C_cpu }));
+    EXPECT_FALSE (proxy.XisDeviceLoadingInProgress());
+    EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+    answerFirst ({});
+
+    proxy.XclearStopRequest();
+    EXPECT_TRUE (proxy.xloadDeviceFirmware (firmware.get()));
 }

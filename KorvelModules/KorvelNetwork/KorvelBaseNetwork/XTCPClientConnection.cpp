@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 namespace
@@ -119,6 +120,10 @@ int XTCPClientConnection::xsendRequest (const void* request, unsigned int reques
         return 0;
     }
 
+    // Work stopped while it waited for the connection (another request held it) sends nothing.
+    if (XStopToken::XcurrentIsStopped())
+        return 0;
+
     if (clearPendingInput)
         xclearPendingInput();
 
@@ -141,6 +146,14 @@ int XTCPClientConnection::xfailReply (const void* request, unsigned int requestL
     replySecret.XdumpMasked ("Byte Read :", reply, received);
     XcloseConnection();
     return (int) received;
+}
+
+int XTCPClientConnection::xstopReply (const char* caller)
+{
+    // The reply may still come: the stream can no longer be framed, so the connection goes.
+    XLogger::Xlog (XLogLevelInfo, String (caller) + ": Stopped while waiting for the remote reply. Connection closed");
+    XcloseConnection();
+    return -1;
 }
 
 int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* replyBuffer,
@@ -179,6 +192,9 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
 
         while (received < replyCapacity && lastReadResult >= 0 && ! complete && waited < settings.replyBudgetMs)
         {
+            if (XStopToken::XcurrentIsStopped())
+                return xstopReply (caller);
+
             lastReadResult = xread (reply + received, (int) (replyCapacity - received), settings.replyWaitStepMs);
 
             if (lastReadResult > 0)
@@ -220,8 +236,10 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
     auto* reply = static_cast<unsigned char*> (replyBuffer);
     unsigned int received = 0;
     int waited = 0;
+    bool stopped = false;
 
-    // Reads until `wanted` bytes are there, the peer closes or the budget is spent.
+    // Reads until `wanted` bytes are there, the peer closes, the budget is spent or the work that
+    // waits is stopped.
     auto fill = [&] (unsigned int wanted)
     {
         const auto kept = (unsigned int) jmin ((size_t) (wanted - received), surplus.getSize());
@@ -235,6 +253,12 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
 
         while (received < wanted && waited < settings.replyBudgetMs)
         {
+            if (XStopToken::XcurrentIsStopped())
+            {
+                stopped = true;
+                break;
+            }
+
             const int count = xread (reply + received, (int) (wanted - received), settings.replyWaitStepMs);
 
             if (count < 0)
@@ -253,7 +277,7 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
     };
 
     if (sizing.headerSize == 0 || sizing.headerSize > replyCapacity || ! sizing.frameSize || ! fill (sizing.headerSize))
-        return xfailReply (request, requestLength, reply, received, secret, replySecret, caller);
+        return stopped ? xstopReply (caller) : xfailReply (request, requestLength, reply, received, secret, replySecret, caller);
 
     const int64 frameSize = sizing.frameSize (reply);
 
@@ -269,5 +293,5 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
     if (fill ((unsigned int) frameSize))
         return (int) received;
 
-    return xfailReply (request, requestLength, reply, received, secret, replySecret, caller);
+    return stopped ? xstopReply (caller) : xfailReply (request, requestLength, reply, received, secret, replySecret, caller);
 }

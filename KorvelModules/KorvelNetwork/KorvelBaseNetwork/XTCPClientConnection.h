@@ -47,7 +47,8 @@ struct XSizedReply
 // One pooled connection of XTCPClient to one remote address and port, counted by reference;
 // a send or an exchange holds its lock throughout, so requests to one target run one after the
 // other. Reply bytes that follow a reply's terminator stay for the next exchange. It runs no
-// thread: each exchange reads its own reply.
+// thread: each exchange reads its own reply, and ends its wait for it (-1, the connection
+// closed) once the work of the thread that waits is stopped (XStopToken).
 class XTCPClientConnection : public XTCPPooledConnection
 {
 public:
@@ -69,14 +70,18 @@ public:
                                       XSecretRange replySecret = {});
 
 private:
-    // The send of an exchange: 1 when it went out, 0 on an inactive connection, -1 when the
-    // send failed (the connection is closed then). Logged as `caller`.
+    // The send of an exchange: 1 when it went out, 0 on an inactive connection or for stopped
+    // work (XStopToken), -1 when the send failed (the connection is closed then). Logged as
+    // `caller`.
     int xsendRequest (const void* request, unsigned int requestLength, bool clearPendingInput, XSecretRange secret,
                       const char* caller);
     // The end of an exchange that got fewer bytes than it waited for: logged, dumped (each with
     // its secret range masked), closed.
     int xfailReply (const void* request, unsigned int requestLength, const unsigned char* reply, unsigned int received,
                     XSecretRange secret, XSecretRange replySecret, const char* caller);
+    // The end of an exchange whose work was stopped (XStopToken) while it waited for the reply:
+    // the connection is closed; -1.
+    int xstopReply (const char* caller);
     void xclearPendingInput();
     // Moves bytes into the reply; with stopAtTerminator the reply ends at the first terminator
     // and what follows is kept for the next exchange. True when the reply is complete by it.

@@ -5,6 +5,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XJSONReader.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <condition_variable>
@@ -17,11 +18,14 @@ namespace
     const String C_failureSize ("size");
     const String C_failureRead ("read");
     const String C_failureTime ("time");
+    const String C_failureStop ("stop");
 
-    // Cancels a stream once its request's time is over: the stream's own time-outs see only a
-    // stall, and its connect and reads block inside the HTTP stack, so the deadline is kept by
-    // a watcher of its own. The watcher only waits for the end of the request or the deadline,
-    // so the end's wait for it is as long as one cancel at most.
+    // Cancels a stream once its request's time is over, or at once when the work of the thread
+    // that makes the request is stopped (XStopToken: a proxy's command whose manager left its
+    // service, a worker whose pool shuts down): the stream's own time-outs see only a stall, and
+    // its connect and reads block inside the HTTP stack, so the deadline is kept by a watcher of
+    // its own. The watcher only waits for the end of the request, the deadline or the stop, so
+    // the end's wait for it is as long as one cancel at most.
     class XStreamDeadline
     {
     public:
@@ -48,6 +52,13 @@ namespace
             return expired;
         }
 
+        // True when the stream was cancelled for a stop rather than its deadline.
+        bool XwasStopped() const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return expired && stopped;
+        }
+
         // Runs a query of the stream's state (its status, error or length) that the cancel must
         // not overlap: the framework's cancel clears the stream's handle under a lock of its own
         // that these queries do not take. The cancel happens under this lock; after it the query
@@ -69,11 +80,24 @@ namespace
         {
             std::unique_lock<std::mutex> guard (lock);
 
-            if (woken.wait_for (guard, std::chrono::milliseconds (jmax (0, budgetMs)), [this] { return finished; }))
+            woken.wait_for (guard, std::chrono::milliseconds (jmax (0, budgetMs)), [this] { return finished || stopped; });
+
+            if (finished)
                 return;
 
             expired = true;
             stream.cancel();
+        }
+
+        // Runs on the stopping thread: only signals the watcher.
+        void xstop()
+        {
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                stopped = true;
+            }
+
+            woken.notify_all();
         }
 
         WebInputStream& stream;
@@ -81,6 +105,8 @@ namespace
         std::condition_variable woken;
         bool finished = false;
         bool expired = false;
+        bool stopped = false;
+        const XStopToken::XAbortOnStop onStop { [this] { xstop(); } };
         std::thread watcher;   // last: it starts once the rest is made
     };
 
@@ -220,6 +246,14 @@ bool XURLClientConnection::XisRequestThreadRunning() const
 XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
 {
     XOutcome outcome;
+
+    // Stopped work asks nothing more.
+    if (XStopToken::XcurrentIsStopped())
+    {
+        outcome.failure = C_failureStop;
+        return outcome;
+    }
+
     URL url (request.url);
 
     // A post without a body is sent as its bare command: the framework's body upload would copy
@@ -245,6 +279,13 @@ XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
     const XStreamDeadline deadline (stream, budgetMs);
     const auto cutOff = [&]
     {
+        if (deadline.XwasStopped())
+        {
+            XLogger::Xlog (XLogLevelInfo, "XURLClientConnection: Request of " + request.url + " cut off: its work was stopped");
+            outcome.failure = C_failureStop;
+            return outcome;
+        }
+
         XLogger::Xlog (XLogLevelError, "XURLClientConnection: Request of " + request.url + " cut off at its deadline of "
                                        + String (budgetMs) + " ms");
         outcome.failure = C_failureTime;
@@ -333,6 +374,8 @@ String XURLClientConnection::xsynchronous (const XRequest& request, const String
             XLogger::XdebugOutput (prefix + " URL called error with status code : " + String (outcome.failureValue));
         else if (outcome.failure == C_failureTime)
             XLogger::XdebugOutput (prefix + " reply not complete within " + String (outcome.failureValue) + " ms");
+        else if (outcome.failure == C_failureStop)
+            XLogger::XdebugOutput (prefix + " stopped before its reply was complete");
         else if (outcome.failure == C_failureSize)
             XLogger::XdebugOutput (prefix + " reply size error : " + String (outcome.failureValue));
         else

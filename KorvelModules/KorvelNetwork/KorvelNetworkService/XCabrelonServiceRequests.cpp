@@ -5,6 +5,7 @@
 #include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 namespace
 {
@@ -21,9 +22,11 @@ namespace
         return sizing;
     }
 
+    // A request of stopped work (XStopToken) that ends unanswered is no fault of the device: its
+    // failure is told at info level.
     void xlog (XLogLevel level, const char* caller, const String& text)
     {
-        XLogger::Xlog (level, "XCabrelonService->" + String (caller) + ": " + text);
+        XLogger::Xlog (XStopToken::XfailureLevel (level), "XCabrelonService->" + String (caller) + ": " + text);
     }
 
     // The frame to send: the request's bytes up to its length (its extended length in the
@@ -115,6 +118,11 @@ bool XCabrelonService::xtcpExchange (XDeviceID* device, XCabrelonMessage* reques
         return false;
     }
 
+    // Stopped work (its proxy's manager left the service, its worker's pool shuts down) sends
+    // nothing more: a long command ends at its next request.
+    if (XStopToken::XcurrentIsStopped())
+        return false;
+
     unsigned char* bytes = nullptr;
     unsigned int length = 0;
 
@@ -158,9 +166,8 @@ bool XCabrelonService::xtcpExchange (XDeviceID* device, XCabrelonMessage* reques
 
             case KorvelCabrelonReplyBusy:
                 xlog (XLogLevelWarning, caller, "Device Busy waiting to retry");
-                Thread::sleep (C_settings.busyResendDelayMs);
 
-                if (--retries < 0)
+                if (! XStopToken::XsleepUnlessStopped (C_settings.busyResendDelayMs) || --retries < 0)
                 {
                     xlog (XLogLevelWarning, caller, "Failed after all retry");
                     return false;
@@ -202,6 +209,9 @@ bool XCabrelonService::xtcpSendCommandWithNoReply (XDeviceID* device, XCabrelonM
         xlog (XLogLevelError, "xtcpSendCommandWithNoReply", "Null device to send to! Operation aborted!");
         return false;
     }
+
+    if (XStopToken::XcurrentIsStopped())
+        return false;
 
     const auto client = xgetTCPClient();
     unsigned char* bytes = nullptr;

@@ -8,6 +8,7 @@
 #include "KorvelNetwork/KorvelIP232Protocol/XIP232ReplyMessage.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 XIP232ServiceSettings XIP232Service::C_settings;
 const String XIP232Service::C_broadcastIP ("255.255.255.255");
@@ -200,8 +201,10 @@ bool XIP232Service::XsendIP232Config (XIP232DeviceID* record)
 
     // The adapter takes the configuration meant for it by its MAC; the discovery brings its new
     // state back as a reply.
-    Thread::sleep (C_settings.configToDiscoveryPauseMs);
-    xsendDiscoveryMessage();
+    // Stopped work (the proxy's manager left its service) skips the discovery and ends at once.
+    if (XStopToken::XsleepUnlessStopped (C_settings.configToDiscoveryPauseMs))
+        xsendDiscoveryMessage();
+
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -31,9 +32,10 @@ namespace
         return XTaldorMessage::XgetSystemTarget (target);
     }
 
+    // A failure of stopped work (XStopToken) is no fault of the device: told at info level.
     void logError (const String& text)
     {
-        XLogger::Xlog (XLogLevelError, text);
+        XLogger::Xlog (XStopToken::XfailureLevel(), text);
     }
 
     void logSendError (const char* sender)

@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <cstring>
@@ -16,9 +17,10 @@ namespace
 
     constexpr size_t C_firstReplySize = 1024;
 
+    // A failure of stopped work (XStopToken) is no fault of the device: told at info level.
     void logError (const String& text)
     {
-        XLogger::Xlog (XLogLevelError, text);
+        XLogger::Xlog (XStopToken::XfailureLevel(), text);
     }
 
     XField number (KorvelSystemTargetID target, int& out)       { XField f { target }; f.number = &out; return f; }

@@ -4,6 +4,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <cstring>
@@ -44,9 +45,10 @@ namespace
     constexpr int C_labelLoadingGroupList = 697;
     constexpr int C_labelLoadingSlotInfo = 832;
 
+    // A failure of stopped work (XStopToken) is no fault of the device: told at info level.
     void logError (const String& text)
     {
-        XLogger::Xlog (XLogLevelError, text);
+        XLogger::Xlog (XStopToken::XfailureLevel(), text);
     }
 
     bool isText (const unsigned char* bytes, uint32 length, const String& text)
@@ -173,6 +175,11 @@ bool XTaldorService::xexchangeForTransfer (XTaldorDeviceID& device, const char* 
     replyLength = 0;
     if (deviceError != nullptr)
         *deviceError = -1;
+
+    // Stopped work (its proxy's manager left the service, its worker's pool shuts down) sends
+    // nothing more: a long command ends at its next request.
+    if (XStopToken::XcurrentIsStopped())
+        return false;
 
     if (! xisKnownPort ((int) device.XgetControlPort(), device.XgetDeviceID(), "XTaldorService->" + String (operation)))
         return false;

@@ -86,16 +86,10 @@ bool XBellaforteDSPDeviceProxy::xgoOnline()
             return true;
         }
 
-        // A stopping worker ends its wait early.
-        if (auto* thread = Thread::getCurrentThread())
-        {
-            if (thread->threadShouldExit() || thread->wait (C_settings.retryPauseMs))
-                break;
-        }
-        else
-        {
-            Thread::sleep (C_settings.retryPauseMs);
-        }
+        // A stopped proxy (its manager left its service, its worker's pool shuts down) ends here:
+        // its request in progress was cut off, and that is no fault of the device.
+        if (! XwaitUnlessStopped (C_settings.retryPauseMs))
+            return false;
     }
 
     XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.");
@@ -115,9 +109,10 @@ bool XBellaforteDSPDeviceProxy::xcheckDSPDeviceOnlineAction()
     var list;
 
     if (record == nullptr || ! XBellaforteService::XgetInstance()->XgetDeviceControlList (record.get(), reply, list)
-        || ! XinterpretDSPControlList (list))
+        || XisStopRequested() || ! XinterpretDSPControlList (list))
     {
-        XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading control list from device.!");
+        if (! XisStopRequested())
+            XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading control list from device.!");
         return false;
     }
 
@@ -138,9 +133,10 @@ bool XBellaforteDSPDeviceProxy::xcheckDSPDeviceOnlineAction()
         schematic = image;
     }
 
-    if (! XupdateAllDSPValueFromNetwork())
+    if (XisStopRequested() || ! XupdateAllDSPValueFromNetwork())
     {
-        XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading or applying Current Value from Device!");
+        if (! XisStopRequested())
+            XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading or applying Current Value from Device!");
         return false;
     }
 

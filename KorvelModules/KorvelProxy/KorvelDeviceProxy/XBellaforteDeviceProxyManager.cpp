@@ -22,13 +22,12 @@ XBellaforteDeviceProxyManager::~XBellaforteDeviceProxyManager()
 
 void XBellaforteDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour)
 {
-    if (membership.XjoinOnce())
-        XBellaforteService::XgetInstance()->XaddDeviceServiceListener (this);
+    filing.XjoinService (membership, [this] { XBellaforteService::XgetInstance()->XaddDeviceServiceListener (this); });
 }
 
 bool XBellaforteDeviceProxyManager::XstopService()
 {
-    return membership.Xleave ([this] { return XBellaforteService::XgetInstance()->XremoveDeviceServiceListener (this); });
+    return filing.XleaveService (membership, [this] { return XBellaforteService::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 XBellaforteDeviceProxy* XBellaforteDeviceProxyManager::XgetBellaforteDeviceProxy (int64 deviceID) const

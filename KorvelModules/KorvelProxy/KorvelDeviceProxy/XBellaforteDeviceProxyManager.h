@@ -39,10 +39,12 @@ public:
     std::shared_ptr<XDeviceID> XgetBellaforteDeviceIDObj (int64 deviceID) const  { return XgetDeviceIDObj (deviceID); }
     bool XgetBellaforteDeviceOnlineStatus (int64 deviceID) const  { return XgetDeviceOnlineStatus (deviceID); }
 
-    // Listens to the Bellaforte service's reports (the behaviour is not used), or stops.
+    // Listens to the Bellaforte service's reports (the behaviour is not used); the filed
+    // proxies' commands run again.
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour);
-    // Leaves the service, waiting for its call of this manager in progress on another thread;
-    // false (logged) when that call outlasted the service's wait.
+    // Leaves the service, waiting for its call of this manager in progress on another thread,
+    // and stops every filed proxy: a command in flight ends at once, its HTTP request in
+    // progress cut off. False (logged) when that call outlasted the service's wait.
     bool XstopService();
 
     void XaddBellaforteProxyAddedListener (XProxyListener* listener)        { filing.addedListeners.Xadd (listener); }

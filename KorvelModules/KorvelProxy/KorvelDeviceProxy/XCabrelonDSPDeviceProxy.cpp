@@ -386,7 +386,10 @@ bool XCabrelonDSPDeviceProxy::xperformOnlineAction()
         if (outcome == XCheckOutcome::skipped)
             return false;
 
-        Thread::sleep (C_settings.onlineRetrySleepMs);
+        // A stopped proxy (its manager left the service) ends here: its request was cut off,
+        // which is no fault of the device.
+        if (! XwaitUnlessStopped (C_settings.onlineRetrySleepMs))
+            return false;
     }
 
     XLogger::Xlog (XLogLevelError, fullRead

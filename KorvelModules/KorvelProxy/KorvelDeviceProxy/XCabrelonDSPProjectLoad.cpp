@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 #include <array>
 
@@ -16,9 +17,11 @@ namespace
 {
     const String C_loadPrefix ("XCabrelonDSPDeviceProxy->xloadDeviceNetlistPresetSchematic: ");
 
+    // A load whose proxy was stopped (its manager left the service) ends at its next request,
+    // which is no fault of the processor: that is told at info level.
     bool xfail (const String& text)
     {
-        XLogger::Xlog (XLogLevelError, C_loadPrefix + text);
+        XLogger::Xlog (XStopToken::XfailureLevel(), C_loadPrefix + text);
         return false;
     }
 }
@@ -28,6 +31,9 @@ bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
                                                                  XDSPKorvel3rdPartyControlConfig* config,
                                                                  const String& name, bool force)
 {
+    // Every request of the load ends at the proxy's stop, however the load was called.
+    const XStopToken::XScope stopScope (XgetStopToken());
+
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
         return xfail ("Null netlist, preset, schematic or config passed in!");
 

@@ -51,13 +51,12 @@ void XCabrelonDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour b
 {
     XCabrelonDSPDeviceProxy::C_proxyBehaviour = behaviour;
 
-    if (membership.XjoinOnce())
-        XCabrelonService::XgetInstance()->XaddDeviceServiceListener (this);
+    filing.XjoinService (membership, [this] { XCabrelonService::XgetInstance()->XaddDeviceServiceListener (this); });
 }
 
 bool XCabrelonDeviceProxyManager::XstopService()
 {
-    return membership.Xleave ([this] { return XCabrelonService::XgetInstance()->XremoveDeviceServiceListener (this); });
+    return filing.XleaveService (membership, [this] { return XCabrelonService::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 //==============================================================================

@@ -85,10 +85,12 @@ public:
 
     //==============================================================================
     // Service: stores the DSP device proxies' going-online behaviour and listens to the Cabrelon
-    // service's device events; the stop stops listening.
+    // service's device events (the filed proxies' commands run again); the stop stops listening.
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour);
-    // Leaves the service, waiting for its call of this manager in progress on another thread;
-    // false (logged) when that call outlasted the service's wait.
+    // Leaves the service, waiting for its call of this manager in progress on another thread,
+    // and stops every filed proxy (XBaseProxy::XrequestStop): a command in flight ends at its
+    // next step or wait, its request in progress too. False (logged) when that call outlasted
+    // the service's wait.
     bool XstopService();
 
     //==============================================================================

@@ -31,9 +31,10 @@ class XDanteDeviceProxyManager : public XDeviceRecordManager<XDanteDeviceProxyMa
 public:
     ~XDanteDeviceProxyManager();
 
-    // Nothing: the manager listens to no service.
-    void XstartService()    {}
-    bool XstopService()     { return true; }
+    // It listens to no service: the start lets its proxies' commands run, the stop stops what
+    // they are doing (as every manager does when it leaves its service).
+    void XstartService()    { filing.XsetStopOfAll (false); }
+    bool XstopService()     { filing.XsetStopOfAll (true); return true; }
 
     void XaddDanteProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }
     void XremoveDanteProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }

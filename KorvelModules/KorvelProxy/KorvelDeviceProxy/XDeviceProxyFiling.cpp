@@ -507,3 +507,19 @@ void XDeviceProxyFiling::XsetStopOfAll (bool stop)
             pin->XclearStopRequest();
     }
 }
+
+void XDeviceProxyFiling::XjoinService (XServiceMembership& membership, const std::function<void()>& add)
+{
+    if (membership.XjoinOnce())
+    {
+        XsetStopOfAll (false);
+        add();
+    }
+}
+
+bool XDeviceProxyFiling::XleaveService (XServiceMembership& membership, const std::function<bool()>& remove)
+{
+    const bool left = membership.Xleave (remove);
+    XsetStopOfAll (true);
+    return left;
+}

@@ -5,6 +5,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XRetiredDeviceProxies.h"
 #include "KorvelProxy/XProxyListener.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelUtility/XLogger.h"
@@ -182,6 +183,13 @@ public:
     // without the lock held while calling them: a manager stops its proxies' commands when it
     // leaves its service and lets them run again when it joins it.
     void XsetStopOfAll (bool stop);
+    // A manager joins its service: its proxies' commands run again, then `add` makes it the
+    // service's listener (once, XServiceMembership::XjoinOnce).
+    void XjoinService (XServiceMembership& membership, const std::function<void()>& add);
+    // A manager leaves its service (`remove`, as XServiceMembership::Xleave) and stops what its
+    // proxies' commands are doing; the service stops after its managers, so nothing waits for a
+    // command that would read from it. The result is Xleave's.
+    bool XleaveService (XServiceMembership& membership, const std::function<bool()>& remove);
     int XgetNumberOfRetired() const                         { return retired.XgetNumberOfRetired(); }
 
 private:

@@ -16,13 +16,12 @@ XIP232DeviceProxyManager::~XIP232DeviceProxyManager()
 
 void XIP232DeviceProxyManager::XstartService()
 {
-    if (membership.XjoinOnce())
-        XIP232Service::XgetInstance()->XaddDeviceServiceListener (this);
+    filing.XjoinService (membership, [this] { XIP232Service::XgetInstance()->XaddDeviceServiceListener (this); });
 }
 
 bool XIP232DeviceProxyManager::XstopService()
 {
-    return membership.Xleave ([this] { return XIP232Service::XgetInstance()->XremoveDeviceServiceListener (this); });
+    return filing.XleaveService (membership, [this] { return XIP232Service::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 XIP232DeviceProxy* XIP232DeviceProxyManager::XgetIP232DeviceProxy (int64 deviceID) const

@@ -32,10 +32,11 @@ class XIP232DeviceProxyManager : public XDeviceRecordManager<XIP232DeviceProxyMa
 public:
     ~XIP232DeviceProxyManager() override;
 
-    // Listens to the IP232 service's reports, or stops listening.
+    // Listens to the IP232 service's reports; the filed proxies' commands run again.
     void XstartService();
-    // Leaves the service, waiting for its call of this manager in progress on another thread;
-    // false (logged) when that call outlasted the service's wait.
+    // Leaves the service, waiting for its call of this manager in progress on another thread,
+    // and stops every filed proxy (a configuration in progress ends its pause at once). False
+    // (logged) when that call outlasted the service's wait.
     bool XstopService();
 
     void XaddIP232ProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }

@@ -218,10 +218,14 @@ void XTaldorDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPTaldorNetli
 //==============================================================================
 // The project-load gate.
 
-void XTaldorDSPDeviceProxy::XstartConcurrentProcessing()
+bool XTaldorDSPDeviceProxy::XstartConcurrentProcessing()
 {
     for (;;)
     {
+        // Stopped work takes no slot and waits for none.
+        if (XStopToken::XcurrentIsStopped())
+            return false;
+
         bool taken = false;
         {
             const ScopedLock gate (C_deviceLoadingLock);
@@ -233,10 +237,13 @@ void XTaldorDSPDeviceProxy::XstartConcurrentProcessing()
             }
         }
 
-        Thread::sleep (C_settings.loadGatePollMs);
+        const bool waited = XStopToken::XsleepUnlessStopped (C_settings.loadGatePollMs);
 
         if (taken)
-            return;
+            return true;
+
+        if (! waited)
+            return false;
     }
 }
 
@@ -928,11 +935,24 @@ bool XTaldorDSPDeviceProxy::xperformProjectLoadCommand (XProxyCommandType comman
     if (netlist == nullptr || schematic == nullptr || preset == nullptr || config == nullptr)
         return false;
 
-    XstartConcurrentProcessing();
+    // A load stopped while it waits for a slot of the gate ends there (its proxy's manager left
+    // the service); that is no load error of the processor.
+    const XStopToken::XScope stopScope (XgetStopToken());
+
+    if (! XstartConcurrentProcessing())
+    {
+        XLogger::Xlog (XLogLevelInfo, C_commandPrefix + "Project load stopped while waiting for the load gate");
+        return false;
+    }
+
     const bool loaded = xloadDeviceNetlistPresetSchematic (netlist, preset, schematic, config, (bool) arguments[4],
                                                            arguments[5].toString(), arguments[6].toString(),
                                                            command == XProxyCommandLoadProjectForced);
     XreleaseConcurrentProcessing();
+
+    // A load cut short by a stop says nothing about the processor's configuration.
+    if (! loaded && XisStopRequested())
+        return false;
 
     XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusConfigLoadError, ! loaded);
     return loaded;

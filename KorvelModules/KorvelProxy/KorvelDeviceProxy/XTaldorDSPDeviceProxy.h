@@ -131,8 +131,9 @@ public:
 
     //==============================================================================
     // The project-load gate of the process: at most C_maxConcurrentLoads at once; the start waits
-    // (polling) as long as it takes, the release never goes below 0.
-    static void XstartConcurrentProcessing();
+    // (polling) as long as it takes unless the calling thread's work is stopped (XStopToken), and
+    // then gives false without a slot; the release never goes below 0.
+    static bool XstartConcurrentProcessing();
     static void XreleaseConcurrentProcessing();
     static int XgetConcurrentProcessing();
 

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XNumberParser.h"
@@ -27,9 +28,11 @@ namespace
     const String C_blankHash (String::repeatedString (" ", 32));
     const String C_deviceDataFolder ("/root/data/");
 
+    // A load whose proxy was stopped (its manager left the service) ends at its next request,
+    // which is no fault of the processor: that is told at info level.
     bool xfail (const String& text)
     {
-        XLogger::Xlog (XLogLevelError, C_loadPrefix + text);
+        XLogger::Xlog (XStopToken::XfailureLevel(), C_loadPrefix + text);
         return false;
     }
 
@@ -47,6 +50,9 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
                                                                bool withPalvetConfig, const String& name,
                                                                const String& projectFileName, bool force)
 {
+    // Every request of the load ends at the proxy's stop, however the load was called.
+    const XStopToken::XScope stopScope (XgetStopToken());
+
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
         return xfail ("Null netlist, preset, schematic or config passed in!");
 

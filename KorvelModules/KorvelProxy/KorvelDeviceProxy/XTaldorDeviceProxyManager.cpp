@@ -30,21 +30,12 @@ void XTaldorDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour beh
     XTaldorDeviceProxy::C_dspProxyBehaviour.store ((int) behaviour);
     XTaldorDeviceProxy::C_taldorDeviceProxyMode.store ((int) mode);
 
-    if (membership.XjoinOnce())
-    {
-        filing.XsetStopOfAll (false);
-        XTaldorService::XgetInstance()->XaddDeviceServiceListener (this);
-    }
+    filing.XjoinService (membership, [this] { XTaldorService::XgetInstance()->XaddDeviceServiceListener (this); });
 }
 
 bool XTaldorDeviceProxyManager::XstopService()
 {
-    const bool left = membership.Xleave ([this] { return XTaldorService::XgetInstance()->XremoveDeviceServiceListener (this); });
-
-    // The service stops after its managers: what the proxies' workers are doing ends now, at
-    // its next step, so that no read reaches the stopped service and nothing waits for them.
-    filing.XsetStopOfAll (true);
-    return left;
+    return filing.XleaveService (membership, [this] { return XTaldorService::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 XTaldorDeviceProxy* XTaldorDeviceProxyManager::XgetTaldorDeviceProxy (int64 deviceID) const

@@ -81,7 +81,7 @@ namespace
 }
 
 //==============================================================================
-bool XTaldorFirmwareUpload::XuploadVerifyAndInstall (const void* owner, XDeviceID& record, const String& prefix,
+bool XTaldorFirmwareUpload::XuploadVerifyAndInstall (const XBaseProxy* owner, XDeviceID& record, const String& prefix,
                                                      const std::vector<XPart>& parts, XLoadState state,
                                                      const std::function<bool()>& install)
 {
@@ -102,10 +102,15 @@ bool XTaldorFirmwareUpload::XuploadVerifyAndInstall (const void* owner, XDeviceI
     state.stepsDone = 0;
     state.loading = true;
 
+    // Each request of the transfers ends at the proxy's stop (the service sends nothing more for
+    // stopped work); a load that ends so is no fault of the unit.
+    const XStopToken::XScope stopScope (owner->XgetStopToken());
+
     const auto fail = [&state] (const String& text)
     {
         state.loading = false;
-        return xfail (text);
+        XLogger::Xlog (XStopToken::XfailureLevel(), text);
+        return false;
     };
 
     auto* service = XTaldorService::XgetInstance();
@@ -136,6 +141,9 @@ bool XTaldorFirmwareUpload::XuploadVerifyAndInstall (const void* owner, XDeviceI
     }
 
     readBacks.clear();
+
+    if (XStopToken::XcurrentIsStopped())
+        return fail (prefix + "stopped before the install");
 
     if (! install())
     {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class XBaseProxy;
 class XDeviceID;
 class XKorvelFirmware;
 class XTaldorFirmware;
@@ -46,8 +47,9 @@ public:
     // `install` (which logs its own failure). The loading flag is set once the transfer starts and
     // cleared on every failure after that; on success it is left for the caller. False, logged
     // with `prefix`, when another network load of `owner` runs, when a transfer fails, when a part
-    // read back differs and when `install` fails.
-    static bool XuploadVerifyAndInstall (const void* owner, XDeviceID& record, const String& prefix,
+    // read back differs and when `install` fails. A stop of `owner` (its manager left its
+    // service) ends the load at its next request, logged at info level.
+    static bool XuploadVerifyAndInstall (const XBaseProxy* owner, XDeviceID& record, const String& prefix,
                                          const std::vector<XPart>& parts, XLoadState state,
                                          const std::function<bool()>& install);
 

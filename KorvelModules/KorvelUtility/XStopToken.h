@@ -1,0 +1,86 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelUtility/XLogger.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+/*  The stop of a piece of work that runs on a thread of its own: a proxy's commands, a worker's
+    current command. Requesting a stop only sets a flag and signals, so it is safe under any lock
+    and from any thread.
+
+    While a scope (XScope) is open on a thread, its token counts as a stop of what that thread does
+    (scopes nest; the thread is stopped when any of its open scopes' tokens is). The waits and
+    requests deep in the network layer look at the thread's stop without knowing whose work they
+    do: XcurrentIsStopped, XsleepUnlessStopped, and, for a call that blocks where no loop can look
+    (an HTTP request), XAbortOnStop, which runs an abort when the stop comes. Work outside every
+    scope is never stopped, so the requests of other threads (services, drivers) keep their own
+    rules; only a sleep also ends when its thread is asked to exit. */
+class XStopToken
+{
+public:
+    XStopToken() = default;
+    ~XStopToken();
+
+    void XrequestStop();
+    void XclearStop();
+    bool XisStopRequested() const noexcept      { return stopped.load(); }
+
+    // Counts the token as a stop of the calling thread's work while it lives.
+    class XScope
+    {
+    public:
+        explicit XScope (XStopToken& token);
+        ~XScope();
+
+    private:
+        friend class XStopToken;
+        XStopToken& token;
+        XScope* outer;
+
+        JUCE_DECLARE_NON_COPYABLE (XScope)
+    };
+
+    // Runs `abort` once when a stop of the calling thread's work is requested while it lives: on
+    // the stopping thread, under the token's lock, so it must only set flags and signal; at once
+    // (on this thread) when the work is stopped already. Once the destructor has returned it never
+    // runs again.
+    class XAbortOnStop
+    {
+    public:
+        explicit XAbortOnStop (std::function<void()> abort);
+        ~XAbortOnStop();
+
+    private:
+        friend class XStopToken;
+        void xfire();
+
+        std::function<void()> abort;
+        std::once_flag fired;
+        std::vector<XStopToken*> tokens;
+
+        JUCE_DECLARE_NON_COPYABLE (XAbortOnStop)
+    };
+
+    // True when the calling thread's work was stopped (a token of its open scopes).
+    static bool XcurrentIsStopped() noexcept;
+    // Sleeps the time unless the calling thread's work is stopped, or the thread is asked to
+    // exit, before or meanwhile; true when the whole time passed, false (at once) on a stop.
+    static bool XsleepUnlessStopped (int milliseconds);
+    // The level a failure of the calling thread's work is logged at: a request of stopped work
+    // that ends unanswered is no fault of the peer, so an error becomes an info line then.
+    static XLogLevel XfailureLevel (XLogLevel level = XLogLevelError) noexcept;
+
+private:
+    void xadd (XAbortOnStop* abort);
+    void xremove (XAbortOnStop* abort);
+
+    std::atomic<bool> stopped { false };
+    std::mutex lock;
+    std::vector<XAbortOnStop*> aborts;   // under lock
+
+    JUCE_DECLARE_NON_COPYABLE (XStopToken)
+};
