@@ -685,10 +685,10 @@ namespace
         // canvas left them room, from the top.
         const auto inputLogic = xcards (*schematic, 33)[0], inputControl = xcards (*schematic, 34)[0];
         ASSERT_TRUE (inputLogic->XisInputCard() && inputControl->XisInputCard());
-        EXPECT_EQ (area (inputLogic), Rectangle<int> (10, 1590, 100, 690));
-        EXPECT_EQ (area (inputControl), Rectangle<int> (10, 2290, 100, 690));
-        EXPECT_EQ (area (xcards (*schematic, 33)[1]), Rectangle<int> (width - 150, 40, 100, 690));
-        EXPECT_EQ (area (xcards (*schematic, 32)[0]), Rectangle<int> (width - 150, 1440, 100, 130));
+        EXPECT_EQ (area (inputLogic).toString(), Rectangle<int> (10, 1590, 100, 690).toString());
+        EXPECT_EQ (area (inputControl).toString(), Rectangle<int> (10, 2290, 100, 690).toString());
+        EXPECT_EQ (area (xcards (*schematic, 33)[1]).toString(), Rectangle<int> (width - 150, 40, 100, 690).toString());
+        EXPECT_EQ (area (xcards (*schematic, 32)[0]).toString(), Rectangle<int> (width - 150, 1440, 100, 130).toString());
         EXPECT_EQ (schematic->XgetContainerHeight(), 2980 + 200);
     }
 

@@ -167,8 +167,9 @@ bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, i
     made.release();
     card->XsetCardSlotNumber ((unsigned int) slot, (unsigned int) jmax (0, points));
     card->XsetComponentPosition (position.x, position.y);
-    // The size it is drawn at, so that the canvas makes room for it before any view is made.
-    card->XsetComponentSize (C_cardWidth, xnewCardHeight (points));
+    // The size it is drawn at (with the points it took), so that the canvas makes room for it
+    // before any view is made.
+    card->XsetComponentSize (C_cardWidth, xnewCardHeight ((int) card->XgetNumberOfPointsPerCard()));
     card->XsetSystemModules (hardwareModule.get(), systemModule.get(), cpuModule.get());
     XaddChild (card);
     return true;
