@@ -37,28 +37,88 @@ def add_points(schematic_element, points):
         schematic_element.add(component(def_id, comp_id, x, y, w, h, name, extra, order))
 
 
+# The layout of the fixed schematics. The points stand in two columns, inputs on the left and
+# outputs on the right, one row of a kind below the other with a gap between them, each as high
+# as its view draws it (a network point's pins lie 10 px apart, the others' 20). A new Taldor
+# processor puts its card modules beside them (XSchematicContainer's card placement): the input
+# cards down from (10, 40), the output cards down from 150 px in from the right edge of the canvas
+# the points give it, 10 px apart; the points leave the room for the input cards. A canvas is its
+# blocks' extent and the title block's 300 x 200 px below and right of them, as the program sizes it.
+POINT_WIDTH = 120
+FIRST_ROW_Y = 80
+ROW_GAP = 40
+WORK_AREA_WIDTH = 1240   # between the two columns of points, for the DSP modules
+CARD_WIDTH = 100
+CARD_COLUMN_X = 10
+CARD_COLUMN_TOP = 40
+CARD_GAP = 10
+CARD_COLUMN_GAP = 50     # between the input cards and the input points
+OUTPUT_CARD_INSET = 150
+TITLE_BLOCK = (300, 200)
+
+# The cards a new Taldor processor puts into its schematic, in each column's order, by their
+# points: the network logic and network control pairs of 64 points and the logic trigger output
+# card of 8.
+TALDOR_INPUT_CARDS = (64, 64)
+TALDOR_OUTPUT_CARDS = (64, 64, 8)
+
+
+def snap_up(value):
+    return (value + 9) // 10 * 10
+
+
+def point_height(channels, network=False):
+    return snap_up(45 + 10 * channels) if network else 40 + 20 * channels
+
+
+def card_column_bottom(points_per_card):
+    return CARD_COLUMN_TOP + sum(snap_up(10 * points + 45) for points in points_per_card) \
+        + CARD_GAP * (len(points_per_card) - 1)
+
+
+def schematic_layout(taldor, rows):
+    """Positions of the points of each row (input height, output height) as (input x, output x,
+    row y) rows, and the canvas width and height."""
+    left = CARD_COLUMN_X + CARD_WIDTH + CARD_COLUMN_GAP if taldor else 40
+    right = left + POINT_WIDTH + WORK_AREA_WIDTH
+    placed, y, bottom = [], FIRST_ROW_Y, 0
+    for in_height, out_height in rows:
+        placed.append((left, right, y))
+        bottom = y + max(in_height, out_height)
+        y = bottom + ROW_GAP
+    extent_x = right + POINT_WIDTH
+    if taldor:
+        extent_x += TITLE_BLOCK[0] - OUTPUT_CARD_INSET + CARD_WIDTH
+        bottom = max(bottom, card_column_bottom(TALDOR_INPUT_CARDS), card_column_bottom(TALDOR_OUTPUT_CARDS))
+    return placed, extent_x + TITLE_BLOCK[0], bottom + TITLE_BLOCK[1]
+
+
 def schematic(resource):
     model, dsp_type, ins, outs, logic_in, logic_out, network = SCHEMATICS[resource]
     taldor = dsp_type == 1
-    el = E("SCHEMATIC", [("DEF_ID", 130005), ("COMP_ID", 1), ("DISPLAY_ORDER", 0), ("WIDTH", 1600),
-                         ("HEIGHT", 1200), ("COMP_COLOR", "black"), ("BORDER_COLOR", "darkslategrey"),
-                         ("TEXT_COLOR", "white"), ("CONTAINER_WIDTH", 1600), ("CONTAINER_HEIGHT", 1200),
+    comp = 10
+    inputs, outputs = (116, 117) if taldor else (3, 4)
+    # Each row: input and output definition, component IDs, names and channel counts.
+    rows = [((inputs, outputs), comp, ("Input", "Output"), (ins, outs), False)]
+    if logic_in:
+        rows.append(((118, 119) if taldor else (73, 74), comp + 2, ("Logic Input", "Logic Output"),
+                     (logic_in, logic_out), False))
+    if network:
+        rows.append(((63, 64), comp + 4, ("Network Input", "Network Output"), (network, network), True))
+    heights = [(point_height(counts[0], net), point_height(counts[1], net)) for _, _, _, counts, net in rows]
+    placed, width, height = schematic_layout(taldor, heights)
+
+    el = E("SCHEMATIC", [("DEF_ID", 130005), ("COMP_ID", 1), ("DISPLAY_ORDER", 0), ("WIDTH", width),
+                         ("HEIGHT", height), ("COMP_COLOR", "black"), ("BORDER_COLOR", "darkslategrey"),
+                         ("TEXT_COLOR", "white"), ("CONTAINER_WIDTH", width), ("CONTAINER_HEIGHT", height),
                          ("NAME", "%s Schematic" % model), ("DSP_TYPE", dsp_type), ("NUM_DSP_CORE", 2 if taldor else 1),
                          ("SAMPLING_RATE", 0), ("MIPS", 0)]
            + [("Memory%d" % n, 0) for n in range(1, 8)]
            + [("AUDIO_IO_BUFFER", 0), ("LOGIC_IO_BUFFER", 0), ("MODEL", model)])
-    comp = 10
-    inputs, outputs = (116, 117) if taldor else (3, 4)
-    points = [(inputs, comp, 40, 80, 120, 40 + 20 * ins, "Input", [("NUM_IN", ins)]),
-              (outputs, comp + 1, 1400, 80, 120, 40 + 20 * outs, "Output", [("NUM_IN", outs)])]
-    if logic_in:
-        points.append((118 if taldor else 73, comp + 2, 40, 600, 120, 40 + 20 * logic_in, "Logic Input",
-                       [("NUM_IN", logic_in)]))
-        points.append((119 if taldor else 74, comp + 3, 1400, 600, 120, 40 + 20 * logic_out, "Logic Output",
-                       [("NUM_IN", logic_out)]))
-    if network:
-        points.append((63, comp + 4, 40, 900, 120, 40 + 10 * network, "Network Input", [("NUM_IN", network)]))
-        points.append((64, comp + 5, 1400, 900, 120, 40 + 10 * network, "Network Output", [("NUM_IN", network)]))
+    points = []
+    for (defs, first_id, names, counts, _), (in_h, out_h), (left, right, y) in zip(rows, heights, placed):
+        points.append((defs[0], first_id, left, y, POINT_WIDTH, in_h, names[0], [("NUM_IN", counts[0])]))
+        points.append((defs[1], first_id + 1, right, y, POINT_WIDTH, out_h, names[1], [("NUM_IN", counts[1])]))
     add_points(el, points)
     fixed = [("CPU_COMP", 65517 if taldor else 65499, 1, "CPU"),
              ("HW_COMP", 65516 if taldor else (65501 if ins > 8 else 65500), 2, "Hardware"),

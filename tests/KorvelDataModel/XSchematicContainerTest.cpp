@@ -647,6 +647,51 @@ namespace
         }
     }
 
+    // A schematic that an older build's template laid out has its points over the input cards'
+    // column: a card placed in it now goes down its column below them, clear of every block, and
+    // the canvas makes room for the cards as they are drawn.
+    TEST_F (XSchematicFixture, NewCardsKeepClearOfThePointsAlreadyInTheirColumn)
+    {
+        const String points[] = {
+            "<COMPONENT DEF_ID=\"116\" COMP_ID=\"10\" DISPLAY_ORDER=\"0\" X=\"40\" Y=\"80\" WIDTH=\"120\" HEIGHT=\"360\" NAME=\"Input\" NUM_IN=\"16\"/>",
+            "<COMPONENT DEF_ID=\"117\" COMP_ID=\"11\" DISPLAY_ORDER=\"1\" X=\"1400\" Y=\"80\" WIDTH=\"120\" HEIGHT=\"360\" NAME=\"Output\" NUM_IN=\"16\"/>",
+            "<COMPONENT DEF_ID=\"118\" COMP_ID=\"12\" DISPLAY_ORDER=\"2\" X=\"40\" Y=\"600\" WIDTH=\"120\" HEIGHT=\"200\" NAME=\"Logic Input\" NUM_IN=\"8\"/>",
+            "<COMPONENT DEF_ID=\"63\" COMP_ID=\"14\" DISPLAY_ORDER=\"3\" X=\"40\" Y=\"900\" WIDTH=\"120\" HEIGHT=\"680\" NAME=\"Network Input\" NUM_IN=\"64\"/>",
+        };
+        auto schematic = xfromElement ("<SCHEMATIC DEF_ID=\"130005\" COMP_ID=\"1\" DSP_TYPE=\"1\" NUM_DSP_CORE=\"2\" CONTAINER_WIDTH=\"1600\" "
+                                       "CONTAINER_HEIGHT=\"1200\">" + StringArray (points, 4).joinIntoString ("") + "</SCHEMATIC>");
+        ASSERT_EQ (schematic->XgetNumberOfChild(), 4);
+        const int width = schematic->XgetContainerWidth();
+
+        ASSERT_TRUE (schematic->XreplaceNetworkCardModuleToSchematic (65511, 33, 64));
+        ASSERT_TRUE (schematic->XreplaceNetworkCardModuleToSchematic (65509, 34, 64));
+        ASSERT_TRUE (schematic->XreplaceCardModuleToSchematic (65520, 32, 8));
+        ASSERT_EQ (xcards (*schematic).size(), 5);
+
+        const auto area = [] (XBaseObject* child)
+        {
+            auto* block = dynamic_cast<XSizableComponent*> (child);
+            return block != nullptr ? Rectangle<int> (block->XgetComponentX(), block->XgetComponentY(), block->XgetComponentWidth(),
+                                                      block->XgetComponentHeight())
+                                    : Rectangle<int>();
+        };
+        const auto& children = schematic->XgetAllChildrenArray();
+        for (int i = 0; i < children.size(); ++i)
+            for (int j = i + 1; j < children.size(); ++j)
+                EXPECT_FALSE (area (children[i]).intersects (area (children[j])))
+                    << area (children[i]).toString() << " over " << area (children[j]).toString();
+
+        // The input cards below the Network Input points, 10 apart; the output cards where the
+        // canvas left them room, from the top.
+        const auto inputLogic = xcards (*schematic, 33)[0], inputControl = xcards (*schematic, 34)[0];
+        ASSERT_TRUE (inputLogic->XisInputCard() && inputControl->XisInputCard());
+        EXPECT_EQ (area (inputLogic).toString(), Rectangle<int> (10, 1590, 100, 690).toString());
+        EXPECT_EQ (area (inputControl).toString(), Rectangle<int> (10, 2290, 100, 690).toString());
+        EXPECT_EQ (area (xcards (*schematic, 33)[1]).toString(), Rectangle<int> (width - 150, 40, 100, 690).toString());
+        EXPECT_EQ (area (xcards (*schematic, 32)[0]).toString(), Rectangle<int> (width - 150, 1440, 100, 130).toString());
+        EXPECT_EQ (schematic->XgetContainerHeight(), 2980 + 200);
+    }
+
     TEST_F (XSchematicFixture, CardOperationsAreRefusedOnFixedIOSchematics)
     {
         XLogCapture log;

@@ -17,6 +17,8 @@ namespace
     constexpr int C_columnGap = 10;
     constexpr int C_inputColumnX = 10;
     constexpr int C_outputColumnInset = 150;
+    // A card module's width on the canvas: the narrowest a module is drawn.
+    constexpr int C_cardWidth = 100;
 
     bool xisOptionSlot (int slot) noexcept      { return slot >= 0 && slot <= C_lastOptionSlot; }
     bool xisNetworkSlot (int slot) noexcept     { return slot == C_danteSlot || slot == C_networkLogicSlot || slot == C_networkControlSlot; }
@@ -36,12 +38,72 @@ namespace
         }
     }
 
-    // How far down a card reaches in its column: its points' height, or its own when larger.
-    int xplacementHeight (const XDSPPhysicalIOCardComponent& card, int points)
+    // The height a card of this many points is drawn at.
+    int xnewCardHeight (int points)
     {
         int height = points * 10 + 45;
         XUtility::XsnapToHigherGrid (height);
-        return jmax (height, card.XgetComponentHeight());
+        return height;
+    }
+
+    // How far down a card reaches in its column: its points' height, or its own when larger.
+    int xplacementHeight (const XDSPPhysicalIOCardComponent& card, int points)
+    {
+        return jmax (xnewCardHeight (points), card.XgetComponentHeight());
+    }
+
+    // A child's area on the canvas, in 64 bits (positions and sizes come from files); a card
+    // as it is drawn at the least, since a card no view has sized yet carries no size of its own.
+    struct XArea
+    {
+        int64 left = 0, top = 0, right = 0, bottom = 0;
+
+        bool isEmpty() const noexcept                   { return right <= left || bottom <= top; }
+        bool intersects (const XArea& other) const noexcept
+        {
+            return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+        }
+    };
+
+    XArea xblockArea (XBaseObject* child)
+    {
+        auto* block = dynamic_cast<XSizableComponent*> (child);
+        if (block == nullptr)
+            return {};
+        int x, y, w, h;
+        block->XgetComponentDimension (x, y, w, h);
+        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child))
+        {
+            w = jmax (w, C_cardWidth);
+            h = xplacementHeight (*card, (int) card->XgetNumberOfPointsPerCard());
+        }
+        return { x, y, (int64) x + w, (int64) y + h };
+    }
+
+    // Moves a new card's place down its column until it lies over no block of the schematic (the
+    // points of its template, modules, cards), each time to just below the block in the way: the
+    // place only moves down, so each block moves it once at most. A place that would pass the
+    // largest position stays where it is.
+    Point<int> xclearOfBlocks (const Array<XBaseObject*>& children, Point<int> place, int height)
+    {
+        for (bool moved = true; moved;)
+        {
+            moved = false;
+            const XArea card { place.x, place.y, (int64) place.x + C_cardWidth, (int64) place.y + height };
+            for (auto* child : children)
+            {
+                const auto block = xblockArea (child);
+                if (block.isEmpty() || ! block.intersects (card))
+                    continue;
+                const int64 below = block.bottom + C_columnGap;
+                if (below + height > std::numeric_limits<int>::max())
+                    return place;
+                place.y = (int) below;
+                moved = true;
+                break;
+            }
+        }
+        return place;
     }
 
     // Where the next card of each column goes, gathered from the cards already there.
@@ -67,32 +129,27 @@ namespace
             }
         }
 
-        // Takes the next place of a column and moves the column's bottom past the card.
-        Point<int> next (bool input, int containerWidth, int height)
+        // Takes the next place of a column clear of the schematic's blocks, and moves the
+        // column's bottom past the card.
+        Point<int> next (bool input, int containerWidth, int height, const Array<XBaseObject*>& children)
         {
             if (input)
             {
-                const Point<int> place (anyInput ? inputX : C_inputColumnX, anyInput ? inputBottom + C_columnGap : C_columnTop);
+                const Point<int> place = xclearOfBlocks (children, { anyInput ? inputX : C_inputColumnX,
+                                                                     anyInput ? inputBottom + C_columnGap : C_columnTop }, height);
                 inputX = place.x;
                 inputBottom = place.y + height;
                 anyInput = true;
                 return place;
             }
-            const Point<int> place (anyOutput ? outputX : containerWidth - C_outputColumnInset,
-                                    anyOutput ? outputBottom + C_columnGap : C_columnTop);
+            const Point<int> place = xclearOfBlocks (children, { anyOutput ? outputX : containerWidth - C_outputColumnInset,
+                                                                 anyOutput ? outputBottom + C_columnGap : C_columnTop }, height);
             outputX = place.x;
             outputBottom = place.y + height;
             anyOutput = true;
             return place;
         }
     };
-
-    int xnewCardHeight (int points)
-    {
-        int height = points * 10 + 45;
-        XUtility::XsnapToHigherGrid (height);
-        return height;
-    }
 }
 
 //==============================================================================
@@ -110,6 +167,9 @@ bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, i
     made.release();
     card->XsetCardSlotNumber ((unsigned int) slot, (unsigned int) jmax (0, points));
     card->XsetComponentPosition (position.x, position.y);
+    // The size it is drawn at (with the points it took), so that the canvas makes room for it
+    // before any view is made.
+    card->XsetComponentSize (C_cardWidth, xnewCardHeight ((int) card->XgetNumberOfPointsPerCard()));
     card->XsetSystemModules (hardwareModule.get(), systemModule.get(), cpuModule.get());
     XaddChild (card);
     return true;
@@ -168,12 +228,12 @@ bool XSchematicContainer::XreplaceCardModuleToSchematic (KorvelObjectID cardModu
 
     const int height = xnewCardHeight (points);
     if (! takesPlace)
-        place = columns.next (input, containerWidth, height);
+        place = columns.next (input, containerWidth, height, XgetAllChildrenArray());
 
     bool placed = xplaceCardModule (cardModuleID, slot, points, place);
     if (placed)
         if (const auto twin = xtwinOf (cardModuleID, false))
-            placed = xplaceCardModule (twin, slot, points, columns.next (false, containerWidth, height));
+            placed = xplaceCardModule (twin, slot, points, columns.next (false, containerWidth, height, XgetAllChildrenArray()));
 
     xreOrderCardModulesInSchematic();
     return placed;
@@ -234,10 +294,10 @@ bool XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KorvelObjectID c
 
     const int height = xnewCardHeight (points);
     const bool input = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (cardModuleID);
-    bool placed = xplaceCardModule (cardModuleID, slot, points, columns.next (input, containerWidth, height));
+    bool placed = xplaceCardModule (cardModuleID, slot, points, columns.next (input, containerWidth, height, XgetAllChildrenArray()));
     if (placed)
         if (const auto twin = xtwinOf (cardModuleID, true))
-            placed = xplaceCardModule (twin, slot, points, columns.next (false, containerWidth, height));
+            placed = xplaceCardModule (twin, slot, points, columns.next (false, containerWidth, height, XgetAllChildrenArray()));
 
     xreOrderCardModulesInSchematic();
     return placed;

@@ -1,0 +1,258 @@
+#include "XPageEditorTestSupport.h"
+#include "BinaryData.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorBaseDevice.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include <map>
+
+/*  A new processor's schematic as the designer opens it: every device model of the designer's
+    tables dropped into a project (its points from the definition, then its default schematic with
+    the card modules the device puts in), opened in its schematic editor in the program's look.
+    Once the views have taken their sizes, no two blocks lie over each other and each lies inside
+    the size the schematic's template states. */
+namespace XDefaultSchematicLayoutTest
+{
+    using XPageEditorTest::XPageEditorFixture;
+
+    constexpr KorvelObjectID C_projectID = 130001;
+
+    XDefinitionLibraryManager& xmanager()    { return *XDefinitionLibraryManager::XgetInstance(); }
+
+    // The template a model's default child is made from, by the name its definition gives.
+    String xchildTemplate (int model)
+    {
+        const auto definition = xmanager().XgetDefinition ((unsigned int) model);
+        if (auto* taldor = dynamic_cast<XTaldorDeviceDefinition*> (definition.get()))
+            return taldor->XgetChildContainerTemplate();
+        if (auto* cabrelon = dynamic_cast<XCabrelonDeviceDefinition*> (definition.get()))
+            return cabrelon->XgetChildContainerTemplate();
+        return {};
+    }
+
+    // The canvas the template's schematic states (empty when the template does not read).
+    Rectangle<int> xstatedSize (const String& templateName)
+    {
+        for (const auto& name : { templateName, XUtility::XconvertFileNameToResourceName (templateName) })
+        {
+            int size = 0;
+            const char* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
+            if (data == nullptr)
+                continue;
+            String error;
+            const auto root = XXMLReader::XparseText (String::fromUTF8 (data, size), error);
+            if (auto* schematic = root != nullptr ? root->getChildByName ("SCHEMATIC") : nullptr)
+                return { schematic->getIntAttribute ("CONTAINER_WIDTH"), schematic->getIntAttribute ("CONTAINER_HEIGHT") };
+        }
+        return {};
+    }
+
+    // Every device model of the designer's tables, in ID order.
+    Array<int> xmodels()
+    {
+        Array<int> models = xmanager().XgetDefinitionIDList (KorvelDefintionLibraryTaldorDevice);
+        models.addArray (xmanager().XgetDefinitionIDList (KorvelDefintionLibraryCabrelonDevice));
+        models.sort();
+        return models;
+    }
+
+    struct XBlock
+    {
+        String name;
+        Rectangle<int> area;
+        bool card = false;
+    };
+
+    class XDefaultSchematicTest : public XPageEditorFixture
+    {
+    protected:
+        // A model made in the project with its default child, as the designer drops one (its
+        // points from the definition first); null when the factory makes no device of it.
+        std::unique_ptr<XBaseObject> xdrop (int model)
+        {
+            if (project == nullptr)
+                project = &xmakeModel<XProjectContainer> (C_projectID);
+            std::unique_ptr<XBaseObject> device (XBaseObject::XcreateObject ((KorvelObjectID) model, project, nullptr));
+            if (auto* taldor = dynamic_cast<XTaldorBaseDevice*> (device.get()))
+                taldor->XreConstructIOPointsFromDefinition();
+            if (auto* container = dynamic_cast<XBaseContainer*> (device.get()); container != nullptr && container->XgetNumberOfChild() == 0)
+                container->XcreateDefaultChild();
+            return device;
+        }
+
+        // The device's schematic, when its first child is one.
+        static XSchematicContainer* xschematicOf (XBaseObject& device)
+        {
+            auto* container = dynamic_cast<XBaseContainer*> (&device);
+            return container != nullptr ? dynamic_cast<XSchematicContainer*> (container->XgetAllChildrenArray()[0]) : nullptr;
+        }
+
+        // The schematic editor the device opens for its schematic, its views built at the
+        // schematic's size in the fixture's window.
+        XSchematicEditor& xopen (XBaseObject& device, Component* host = nullptr)
+        {
+            KorvelEditingPanelType panelType {};
+            Array<XBaseObject*> made;
+            auto* container = dynamic_cast<XBaseContainer*> (&device);
+            if (container == nullptr || ! container->XcreateObjectEditor (nullptr, panelType, made) || made.size() != 1)
+            {
+                for (auto* each : made)
+                    delete each;
+                throw std::runtime_error ("the device made no editor");
+            }
+            return xshowEditor<XSchematicEditor> (made.getFirst(), host);
+        }
+
+        // The blocks of the schematic where its editor shows them; a child the editor shows no
+        // view of is a fault of its own.
+        static std::vector<XBlock> xblocks (XSchematicContainer& schematic, XBaseEditor& editor, StringArray& faults)
+        {
+            std::vector<XBlock> blocks;
+            for (auto* child : schematic.XgetAllChildrenArray())
+            {
+                auto* model = dynamic_cast<XSizableComponent*> (child);
+                if (model == nullptr)
+                    continue;
+                auto* named = dynamic_cast<XNamedComponent*> (child);
+                const String name = named != nullptr ? named->XgetComponentName() : String ("?");
+                auto* view = dynamic_cast<Component*> (editor.XgetChildComponent (model->XgetComponentID()));
+                if (view == nullptr)
+                {
+                    faults.add (name + " has no view");
+                    continue;
+                }
+                blocks.push_back ({ name, view->getBounds(), dynamic_cast<XDSPPhysicalIOCardComponent*> (child) != nullptr });
+            }
+            return blocks;
+        }
+
+        // What is wrong with the layout: blocks over each other or outside the stated canvas.
+        static StringArray xlayoutFaults (const std::vector<XBlock>& blocks, Rectangle<int> stated)
+        {
+            StringArray faults;
+            for (size_t i = 0; i < blocks.size(); ++i)
+            {
+                if (! stated.contains (blocks[i].area))
+                    faults.add (blocks[i].name + " " + blocks[i].area.toString() + " outside the stated size");
+                for (size_t j = i + 1; j < blocks.size(); ++j)
+                    if (blocks[i].area.intersects (blocks[j].area))
+                        faults.add (blocks[i].name + " " + blocks[i].area.toString() + " over " + blocks[j].name + " "
+                                    + blocks[j].area.toString());
+            }
+            return faults;
+        }
+
+        XProjectContainer* project = nullptr;
+    };
+
+    TEST_F (XDefaultSchematicTest, EveryModelsNewSchematicKeepsItsBlocksApartAndInsideItsStatedSize)
+    {
+        const auto models = xmodels();
+        ASSERT_EQ (models.size(), 523 + 239);
+
+        // Each fault once, with the models that show it.
+        std::map<String, StringArray> faults;
+        int schematics = 0, cards = 0;
+        for (int id : models)
+        {
+            auto device = xdrop (id);
+            auto* schematic = device != nullptr ? xschematicOf (*device) : nullptr;
+            if (schematic == nullptr)
+                continue;
+            ++schematics;
+
+            const String name = xchildTemplate (id);
+            const auto stated = xstatedSize (name);
+            const String where = name + " (" + String (stated.getWidth()) + " x " + String (stated.getHeight()) + "): ";
+            auto& editor = xopen (*device);
+            StringArray found;
+            const auto blocks = xblocks (*schematic, editor, found);
+            found.addArray (xlayoutFaults (blocks, stated));
+            for (const auto& block : blocks)
+                cards += block.card ? 1 : 0;
+            for (const auto& fault : found)
+                faults[where + fault].add (String (id));
+
+            editors.pop_back();
+        }
+
+        EXPECT_GT (schematics, 250);
+        EXPECT_GT (cards, 100);
+        StringArray lines;
+        for (const auto& [fault, byModels] : faults)
+            lines.add (fault + " (" + String (byModels.size()) + " models: " + byModels.joinIntoString (" ").substring (0, 48) + ")");
+        EXPECT_TRUE (lines.isEmpty()) << lines.size() << " faults:\n" << lines.joinIntoString ("\n");
+    }
+
+    // One model of each template, its new schematic opened in the editor in a window of the
+    // display: every block is drawn whole, no pixel of its own (title, pins, body) covered by
+    // another block. The editor's whole canvas and the part the window shows go to the test
+    // output folder as <template>.png and <template>-screen.png.
+    TEST_F (XDefaultSchematicTest, EachKindOfNewSchematicShowsEveryBlockWhole)
+    {
+        std::map<String, int> kinds;
+        for (int id : xmodels())
+        {
+            const String name = xchildTemplate (id);
+            if (kinds.count (name) != 0)
+                continue;
+            auto device = xdrop (id);
+            if (device != nullptr && xschematicOf (*device) != nullptr)
+                kinds[name] = id;
+        }
+        ASSERT_EQ (kinds.size(), 18u);
+
+        auto& host = xwindow ({ 0, 0, 1280, 800 });
+        for (const auto& [name, id] : kinds)
+        {
+            SCOPED_TRACE (name + " (model " + String (id) + ")");
+            auto device = xdrop (id);
+            auto* schematic = xschematicOf (*device);
+            ASSERT_NE (schematic, nullptr);
+            auto& editor = xopen (*device, &host);
+            GuiTestSupport::pumpMessages (50);
+
+            const auto canvas = GuiTestSupport::snapshot (editor);
+            ASSERT_EQ (canvas.getWidth(), schematic->XgetContainerWidth());
+            const auto pictures = GuiTestSupport::outputFolder();
+            FileOutputStream out (pictures.getChildFile (name + ".png"));
+            ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+            EXPECT_TRUE (PNGImageFormat().writeImageToStream (canvas, out));
+            EXPECT_TRUE (GuiTestSupport::screenshot (name + "-screen").existsAsFile());
+
+            int blocks = 0;
+            for (auto* child : schematic->XgetAllChildrenArray())
+            {
+                auto* model = dynamic_cast<XNamedComponent*> (child);
+                auto* view = model != nullptr ? dynamic_cast<Component*> (editor.XgetChildComponent (model->XgetComponentID())) : nullptr;
+                if (view == nullptr)
+                    continue;
+                ++blocks;
+                // Where the view draws opaque pixels of its own, the canvas shows them.
+                const auto own = view->createComponentSnapshot (view->getLocalBounds(), true, 1.0f);
+                const auto at = editor.getLocalPoint (view, Point<int>());
+                int drawn = 0, covered = 0;
+                for (int y = 0; y < own.getHeight(); ++y)
+                    for (int x = 0; x < own.getWidth(); ++x)
+                    {
+                        const auto pixel = own.getPixelAt (x, y);
+                        if (pixel.getAlpha() != 255)
+                            continue;
+                        ++drawn;
+                        if (! XEditorTest::XEditorFixture::xsameColour (pixel.getARGB(), GuiTestSupport::pixelAt (canvas, at.x + x, at.y + y)))
+                            ++covered;
+                    }
+                EXPECT_GT (drawn, view->getWidth() * view->getHeight() / 2) << model->XgetComponentName();
+                EXPECT_EQ (covered, 0) << model->XgetComponentName() << " at " << view->getBounds().toString() << ": " << covered
+                                       << " of its " << drawn << " pixels covered";
+            }
+            EXPECT_EQ (blocks, schematic->XgetNumberOfChild());
+            editors.pop_back();
+        }
+    }
+}
