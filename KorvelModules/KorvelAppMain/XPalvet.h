@@ -186,6 +186,8 @@ private:
     int xsearchNextUnlockedPage (int first) const;
     // The netlist check of the housekeeping and what it compares.
     void xcheckServedNetlists();
+    // A warning up or posted has nothing left to say: taken down, or not shown.
+    void xwithdrawNetlistWarning();
     StringArray xservedNetlists (const Array<int64>& deviceIDs, int count) const;
     bool xservedNetlistsChanged() const;
     bool xisPageUnlocked (int page) const;

@@ -75,14 +75,22 @@ bool XPalvet::XloadControlPanelFromConfig()
     if (menuBar != nullptr)
         menuBar->XshowScreenButton (false);
 
+    // A load that leaves no panel leaves nothing to check: a netlist warning about the panel
+    // before it goes (a designer's "/Dev/ClearData" while it is up).
     const String path = XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + C_panelFileName;
     if (! File (path).existsAsFile())
+    {
+        xwithdrawNetlistWarning();
         return false;
+    }
 
     std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject ((KorvelObjectID) C_controlDeviceObjectID, nullptr, nullptr));
     controlDevice.reset (dynamic_cast<XTaldorControlDevice*> (created.get()));
     if (controlDevice == nullptr)
+    {
+        xwithdrawNetlistWarning();
         return false;
+    }
     created.release();
     controlDevice->XsetAutoMapToPhysicalDevice (false);
 
@@ -315,13 +323,8 @@ void XPalvet::xcheckServedNetlists()
     String message;
     if (XvalidateDSPDeviceConfig (controlDevice->XgetTaldorDSPDeviceList(), controlDevice->XgetTaldorDSPNetlistHashList(), message))
     {
-        // No settled processor differs (any more): a warning still up has nothing left to say.
-        netlistWarningWanted = false;
-        if (netlistWarningUp)
-        {
-            XMessageBox::XwithdrawWarningMessage (netlistWarning);
-            netlistWarningWithdrawn = true;
-        }
+        // No settled processor differs (any more).
+        xwithdrawNetlistWarning();
         return;
     }
 
@@ -359,6 +362,16 @@ void XPalvet::xcheckServedNetlists()
             root->xcheckServedNetlists();
         }
     });
+}
+
+void XPalvet::xwithdrawNetlistWarning()
+{
+    netlistWarningWanted = false;
+    if (netlistWarningUp)
+    {
+        XMessageBox::XwithdrawWarningMessage (netlistWarning);
+        netlistWarningWithdrawn = true;
+    }
 }
 
 //==============================================================================

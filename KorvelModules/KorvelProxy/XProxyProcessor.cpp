@@ -3,18 +3,41 @@
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelUtility/XLogger.h"
 
+void XProxyProcessorWake::xsignal()
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        signalled = true;
+    }
+    woken.notify_one();
+}
+
+void XProxyProcessorWake::xwait()
+{
+    std::unique_lock<std::mutex> guard (lock);
+    woken.wait (guard, [this] { return signalled; });
+    signalled = false;
+}
+
+//==============================================================================
 XProxyProcessor::XProxyProcessor (std::shared_ptr<XProxyProcessorPoolState> owningPool)
     : Thread ("Proxy_Processor"),
       pool (std::move (owningPool))
 {
+    addListener (this);
 }
 
 XProxyProcessor::~XProxyProcessor()
 {
     // The pool deletes a worker only after its thread has ended; this never waits in practice.
     signalThreadShouldExit();
-    notify();
     stopThread (-1);
+    removeListener (this);
+}
+
+void XProxyProcessor::exitSignalSent()
+{
+    wake->xsignal();
 }
 
 void XProxyProcessor::XsetProcessorParam (XBaseProxy* proxyToUse, XProxyCommandType commandToRun,
@@ -31,10 +54,10 @@ bool XProxyProcessor::XcheckIdleTimeout (int milliseconds) noexcept
     return idleCount <= 0;
 }
 
-void XProxyProcessor::xhandOver()
+std::shared_ptr<XProxyProcessorWake> XProxyProcessor::xhandOver()
 {
     handedOver = true;
-    notify();
+    return wake;
 }
 
 void XProxyProcessor::xreleaseHandOver() noexcept
@@ -62,7 +85,7 @@ void XProxyProcessor::run()
         if (threadShouldExit())
             break;
 
-        wait (-1);
+        wake->xwait();
     }
 }
 

@@ -3,9 +3,27 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/XBaseProxy.h"
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class XProxyProcessorPoolState;
+
+// How a free worker is woken: the flag is set under a lock of its own and the waiting thread is
+// woken after that lock is let go, so a thread woken on the waker's own core, which takes that
+// core at once, finds no lock held. A wake given before the wait is kept for it.
+class XProxyProcessorWake
+{
+public:
+    void xsignal();
+    // Returns once signalled, and takes the signal.
+    void xwait();
+
+private:
+    std::mutex lock;
+    std::condition_variable woken;
+    bool signalled = false;     // under lock
+};
 
 // One worker of the proxy worker pool: a thread that carries out one command of one proxy at a
 // time. Its thread lives as long as the worker: after a command it asks the pool for the next
@@ -14,7 +32,8 @@ class XProxyProcessorPoolState;
 //
 // The pool writes the command into the worker (XsetProcessorParam) only while the worker has
 // none, under the pool's lock; the worker reads it only after it was handed over.
-class XProxyProcessor : public Thread
+class XProxyProcessor : public Thread,
+                        private Thread::Listener
 {
 public:
     explicit XProxyProcessor (std::shared_ptr<XProxyProcessorPoolState> pool);
@@ -33,8 +52,12 @@ public:
     bool XisRunning() const noexcept                    { return runningFlag; }
 
     // Hands the stored command to the thread, and takes the hand-over back once the worker is
-    // free again (both with the pool's lock held).
-    void xhandOver();
+    // free again (both with the pool's lock held). The thread is woken through the wake that
+    // xhandOver gives, once the pool's lock is let go: a waker that loses its core to the worker
+    // it woke would otherwise make the worker wait for that lock until the waker runs again.
+    // The wake is shared, so that waking a worker deleted meanwhile (its command ended and its
+    // pool stopped before the wake came) touches no freed memory.
+    std::shared_ptr<XProxyProcessorWake> xhandOver();
     void xreleaseHandOver() noexcept;
 
     void run() override;
@@ -47,6 +70,8 @@ private:
     // Runs the stored command: the preparation hook, the command (skipped, logged, when the
     // argument count is above eight), the finishing hook.
     void xrunStoredCommand();
+    // A stop (signalThreadShouldExit, from wherever it comes) wakes the free worker's wait.
+    void exitSignalSent() override;
 
     std::shared_ptr<XProxyProcessorPoolState> pool;
 
@@ -57,6 +82,7 @@ private:
     std::atomic<bool> runningFlag { false };
     std::atomic<bool> handedOver { false };
     XStopToken shutDownStop;
+    const std::shared_ptr<XProxyProcessorWake> wake = std::make_shared<XProxyProcessorWake>();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XProxyProcessor)
 };

@@ -108,32 +108,38 @@ bool XProxyProcessorPoolState::xqueueCommand (XBaseProxy* proxy, XProxyCommandTy
         return false;
     }
 
-    const ScopedLock guard (lock);
-
-    if (closing)
+    std::shared_ptr<XProxyProcessorWake> wake;
     {
-        XLogger::Xlog (XLogLevelError, "XProxyProcessorPool->XqueueCommand: The pool is shutting down. Command "
-                                       + String ((int) command) + " refused.");
-        return false;
+        const ScopedLock guard (lock);
+
+        if (closing)
+        {
+            XLogger::Xlog (XLogLevelError, "XProxyProcessorPool->XqueueCommand: The pool is shutting down. Command "
+                                           + String ((int) command) + " refused.");
+            return false;
+        }
+
+        auto* worker = xfindFreeWorker();
+
+        if (worker == nullptr && busy.isEmpty() && idle.isEmpty())
+            return false;  // no worker at all would ever take it from the queue
+
+        // Before the command can start, so that the proxy is pinned for as long as it waits.
+        proxy->XcommandQueued();
+
+        if (worker == nullptr)
+        {
+            queue.push_back ({ proxy, command, arguments });
+            return true;
+        }
+
+        worker->XsetProcessorParam (proxy, command, arguments);
+        worker->XsetRunning (true);
+        wake = worker->xhandOver();
     }
 
-    auto* worker = xfindFreeWorker();
-
-    if (worker == nullptr && busy.isEmpty() && idle.isEmpty())
-        return false;  // no worker at all would ever take it from the queue
-
-    // Before the command can start, so that the proxy is pinned for as long as it waits.
-    proxy->XcommandQueued();
-
-    if (worker == nullptr)
-    {
-        queue.push_back ({ proxy, command, arguments });
-        return true;
-    }
-
-    worker->XsetProcessorParam (proxy, command, arguments);
-    worker->XsetRunning (true);
-    worker->xhandOver();
+    // The worker may already have run the command and been deleted by now; its wake lives on.
+    wake->xsignal();
     return true;
 }
 

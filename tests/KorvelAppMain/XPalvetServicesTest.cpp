@@ -15,6 +15,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "XPalvetFixture.h"
 #include "support/DesignerCommands.h"
@@ -649,6 +650,73 @@ namespace
         GuiTestSupport::pumpMessages (100);
         EXPECT_EQ (boxes.texts, StringArray (warning));
         EXPECT_EQ (boxes.withdrawn, StringArray (warning));
+    }
+
+    // The netlist warning is up, the program's own box over the controller on the display, when a
+    // designer clears the controller's data ("/Dev/ClearData" on the control port: the panel file
+    // deleted, then the reload). The reload leaves no panel, and with it the warning goes: the
+    // controller shows its error screen, with no box left about a panel it no longer has.
+    TEST_F (XPalvetServicesFixture, ANetlistWarningUpWhenTheDataIsClearedGoesWithThePanel)
+    {
+        PALVET_REQUIRE_DISPLAY();
+        ASSERT_TRUE (PeerNetwork::available());
+        // Online, with no hash the panel's could match: the check warns.
+        auto* processor = startServingProxyOnly (0x001C2B3A4963, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        ASSERT_NE (processor, nullptr);
+        root->setTopLeftPosition (0, 0);
+        root->addToDesktop (0);
+        XMessageBox::XsetResponder (nullptr);
+        const ScopeGuard closeBoxes { [] { GuiTestSupport::closeModalComponents(); } };
+        const int timeOutsBefore = GuiTestSupport::modalTimeOuts();
+
+        bool cleared = false, reloaded = false;
+        String title;
+        Rectangle<int> boxArea;
+        Image during;
+        GuiTestSupport::whenModal ([&] (Component& modal)
+        {
+            auto* box = dynamic_cast<AlertWindow*> (&modal);
+            if (box == nullptr || ! box->isShowing() || ! root->XisNetlistWarningUp())
+                return false;
+            title = box->getName();
+            boxArea = box->getScreenBounds();
+            during = GuiTestSupport::loadScreenshot (GuiTestSupport::screenshot ("palvet-netlist-warning-before-clear-data"));
+
+            korveltest::FakeTaldorDesigner designer (true, 0);
+            cleared = korveltest::DesignerCommands::isOk (
+                korveltest::DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/ClearData"));
+            if (cleared && GuiTestSupport::pumpUntil ([&] { return root->XgetTimerEvent() == 4; }, C_waitMs))
+            {
+                root->timerCallback();
+                reloaded = root->XgetTimerEvent() == 8;
+            }
+            return true;
+        });
+
+        root->timerCallback();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return reloaded && ! root->XisNetlistWarningUp(); }, 2 * C_waitMs))
+            << "cleared " << (int) cleared << ", reloaded " << (int) reloaded;
+        EXPECT_EQ (GuiTestSupport::modalTimeOuts(), timeOutsBefore)
+            << "the warning stayed up over the controller without a panel until the watchdog ended it";
+        EXPECT_EQ (title, XLabelText::XgetLabel (341));
+        EXPECT_EQ (root->XgetControlDevice(), nullptr);
+        EXPECT_TRUE (root->XisPanelLoadFailed());
+
+        // On the display: the box in front of the page before, the error screen after (label 950
+        // in the title colour under the alert image), and no box where it stood.
+        const Image after = GuiTestSupport::loadScreenshot (GuiTestSupport::screenshot ("palvet-netlist-warning-after-clear-data"));
+        ASSERT_TRUE (during.isValid() && after.isValid());
+        ASSERT_FALSE (boxArea.isEmpty());
+        const auto inside = boxArea.getCentre().withY (boxArea.getY() + 4);
+        const Colour boxBackground = LookAndFeel::getDefaultLookAndFeel().findColour (AlertWindow::backgroundColourId);
+        EXPECT_EQ (during.getPixelAt (inside.x, inside.y).getARGB(), boxBackground.getARGB());
+        EXPECT_NE (after.getPixelAt (inside.x, inside.y).getARGB(), boxBackground.getARGB());
+        const int gap = (int) (480 * 0.05), firstTop = (int) (480 * 0.32) + 56 + gap;
+        bool titleColour = false;
+        for (int y = firstTop; y < firstTop + 56 && ! titleColour; ++y)
+            for (int x = 0; x < 800 && ! titleColour; ++x)
+                titleColour = after.getPixelAt (x, y).getARGB() == 0xff2486ff;
+        EXPECT_TRUE (titleColour) << "no error screen";
     }
 
     // The warning is up and another box goes up above it. Under that box the processor comes to

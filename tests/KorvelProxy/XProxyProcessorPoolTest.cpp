@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <future>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace korveltest;
@@ -266,6 +269,58 @@ TEST (XProxyProcessorPool, ReusedWorkersNeverLoseACommand)
     EXPECT_EQ (proxy.queued.load(), expected);
     EXPECT_EQ (refused.load(), 0);
     EXPECT_TRUE (waitUntil ([&] { return pool.XgetRunningWorkerCount() == 0; }, 10000)) << "no worker stays marked running";
+}
+
+// A command handed to a free worker wakes it only once the pool's lock is let go. The queuing
+// thread and the worker share one core with a busy neighbour, so the woken worker takes the core
+// at once, with the queuing thread still inside its call: the command asks the pool for its queue
+// (which takes the lock) and notes whether it had to give up the core for it.
+TEST (XProxyProcessorPool, AWokenWorkerNeverWaitsForTheLockOfTheThreadThatWokeIt)
+{
+    cpu_set_t allowed;
+    CPU_ZERO (&allowed);
+    ASSERT_EQ (pthread_getaffinity_np (pthread_self(), sizeof (allowed), &allowed), 0);
+    int core = 0;
+    while (core < CPU_SETSIZE && ! CPU_ISSET (core, &allowed))
+        ++core;
+    ASSERT_LT (core, CPU_SETSIZE);
+    cpu_set_t one;
+    CPU_ZERO (&one);
+    CPU_SET (core, &one);
+    ASSERT_EQ (pthread_setaffinity_np (pthread_self(), sizeof (one), &one), 0);
+    const ScopeGuard unpin { [&] { pthread_setaffinity_np (pthread_self(), sizeof (allowed), &allowed); } };
+
+    const auto voluntarySwitches = []
+    {
+        rusage usage {};
+        return getrusage (RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : -1L;
+    };
+
+    // Its one worker is made on this thread and so shares its core, with a busy neighbour.
+    std::atomic<bool> spinning { true };
+    std::thread neighbour ([&] { while (spinning.load (std::memory_order_relaxed)) {} });
+    const ScopeGuard stopNeighbour { [&] { spinning = false; neighbour.join(); } };
+    XProxyProcessorPool pool (boundedTo (1));
+    std::atomic<int> waited { 0 };
+    ScriptedProxy proxy ([&] (XProxyCommandType, const XProxyCommandArguments&)
+    {
+        const long before = voluntarySwitches();
+        pool.XgetQueuedCommandCount();
+        if (voluntarySwitches() != before)
+            ++waited;
+        return true;
+    });
+
+    constexpr int rounds = 200;
+    for (int round = 0; round < rounds; ++round)
+    {
+        ASSERT_TRUE (pool.XqueueCommand (&proxy, XProxyCommandType (round), {}));
+        // Free again, and waiting for the next hand-over.
+        ASSERT_TRUE (waitUntil ([&] { return proxy.finished.load() == round + 1 && pool.XgetRunningWorkerCount() == 0; }, 10000));
+    }
+
+    EXPECT_EQ (pool.XgetCreatedWorkerCount(), 1);
+    EXPECT_EQ (waited.load(), 0) << "of " << rounds << " commands, so many waited for the lock of the thread that woke their worker";
 }
 
 TEST (XProxyProcessorPool, TooManyStoredArgumentsSkipTheCommandButRunTheHooks)

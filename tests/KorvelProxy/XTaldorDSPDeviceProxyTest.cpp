@@ -357,6 +357,83 @@ TEST_F (TaldorDSPDeviceProxyTest, RacingStatusWordsSignalALoadEndExactlyOnce)
     }
 }
 
+// Two loads end back to back: the second's status words arrive while the first command 45's read
+// of what the processor holds still waits for a slow processor, which answers it with the first
+// load's hash. That read was asked before the second end: until the second command 45's read has
+// answered, the processor is still taking a netlist, and nothing compares the first load's hash.
+// One worker runs the two commands 45 in turn, so the first has ended when the second reads.
+TEST_F (TaldorDSPDeviceProxyTest, AReadAskedBeforeTheLastLoadEndedLeavesTheHashPending)
+{
+    holdProject();
+    const auto savedPool = XProxyProcessorPool::C_settings;
+    XProxyProcessorPool::XclearInstance();
+    XProxyProcessorPool::C_settings.maxWorkers = 1;
+    const ScopeGuard restorePool { [&]
+    {
+        released = true;
+        releaseProxy();
+        XProxyProcessorPool::XclearInstance();
+        XProxyProcessorPool::C_settings = savedPool;
+    } };
+
+    const auto first = processor.reportedInfo();
+    auto second = first;
+    second.netlistHash = "0123456789abcdef0123456789abcdef";
+    ASSERT_NE (second.netlistHash, first.netlistHash);
+
+    // The processor answers the first read with what it held when asked, after the test lets it;
+    // it holds the second read's answer until the test lets it too.
+    std::atomic<int> reads { 0 };
+    std::atomic<bool> firstHeld { false }, firstReleased { false }, secondHeld { false };
+    processor.setIntercept ([&] (const TaldorFrame& request, std::string& reply)
+    {
+        const auto segments = TaldorWire::segmentsOf (request.bytes, Kind::string);
+        if (request.command != "GetStr" || segments.empty() || segments.front().target != "/Dev/ProjectID")
+            return false;
+
+        const int read = ++reads;
+        if (read == 1)
+        {
+            const bool answered = processor.store.answer (request, reply);
+            firstHeld = true;
+            timedOut = ! waitUntil ([&] { return firstReleased.load(); }, C_waitMs) || timedOut;
+            return answered;
+        }
+
+        if (read == 2)
+        {
+            secondHeld = true;
+            timedOut = ! waitUntil ([&] { return released.load(); }, C_waitMs) || timedOut;
+        }
+        return false;
+    });
+
+    constexpr unsigned int loading = XTaldorDSPDeviceProxy::C_statusLoadingNetlist;
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (loading));
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (0));
+    ASSERT_TRUE (waitUntil ([&] { return firstHeld.load(); }, C_waitMs));
+
+    // The second load: the processor now runs its netlist, and its end is seen before the
+    // first read is answered.
+    processor.setInfo (second);
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (loading));
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (0));
+    firstReleased = true;
+
+    // The first command 45 has taken the first load's hash and ended; the second waits for its read.
+    ASSERT_TRUE (waitUntil ([&] { return secondHeld.load(); }, C_waitMs));
+    EXPECT_EQ (processor.count ("Download /Dev/CurrentValue"), 1);
+    EXPECT_EQ (proxy->XgetDeviceNetlistHash().toStdString(), first.netlistHash);
+    EXPECT_TRUE (proxy->XisTakingNetlist()) << "the first load's hash, read before the second load ended, was served as settled";
+
+    released = true;
+    ASSERT_TRUE (waitUntil ([&] { return ! proxy->XisTakingNetlist(); }, C_waitMs));
+    EXPECT_EQ (proxy->XgetDeviceNetlistHash().toStdString(), second.netlistHash);
+    ASSERT_TRUE (waitUntil ([&] { return processor.count ("Download /Dev/CurrentValue") == 2; }, C_waitMs));
+    EXPECT_FALSE (timedOut.load());
+    EXPECT_EQ (reads.load(), 2);
+}
+
 // A processor that held no image when it came online fails the going-online check, waits for a
 // project and leaves no netlist hash in the record; once a project has been loaded into it (its
 // netlist-loading bit goes off), the record holds the hash the processor now reports, which the

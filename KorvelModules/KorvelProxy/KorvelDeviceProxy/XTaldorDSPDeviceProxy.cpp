@@ -67,7 +67,21 @@ String XTaldorDSPDeviceProxy::XgetDeviceNetlistHash() const
 
 bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
 {
-    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPending;
+    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPendingFrom.load() != 0;
+}
+
+void XTaldorDSPDeviceProxy::xmarkNetlistLoadEnd() noexcept
+{
+    netlistHashPendingFrom = configReadsAsked.load() + 1;
+}
+
+void XTaldorDSPDeviceProxy::xnetlistReadEnded (uint64 read) noexcept
+{
+    // Settled only by a read asked after the last load's end; a load that ends meanwhile moves
+    // the mark past this read and keeps the hash pending.
+    for (auto from = netlistHashPendingFrom.load(); from != 0 && read >= from;)
+        if (netlistHashPendingFrom.compare_exchange_weak (from, 0))
+            break;
 }
 
 String XTaldorDSPDeviceProxy::XgetDeviceSchematicHash() const
@@ -964,7 +978,8 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
 
     if (record == nullptr)
     {
-        netlistHashPending = false;
+        // Nothing can be read, now or later.
+        xnetlistReadEnded (xaskConfigRead());
         return false;
     }
 
@@ -988,7 +1003,7 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
                                    [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); }))
         changed = true;
 
-    netlistHashPending = false;
+    xnetlistReadEnded (configRead);
 
     if (changed)
         XsendActionMessage (XProxyActionConfiguration);
@@ -1013,14 +1028,14 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
 {
     const auto wentOff = [word] (unsigned int before, unsigned int bit) { return (before & bit) != 0 && (word & bit) == 0; };
 
-    // Still taking the netlist, as far as its hash goes, until command 45 has read it again:
-    // marked in the step that stores the word clearing the bit, before any look can see that
-    // word, so that no look in between sees neither.
+    // Still taking the netlist, as far as its hash goes, until a command 45 read asked after
+    // this end has answered: marked in the step that stores the word clearing the bit, before
+    // any look can see that word, so that no look in between sees neither.
     unsigned int previous = 0;
     const auto markLoadEnd = [this, &wentOff] (XDeviceID&, unsigned int replaced)
     {
         if (wentOff (replaced, C_statusLoadingNetlist))
-            netlistHashPending = true;
+            xmarkNetlistLoadEnd();
     };
 
     if (! xstoreTaldorStatusWord (word, previous, markLoadEnd))
@@ -1035,7 +1050,8 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
         && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
     {
         XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
-        netlistHashPending = false;
+        // No read will come for this load.
+        xnetlistReadEnded (xaskConfigRead());
     }
 
     if (wentOff (previous, C_statusUpdatingConfig))

@@ -239,14 +239,22 @@ private:
     // values read back.
     bool xhandleNetlistLoaded();
     uint64 xaskConfigRead()     { return ++configReadsAsked; }
+    // The netlist hash is pending from a load's end until a read asked after it has answered:
+    // the mark, made when the loading bit goes off, and the end of command 45's read.
+    void xmarkNetlistLoadEnd() noexcept;
+    void xnetlistReadEnded (uint64 read) noexcept;
     // The record change of the read's netlist hash, made unless a later read came first; true
     // when it was made and changed the hash.
     bool xtakeNetlistHashOfRead (uint64 read, const String& hash, const std::function<void (XTaldorDeviceID&)>& change);
     void xrunPartialRead (XTaldorDeviceID& device, const XDSPReadBackSupport::XAddressCopies& addresses, bool& sent);
 
     std::atomic<int> periodicReadCounter { 0 };
-    // Set when the loading bit goes off, cleared once command 45 has read the new netlist's hash.
-    std::atomic<bool> netlistHashPending { false };
+    // 0 while the record's netlist hash is what the processor runs. When the loading bit goes
+    // off, one more than the number of the last read asked before: the hash stays pending until a
+    // command 45 read with at least that number has answered. Two loads can end back to back
+    // with the first load's read still waiting for the processor; that read, asked before the
+    // second end, leaves the hash pending for the second's read.
+    std::atomic<uint64> netlistHashPendingFrom { 0 };
     // The going-online check and command 45 run on any workers, side by side: each read of what
     // the processor holds takes a number before it asks, and the record takes the netlist hash of
     // a read only when no read that asked later has given it one already. Otherwise a check that
