@@ -4,9 +4,12 @@
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "support/TestWaits.h"
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <map>
+#include <set>
+#include <thread>
 
 using namespace korveltest;
 using namespace korveltest::taldordevice;
@@ -562,6 +565,74 @@ TEST_F (TaldorValuesTest, AnUnsubscriptionOpensNoUpdateConnection)
     // On the one connection, in order: only the withdrawal sent after the subscription.
     EXPECT_EQ (framesOf (*device, "Subscribe"), (std::vector<std::string> { "\x1bSubscribe " + dspTarget (1) + ":\r" }));
     EXPECT_EQ (framesOf (*device, "Unsubscribe"), (std::vector<std::string> { "\x1bUnsubscribe " + dspTarget (1) + ":\r" }));
+}
+
+// A subscription sent while another caller (a keep-alive or device-information reply, a
+// reconnect) opens the device's update connection waits for that opening and goes on its
+// connection, after the start-up subscriptions. Sent at once, it opened a connection of its own
+// ahead of the opening, which then found one and never sent the start-up list (opening at the
+// same moment instead, a second connection stood beside the first).
+TEST_F (TaldorValuesTest, ASubscriptionWaitsForTheUpdateConnectionAnotherCallerOpens)
+{
+    ASSERT_NO_FATAL_FAILURE (startLocal());
+
+    // The start-up list of the opening, held until the test lets it go.
+    struct HeldStartupList : public XTaldorDSPServiceListener
+    {
+        void XDSPTaldorDataUpdated (long long, int64, const String&) override {}
+
+        void XObtainStartupSubscriptionList (long long, StringArray& targets) override
+        {
+            entered.signal();
+            released.wait (C_faultWaitMs);
+            targets.add (dspTarget (1).c_str());
+        }
+
+        WaitableEvent entered { true }, released { true };
+    } held;
+
+    service().XaddDSPServiceListener (&held);
+    ScopedLogLevel level (XLogLevelDebug);
+    LogCapture log;
+    std::atomic<bool> opened { false }, subscribed { false };
+
+    std::thread opener ([&] { opened = service().XreconnectRemoteDeviceUpdateConnection (&record); });
+    const bool openingHeld = held.entered.wait (C_faultWaitMs);
+    std::thread sender ([&] { subscribed = service().XsendDSPSubscriptionMessage (&record, StringArray (dspTarget (2).c_str())); });
+
+    // The sender waits for the opening, or goes to the device on its own.
+    const bool senderWent = waitUntil ([&]
+    {
+        return log.contains ("XTaldorService::xtcpSendAysncCommand: Waiting for the update connection to device "
+                             + std::to_string (C_deviceID) + " being opened")
+            || device->count ("Subscribe", device->updatePort()) > 0;
+    }, C_faultWaitMs);
+    held.released.signal();
+    opener.join();
+    sender.join();
+    service().XremoveDSPServiceListener (&held);
+
+    EXPECT_TRUE (openingHeld);
+    EXPECT_TRUE (senderWent);
+    EXPECT_TRUE (opened);
+    EXPECT_TRUE (subscribed);
+    EXPECT_TRUE (device->waitFor ("Subscribe", device->updatePort(), 2, C_faultWaitMs));
+
+    std::vector<std::string> subscriptions;
+    std::set<int> senders;
+    for (const auto& frame : device->frames())
+    {
+        if (frame.command == "Subscribe")
+        {
+            subscriptions.push_back (frame.bytes);
+            senders.insert (frame.sourcePort);
+        }
+    }
+
+    EXPECT_EQ (subscriptions, (std::vector<std::string> { "\x1bSubscribe " + dspTarget (1) + ":\r",
+                                                          "\x1bSubscribe " + dspTarget (2) + ":\r" }));
+    EXPECT_EQ (senders.size(), 1u) << "on one connection";
+    EXPECT_EQ (device->openUpdateConnections(), 1);
 }
 
 TEST_F (TaldorValuesTest, ABusyDeviceIsAskedOnceMoreAfterFiveSeconds)

@@ -90,18 +90,17 @@ namespace ControlBindingEndToEnd
 
         void TearDown() override
         {
-            std::vector<XDSPProxy*> used;
-            for (auto& one : controls)
-                for (auto* proxy : one->proxyList)
-                    used.push_back (proxy);
-
             for (auto& one : controls)
                 one->XsubscribeTaldorDSPValueUpdate (false);
             controls.clear();
 
-            // A proxy goes only once its commands have ended.
-            for (auto* proxy : used)
-                EXPECT_TRUE (waitUntilSettled (*proxy, C_waitMs));
+            // With no control left the processor's proxies are the sweep's, which deletes each
+            // on a network tick once its last command (the withdrawal just queued among them)
+            // has ended: the services stop only after that. The proxies are not looked at here,
+            // as any of them may be gone by the next look.
+            EXPECT_TRUE (pumpUntil ([&] { return manager == nullptr || manager->XgetNumberOfProxies ((long long) C_processor) == 0; },
+                                    C_waitMs))
+                << "a proxy of the processor is still in use";
 
             // The services stop as at the program's end, which may wait.
             asAPage.reset();

@@ -24,18 +24,8 @@ namespace
     protected:
         void TearDown() override
         {
-            std::vector<XDSPProxy*> used;
-            for (auto& graph : graphs)
-                for (auto& proxies : graph->graphProxies)
-                    for (auto& slot : proxies)
-                        for (auto* proxy : slot)
-                            used.push_back (proxy);
+            // The base waits for the sweep of the graph's proxies with the controls'.
             graphs.clear();
-
-            // A proxy goes only once its commands have ended.
-            for (auto* proxy : used)
-                EXPECT_TRUE (waitUntilSettled (*proxy, C_waitMs));
-
             ControlBindingEndToEndTest::TearDown();
         }
 

@@ -15,8 +15,10 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -465,6 +467,9 @@ public:
     // start-up subscriptions (or the keep-alive, without any) was written; false when a
     // connection was there already or anything failed.
     bool xcheckAndCreateUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port);
+    // Returns once no other caller opens the endpoint's update connection, waiting at most for
+    // an opening's connect and first write (logged when that runs out).
+    void xawaitUpdateOpening (unsigned long long deviceID, const String& endpoint);
     // True when every Unsubscribe of the start-up list was written, or there is no connection to
     // withdraw from; false without a client or device ID, or when a message was not written.
     bool xunscribeAllforUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port);
@@ -575,7 +580,10 @@ private:
     std::unique_ptr<XControlClientListener> controlClientListener;
 
     // The update connections being opened now, by endpoint: one opening per device at a time.
-    CriticalSection openingLock;
+    // A sender that finds its device's connection being opened waits on openingEnded, which
+    // each opening signals at its end, so that it writes on that connection.
+    std::mutex openingLock;
+    std::condition_variable openingEnded;
     std::set<String> openingUpdateEndpoints;
 
     // Accepted update connections (peers on this program's update port).

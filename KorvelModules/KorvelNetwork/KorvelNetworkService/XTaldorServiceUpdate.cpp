@@ -7,6 +7,8 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XNumberParser.h"
 
+#include <chrono>
+
 // Update connections: the one the service keeps to each device for its pushed values, and the
 // ones that peers open to this program's update port.
 
@@ -66,22 +68,27 @@ bool XTaldorService::xcheckAndCreateUpdateTCPConnection (unsigned long long devi
         return false;
 
     // A keep-alive reply and a device-information reply may ask at once; the first opens the
-    // connection, the other finds it opening and leaves it.
+    // connection, the other finds it opening and leaves it. A sender waiting for the opening
+    // (xawaitUpdateOpening) is woken at its end.
     struct XOpening
     {
         XOpening (XTaldorService& owner, const String& key) : service (owner), endpoint (key)
         {
-            const ScopedLock scope (service.openingLock);
+            const std::lock_guard<std::mutex> scope (service.openingLock);
             first = service.openingUpdateEndpoints.insert (endpoint).second;
         }
 
         ~XOpening()
         {
-            if (first)
+            if (! first)
+                return;
+
             {
-                const ScopedLock scope (service.openingLock);
+                const std::lock_guard<std::mutex> scope (service.openingLock);
                 service.openingUpdateEndpoints.erase (endpoint);
             }
+
+            service.openingEnded.notify_all();
         }
 
         XTaldorService& service;
@@ -138,6 +145,32 @@ bool XTaldorService::xcheckAndCreateUpdateTCPConnection (unsigned long long devi
     }
 
     return true;
+}
+
+void XTaldorService::xawaitUpdateOpening (unsigned long long deviceID, const String& endpoint)
+{
+    const auto isOpening = [&] { return openingUpdateEndpoints.count (endpoint) != 0; };
+    {
+        const std::lock_guard<std::mutex> scope (openingLock);
+
+        if (! isOpening())
+            return;
+    }
+
+    XLogger::Xlog (XLogLevelDebug, "XTaldorService::xtcpSendAysncCommand: Waiting for the update connection to device "
+                                   + String (deviceID) + " being opened");
+
+    // The opening's connect and the write of its first message, each bounded by the client.
+    const auto budgetMs = C_settings.updateClient.connectTimeoutMs + C_settings.updateClient.writeWaitMs;
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> scope (openingLock);
+        ended = openingEnded.wait_for (scope, std::chrono::milliseconds (budgetMs), [&] { return ! isOpening(); });
+    }
+
+    if (! ended)
+        XLogger::Xlog (XLogLevelError, "XTaldorService::xtcpSendAysncCommand: The update connection to device " + String (deviceID)
+                                       + " is still being opened after " + String (budgetMs) + "ms, sending on its own");
 }
 
 bool XTaldorService::xunscribeAllforUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port)

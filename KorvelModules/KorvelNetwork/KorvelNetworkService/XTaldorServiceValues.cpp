@@ -376,8 +376,13 @@ bool XTaldorService::xtcpSendUpdateAysncCommand (XDeviceID* device, const XTaldo
     if (client != nullptr && deviceID != 0)
     {
         // Opens the connection (with the listeners' start-up subscriptions) when there is none;
-        // whether it was opened here or before, the message goes on it.
-        xcheckAndCreateUpdateTCPConnection (deviceID, ipText, port);
+        // whether it was opened here or before, the message goes on it. When another caller is
+        // opening it (a keep-alive or device-information reply, a reconnect), the message waits
+        // for that: sent at once it would open a connection of its own beside the one being
+        // opened, or before it, and the opening would then find a connection there and never
+        // send its start-up subscriptions.
+        if (! xcheckAndCreateUpdateTCPConnection (deviceID, ipText, port))
+            xawaitUpdateOpening (deviceID, XTCPTaldorClient::XmakeEndpointKey (deviceID, ipText, port));
 
         if (frame != nullptr && client->XsendMessage (deviceID, ipText, port, false, frame, length))
             return true;
