@@ -824,6 +824,44 @@ TEST_P (XTCPKeyOrderBound, ANewConnectionWaitsForTheOneItReplacedTwoTicksAtMost)
     EXPECT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
 }
 
+// Three connections of the key in a row: while the first one's listener call hangs, the second
+// (waiting for it) is answered and closed by the unit, and a third replaces it. The second's two
+// ticks to hand on what it holds begin only once the first no longer holds it up: what the unit
+// sent on it reaches the listeners, before the third's answer.
+TEST_P (XTCPKeyOrderBound, AConnectionThatWaitedForTheOneBeforeItStillHandsOnWhatItHeld)
+{
+    auto* heard = client->listeners();
+    ASSERT_NE (heard, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+    heard->hangOnCallWith (commandOf (row, "after0"));
+
+    ASSERT_TRUE (client->send (port, commandOf (row, "last0")));
+    ASSERT_TRUE (waitUntil ([&] { return heard->isHanging() && unit->closedCount() == 1; }, C_faultWaitMs));
+    ASSERT_TRUE (client->send (port, commandOf (row, "last1")));
+    ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == 2; }, C_faultWaitMs)) << "the second connection closed";
+    const int handled = unit->handledCount();
+    ASSERT_TRUE (client->send (port, commandOf (row, "next1")));
+    ASSERT_TRUE (waitUntil ([&] { return unit->handledCount() > handled; }, C_faultWaitMs)) << "answered on the third";
+
+    const auto second = commandOf (row, "last1") + commandOf (row, "after1");
+    const auto expected = command (row, 1) + commandOf (row, "last0") + commandOf (row, "after0") + second
+                          + commandOf (row, "next1");
+
+    // Two ticks for the first, then the second's own.
+    for (int tick = 0; tick < 3; ++tick)
+        client->tick();
+
+    EXPECT_TRUE (waitUntil ([&] { return heard->all().find (second) != std::string::npos; }, C_faultWaitMs))
+        << "the listeners got\n" << heard->all();
+    heard->release();
+
+    for (int tick = 0; tick < 3; ++tick)
+        client->tick();
+
+    EXPECT_TRUE (waitUntil ([&] { return heard->inCall == 0 && heard->all().size() >= expected.size(); }, C_faultWaitMs));
+    EXPECT_EQ (heard->all(), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPPeerRestart, ::testing::ValuesIn (C_restartCases), rowName);
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPAnswerBeforeClose, ::testing::ValuesIn (readingCases()), rowName);
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrderBound, ::testing::ValuesIn (readingCases()), rowName);

@@ -378,7 +378,9 @@ void XTCPConnectionPool::Xtick()
 
     for (auto it = finishing.begin(); it != finishing.end();)
     {
-        if (it->connection->XisClosed() || ! it->connection->isThreadRunning() || ++it->ticks > settings.finishReadingTicks)
+        // Its time to hand on begins once the connections before it no longer hold it up.
+        if (it->connection->XisClosed() || ! it->connection->isThreadRunning()
+              || (! it->connection->XgetHandOver()->XisWaiting() && ++it->ticks > settings.finishReadingTicks))
         {
             xretire (it->connection, it->key);
             it = finishing.erase (it);
@@ -395,7 +397,7 @@ void XTCPConnectionPool::Xtick()
         {
             it = leaving.erase (it);
         }
-        else if (++it->ticks > settings.finishReadingTicks)
+        else if (! it->handOver->XisWaiting() && ++it->ticks > settings.finishReadingTicks)
         {
             // A thread that takes longer (a listener that does not return) holds up its key's
             // messages no longer.

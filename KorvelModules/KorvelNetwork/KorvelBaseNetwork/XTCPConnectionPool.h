@@ -21,7 +21,8 @@ struct XTCPConnectionPoolSettings
                                        // out; a refused try after that blocks it as a failed connect
     int finishReadingTicks = 2;        // ticks a connection whose peer closed may take to hand on
                                        // what it still holds before it is retired all the same, and
-                                       // the key's next connection hands on what it reads
+                                       // the key's next connection hands on what it reads (counted
+                                       // once the connections it waits for no longer hold it up)
     int maxConnections = 256;          // connections at most; past it no new one is made
     int stopBudgetMs = 120000;         // the stop's whole wait for threads and users
     int stopRetryPauseMs = 50;         // the stop's pause between two looks
@@ -60,8 +61,9 @@ struct XTCPConnectionPoolSettings
 // A lost connection that reads on its own thread hands on what its peer sent before the close,
 // then is retired. The key's next connection hands nothing on until every connection of the key
 // that left the pool with its thread still running has ended it, or until finishReadingTicks
-// ticks have passed since it left: the key's messages reach the listeners in the order the peer
-// sent them, never two at once.
+// ticks have passed since it left (ticks during which it still waited for the ones before it do
+// not count): the key's messages reach the listeners in the order the peer sent them, never two
+// at once.
 class XTCPConnectionPool
 {
 public:

@@ -134,7 +134,7 @@ bool XTCPPooledConnection::xawaitPredecessor()
     }
 
     predecessors.clear();
-    awaitingPredecessors = false;
+    handOver->XsetWaiting (false);
     return handedOn;
 }
 
@@ -207,7 +207,7 @@ bool XTCPPooledConnection::XcheckAndCloseIdleClient (int elapsed, int timeout)
             return true;
 
         // What it has read, or will read, waits to be handed on: it is not idle.
-        if (! closeOnIdleFlag || awaitingPredecessors)
+        if (! closeOnIdleFlag || handOver->XisWaiting())
             return false;
 
         idleTime += elapsed;

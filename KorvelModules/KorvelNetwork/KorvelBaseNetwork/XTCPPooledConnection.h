@@ -18,8 +18,14 @@ public:
     // Waits up to waitMs for the end; true when it came.
     bool XwaitFor (int waitMs)      { return done || (event.wait (waitMs), done.load()); }
 
+    // True while the thread still waits for the connections before it: it has handed on nothing
+    // yet, and its own time to hand on has not begun.
+    bool XisWaiting() const         { return waiting; }
+    void XsetWaiting (bool isWaiting)   { waiting = isWaiting; }
+
 private:
     std::atomic<bool> done { false };
+    std::atomic<bool> waiting { false };
     WaitableEvent event { true };
 };
 
@@ -104,7 +110,7 @@ public:
     void XfollowPredecessors (std::vector<std::shared_ptr<XTCPHandOver>> ends)
     {
         predecessors = std::move (ends);
-        awaitingPredecessors = ! predecessors.empty();
+        handOver->XsetWaiting (! predecessors.empty());
     }
 
     // The thread: waits for the predecessor, does the connection's work and gives its hand-over.
@@ -154,7 +160,6 @@ private:
     std::atomic<bool> finishing { false };
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
     std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then the thread's
-    std::atomic<bool> awaitingPredecessors { false };
     int referenceCount = 0;
     CriticalSection referenceLock;
 
