@@ -93,14 +93,18 @@ bool XStopToken::XcurrentIsStopped() noexcept
 
 bool XStopToken::XsleepUnlessStopped (int milliseconds)
 {
+    // A stop that came meanwhile ends the sleep even when its token was cleared again before this
+    // thread woke: the signal stays set, so a look at the token alone would miss the stop and
+    // spin on the signal for the rest of the time.
     WaitableEvent woken (true);
-    const XAbortOnStop wake ([&woken] { woken.signal(); });
+    std::atomic<bool> stopCame { false };
+    const XAbortOnStop wake ([&woken, &stopCame] { stopCame = true; woken.signal(); });
     const bool onThread = Thread::getCurrentThread() != nullptr;
     const auto end = Time::getMillisecondCounterHiRes() + jmax (0, milliseconds);
 
     for (;;)
     {
-        if (XcurrentIsStopped() || Thread::currentThreadShouldExit())
+        if (stopCame.load() || XcurrentIsStopped() || Thread::currentThreadShouldExit())
             return false;
 
         const auto left = end - Time::getMillisecondCounterHiRes();

@@ -68,7 +68,8 @@ public:
     // True when the calling thread's work was stopped (a token of its open scopes).
     static bool XcurrentIsStopped() noexcept;
     // Sleeps the time unless the calling thread's work is stopped, or the thread is asked to
-    // exit, before or meanwhile; true when the whole time passed, false (at once) on a stop.
+    // exit, before or meanwhile (also when the stop was cleared again before the thread woke);
+    // true when the whole time passed, false (at once) on a stop.
     static bool XsleepUnlessStopped (int milliseconds);
     // The level a failure of the calling thread's work is logged at: a request of stopped work
     // that ends unanswered is no fault of the peer, so an error becomes an info line then.

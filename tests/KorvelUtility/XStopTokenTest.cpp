@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
 // The stop of a thread's work: what its open scopes count, the waits that end at it, and the
 // aborts it runs once while they are registered, never after.
@@ -109,4 +112,54 @@ TEST (XStopToken, AnAbortRunsOnceWhileRegistered)
     }
 
     EXPECT_EQ (runs.load(), 2) << "an ended registration never runs";
+}
+
+namespace
+{
+    // The state letter of a thread of this process ('S' while it sleeps in a wait), or 0.
+    char threadState (pid_t thread)
+    {
+        const auto stat = File ("/proc/self/task/" + String (thread) + "/stat").loadFileAsString();
+        const auto afterName = stat.lastIndexOfChar (')');
+        return afterName < 0 || afterName + 2 >= stat.length() ? 0 : (char) stat[afterName + 2];
+    }
+}
+
+// A stop that comes while a sleep waits ends it, even when the work is let run again (its
+// manager joins its service again) before the sleeping thread wakes; the sleep neither misses it
+// nor spins on its signal for the rest of its time.
+TEST (XStopToken, AStopClearedBeforeTheSleeperWakesStillEndsTheSleep)
+{
+    constexpr int C_sleepMs = 2000;
+    XStopToken token;
+    std::atomic<pid_t> sleeperId { 0 };
+    std::atomic<bool> slept { true };
+    std::atomic<double> cpuMs { 0.0 };
+
+    std::thread sleeper ([&]
+    {
+        const XStopToken::XScope scope (token);
+        sleeperId = (pid_t) syscall (SYS_gettid);
+        slept = XStopToken::XsleepUnlessStopped (C_sleepMs);
+        timespec used {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &used);
+        cpuMs = (double) used.tv_sec * 1000.0 + (double) used.tv_nsec / 1.0e6;
+    });
+
+    // Waits (bounded) until the sleeper is blocked in its wait, then stops and clears at once.
+    bool waiting = false;
+    for (int look = 0; look < 2000 && ! waiting; ++look)
+    {
+        waiting = sleeperId.load() != 0 && threadState (sleeperId.load()) == 'S';
+        if (! waiting)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    ASSERT_TRUE (waiting) << "the sleeper never waited";
+    token.XrequestStop();
+    token.XclearStop();
+    sleeper.join();
+
+    EXPECT_FALSE (slept.load()) << "a stop came meanwhile";
+    EXPECT_LT (cpuMs.load(), C_sleepMs / 4.0) << "the sleep spun on its signal";
 }
