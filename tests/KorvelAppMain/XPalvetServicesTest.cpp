@@ -16,6 +16,15 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLabelText.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxyManager.h"
+#include "KorvelProxy/ManagerStopTestSupport.h"
+#include "KorvelID/XBellaforteDeviceID.h"
+#include "KorvelID/XIP232DeviceID.h"
+#include "KorvelNetwork/IP232SideTestSupport.h"
+#include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
+#include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XLiteral.h"
 #include "XPalvetFixture.h"
 #include "support/DesignerCommands.h"
@@ -28,6 +37,7 @@
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -792,6 +802,171 @@ namespace
         const int heartbeatsAfter = heartbeatsAt (taldor);
         GuiTestSupport::pumpMessages (8 * C_servicePassMs);
         EXPECT_EQ (heartbeatsAt (taldor), heartbeatsAfter);
+    }
+
+    //==============================================================================
+    // The controller's whole end, as the program makes it: the worker pool, then the proxy
+    // managers, then the network layer, which stays shut down for the rest of the process. So it
+    // runs in a child process of its own (the fixture there, with the fixed ports' lock), which
+    // reports through its exit code (its failures on its standard error, which the parent shows)
+    // and ends without the tear-down.
+    //
+    // A unit of each kind holds a command of its proxy mid-way, never answering while the end
+    // runs: a Cabrelon processor its going-online check's first request (the TCP client would
+    // wait most of a minute), a Bellaforte processor its going-online check's HTTP request (the
+    // URL client's minute), and an IP232 adapter the pause after a configuration (standing for a
+    // long command). Each proxy's stop ends its command at once, so that the end takes a moment,
+    // no proxy is logged as left alive and no worker thread outlives the end.
+    class XHeldCommandsEnd : public XPalvetServicesFixture
+    {
+    public:
+        // True when every check held; each failure is written to standard error.
+        bool run()
+        {
+            testing::TestPartResultArray failures;
+            {
+                const testing::ScopedFakeTestPartResultReporter reporter (testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS,
+                                                                          &failures);
+                SetUp();
+                if (failures.size() == 0)
+                    ends();
+            }
+            for (int i = 0; i < failures.size(); ++i)
+            {
+                const auto& failure = failures.GetTestPartResult (i);
+                std::fprintf (stderr, "%s:%d: %s\n", failure.file_name() != nullptr ? failure.file_name() : "?", failure.line_number(),
+                              failure.message());
+            }
+            return failures.size() == 0;
+        }
+
+    private:
+        void TestBody() override {}
+
+        // The threads of this process that the worker pool made.
+        static int workerThreads()
+        {
+            int count = 0;
+            for (const auto& task : File ("/proc/self/task").findChildFiles (File::findDirectories, false))
+                count += task.getChildFile ("comm").loadFileAsString().trim() == "Proxy_Processor" ? 1 : 0;
+            return count;
+        }
+
+        void ends()
+        {
+            ASSERT_TRUE (PeerNetwork::available());
+            XPalvet::C_settings.releaseProcessResources = true;
+
+            // The units hold far longer than the end may take, and let the fakes' threads go later.
+            WaitableEvent release (true);
+
+            // The Cabrelon processor, whose replies the test holds from the first request on.
+            FakeCabrelonProcessor cabrelon;
+            ASSERT_TRUE (cabrelon.device.isOpen());
+            XCabrelonService::C_settings.tcpPort = cabrelon.device.tcpPort();
+            std::atomic<bool> cabrelonHeld { false };
+            cabrelon.setStall ([&] (const FakeCabrelonProcessor::Request&)
+            {
+                cabrelonHeld = true;
+                release.wait (C_waitMs);
+            });
+
+            // The Bellaforte processor, which holds its control list.
+            std::atomic<bool> bellaforteHeld { false };
+            const std::string bellaforteAddress = "127.0.0.70";
+            korveltest::FakeHttpServer bellaforte ([&] (const korveltest::FakeHttpServer::Request& request)
+            {
+                if (request.target == "/dspmodctrllist/0")
+                {
+                    bellaforteHeld = true;
+                    release.wait (C_waitMs);
+                }
+                return korveltest::FakeHttpServer::Response { 200, "[]" };
+            }, bellaforteAddress, 8000);
+            const ScopeGuard letGo { [&] { release.signal(); } };
+
+            // The full read: a processor's going-online check reads it whatever value proxies it has.
+            writeSettings ("EULA_VERSIOIN=\"1\" FULL_PARAM_READ=\"TRUE\"");
+            ASSERT_NO_FATAL_FAILURE (startServices (xpanel ({}, xpage (0, "Home"))));
+
+            // The services of the other two families, started beside the controller's own on
+            // ports of the test's, with their managers.
+            XBellaforteService::C_settings.discoveryPort = korveltest::pickFreeUdpPort();
+            XBellaforteDeviceID bellaforteOwn;
+            ASSERT_TRUE (XBellaforteService::XgetInstance()->XstartService (&bellaforteOwn, false));
+            XIP232Service::C_settings.port = korveltest::pickFreeUdpPort();
+            XIP232Service::C_settings.configToDiscoveryPauseMs = 20000;
+            XIP232DeviceID ip232Own;
+            auto* ip232Service = XIP232Service::XgetInstance();
+            ip232Service->XstartClient();
+            ASSERT_TRUE (ip232Service->XstartService (&ip232Own));
+
+            // The Cabrelon processor comes online: its check goes to a worker.
+            auto cabrelonRecord = xprocessorRecord (korveltest::cabrelondsp::C_processorMac, "Hall DSP");
+            auto* cabrelonProxies = XCabrelonDeviceProxyManager::XgetInstance();
+            cabrelonProxies->XDeviceInfoReceived (cabrelonRecord->XgetDeviceID(), cabrelonRecord.get(), true);
+            ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (cabrelonProxies->XgetCabrelonDeviceProxy ((int64) cabrelonRecord->XgetDeviceID())),
+                       nullptr);
+
+            // The Bellaforte processor is announced and comes online: its check goes to a worker.
+            constexpr int64 C_bellaforteID = 0x1B2C3D4E70;
+            XBellaforteDeviceID bellaforteRecord;
+            bellaforteRecord.XsetDeviceID ((uint64) C_bellaforteID);
+            bellaforteRecord.XsetDeviceName ("Rack");
+            bellaforteRecord.XsetDeviceModelName ("BELLAFORTE_DSP");
+            unsigned char address[4];
+            XUtility::XconvertStringToIPAddress (bellaforteAddress, address);
+            bellaforteRecord.XsetDeviceIP (address);
+            auto* bellaforteProxies = XBellaforteDeviceProxyManager::XgetInstance();
+            bellaforteProxies->XstartService (KorvelDSPDeviceProxyBehaviourPartialRead);
+            bellaforteProxies->XDeviceInfoReceived ((uint64) C_bellaforteID, &bellaforteRecord, false);
+            bellaforteProxies->XupdateDeviceOnlineCount ((uint64) C_bellaforteID, 0);
+
+            // The IP232 adapter is given a configuration: command 22 on a worker, which sends it
+            // and pauses before the discovery that brings the adapter's new state.
+            constexpr unsigned long long C_adapterID = 0x001122334470ull;
+            XIP232DeviceID adapterRecord;
+            const unsigned char mac[6] = { 0x00, 0x11, 0x22, 0x33, 0x44, 0x70 };
+            adapterRecord.XsetDeviceMac (mac);
+            adapterRecord.XsetDeviceID (C_adapterID);
+            adapterRecord.XsetBaudRate (9600);
+            korveltest::FakeIP232Adapter adapter (XIP232Service::C_settings.port, korveltest::ip232ReplyOf (adapterRecord));
+            auto* ip232Proxies = XIP232DeviceProxyManager::XgetInstance();
+            ip232Proxies->XstartService();
+            ip232Proxies->XcreateOfflineDeviceProxy (C_adapterID, &adapterRecord);
+            {
+                auto pin = ip232Proxies->XgetPinnedIP232DeviceProxy ((int64) C_adapterID);
+                ASSERT_TRUE (pin);
+                XIP232DeviceID::Ptr configuration (new XIP232DeviceID());
+                configuration->XcopyFromIDObject (&adapterRecord, false);
+                configuration->XsetBaudRate (19200);
+                ASSERT_TRUE (pin->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) 22,
+                                                         { var (configuration.get()) }));
+            }
+
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
+            {
+                return cabrelonHeld && bellaforteHeld && adapter.configurations().size() == 1;
+            }, C_waitMs)) << cabrelonHeld << bellaforteHeld << adapter.configurations().size();
+            ASSERT_GE (workerThreads(), 3);
+
+            const auto end = korveltest::managerstop::timeEnd ([this] { root.reset(); });
+            EXPECT_LT (end.ms, korveltest::managerstop::C_stopBoundMs) << end.log;
+            EXPECT_EQ (end.leftAlive, 0) << end.log;
+            // The pool's end has ended every worker's thread; the kernel may still list one that
+            // is leaving for a moment.
+            EXPECT_TRUE (GuiTestSupport::pumpUntil ([] { return workerThreads() == 0; }, 500)) << workerThreads();
+        }
+    };
+
+    TEST (XPalvetShutDown, TheEndStopsTheCommandsThatUnitsHoldMidWayAtOnce)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT ({
+            const bool held = XHeldCommandsEnd().run();
+            std::fflush (nullptr);
+            std::_Exit (held ? 0 : 1);
+        }, ::testing::ExitedWithCode (0), "");
     }
 
     // A service thread held past its wait is logged and left to end by itself, never killed:

@@ -1,8 +1,10 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+#include "KorvelUtility/XStopToken.h"
 #include "support/TestWaits.h"
 
 #include <set>
+#include <thread>
 
 using namespace korveltest;
 
@@ -413,6 +415,47 @@ TEST (XURLClientConnection, ReplyNestedTooDeeplyIsTextWithoutJson)
     EXPECT_FALSE (parsedOK);
     EXPECT_TRUE (log.contains ("XURLClientConnection: Reply of " + server.baseUrl() + "/deep refused: line 1, column 65: "
                                "nested deeper than 64")) << log.text();
+}
+
+// A request of stopped work (a proxy's command whose manager left its service) that a device
+// holds ends at the stop, not when the HTTP stack next looks at its sockets: a stop just after the
+// request went out waited most of a second for that.
+TEST (XURLClientConnection, AHeldRequestOfStoppedWorkEndsAtTheStop)
+{
+    WaitableEvent release (true);
+    std::atomic<bool> held { false };
+    FakeHttpServer server ([&] (const FakeHttpServer::Request&) -> FakeHttpServer::Response
+    {
+        held = true;
+        release.wait (C_faultWaitMs);
+        return { 200, "[1]" };
+    });
+
+    XURLClientConnection connection;
+    XStopToken stop;
+    std::atomic<double> endedAt { 0 };
+    std::string reply ("-");
+    std::thread work ([&]
+    {
+        const XStopToken::XScope scope (stop);
+        int status = 0;
+        bool parsedOK = true;
+        reply = connection.XsendURLGetRequest (server.baseUrl() + "/held", status, parsedOK).toStdString();
+        endedAt = Time::getMillisecondCounterHiRes();
+    });
+    const ScopeGuard joined { [&] { release.signal(); if (work.joinable()) work.join(); } };
+    ASSERT_TRUE (waitUntil ([&] { return held.load(); }, C_faultWaitMs));
+
+    // The stop comes once the stack has looked at its sockets after sending (about 200 ms on), so
+    // that its next look is most of a second away; it stands for the end of the program.
+    Thread::sleep (250);
+    const auto stoppedAt = Time::getMillisecondCounterHiRes();
+    stop.XrequestStop();
+    ASSERT_TRUE (waitUntil ([&] { return endedAt.load() > 0; }, C_faultWaitMs));
+    EXPECT_LT (endedAt.load() - stoppedAt, 400.0);
+    release.signal();
+    work.join();
+    EXPECT_EQ (reply, "");
 }
 
 // A device that trickles its reply is cut off at the request's whole time, synchronous (by the

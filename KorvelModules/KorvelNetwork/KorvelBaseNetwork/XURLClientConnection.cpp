@@ -9,7 +9,9 @@
 #include "KorvelUtility/XUtility.h"
 
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 namespace
@@ -20,17 +22,42 @@ namespace
     const String C_failureTime ("time");
     const String C_failureStop ("stop");
 
+    // The framework's HTTP stack waits for its sockets in select and looks again only when the
+    // transfer's next timer is due, up to a second later (its speed check); its cancel closes the
+    // sockets without waking that wait. A signal whose handler does nothing ends it: select is
+    // never restarted after a handler, while the calls that are (SA_RESTART: reads, writes) go on
+    // as if nothing came. SIGURG is ignored by default, and no socket here asks for it.
+    constexpr int C_wakeSignal = SIGURG;
+    constexpr int C_wakeRepeatMs = 5;
+
+    void xignoreWake (int) {}
+
+    bool xinstallWakeHandler()
+    {
+        static const bool installed = []
+        {
+            struct sigaction action {};
+            action.sa_handler = &xignoreWake;
+            sigemptyset (&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            return sigaction (C_wakeSignal, &action, nullptr) == 0;
+        }();
+        return installed;
+    }
+
     // Cancels a stream once its request's time is over, or at once when the work of the thread
     // that makes the request is stopped (XStopToken: a proxy's command whose manager left its
     // service, a worker whose pool shuts down): the stream's own time-outs see only a stall, and
     // its connect and reads block inside the HTTP stack, so the deadline is kept by a watcher of
     // its own. The watcher only waits for the end of the request, the deadline or the stop, so
-    // the end's wait for it is as long as one cancel at most.
+    // the end's wait for it is as long as one cancel at most. After a stop, the request's thread
+    // is woken from the stack's wait until it has left the stream, so that it ends at once.
     class XStreamDeadline
     {
     public:
         XStreamDeadline (WebInputStream& streamToWatch, int budgetMs)
             : stream (streamToWatch),
+              requestThread (pthread_self()),
               watcher ([this, budgetMs] { xwatch (budgetMs); })
         {
         }
@@ -87,6 +114,12 @@ namespace
 
             expired = true;
             stream.cancel();
+
+            // The request's thread cannot end before this watcher: it joins it first.
+            if (stopped && xinstallWakeHandler())
+                do
+                    pthread_kill (requestThread, C_wakeSignal);
+                while (! woken.wait_for (guard, std::chrono::milliseconds (C_wakeRepeatMs), [this] { return finished; }));
         }
 
         // Runs on the stopping thread: only signals the watcher.
@@ -107,6 +140,7 @@ namespace
         bool expired = false;
         bool stopped = false;
         const XStopToken::XAbortOnStop onStop { [this] { xstop(); } };
+        const pthread_t requestThread;
         std::thread watcher;   // last: it starts once the rest is made
     };
 
