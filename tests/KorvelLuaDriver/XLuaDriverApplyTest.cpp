@@ -121,6 +121,12 @@ namespace
             for (const auto& processor : started)
                 EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->isThreadRunning(); })) << processor->XgetDeviceIP();
 
+            // The clean-up thread lets go of them too, so that they are deleted here, before the
+            // settings their deletion reads go back (and not during a later test).
+            for (const auto& processor : started)
+                EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->getReferenceCount() > 1; })) << processor->XgetDeviceIP();
+
+            started.clear();
             EXPECT_TRUE (manager().XremoveDataUpdatedListener (&listener));
             XLuaDeviceDriverProcessor::C_settings = savedSettings;
         }
