@@ -10,6 +10,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <lua.hpp>
@@ -911,7 +912,9 @@ void XLuaDeviceDriverProcessor::XUIChangedHandler (XDSPGenericParameterID* addre
 
     // The start holds the lock only once it runs: a change that came first would find no script
     // state, or a script not yet initialised.
-    xawaitStart();
+    if (! xawaitStart())
+        return;
+
     const XScriptEntry entry (*this, XEndpointKind::none, 0);
 
     if (! entry.XisEntered())
@@ -1109,12 +1112,12 @@ void XLuaDeviceDriverProcessor::xsetStartPending (bool pending)
         startEnded.signal();
 }
 
-void XLuaDeviceDriverProcessor::xawaitStart()
+bool XLuaDeviceDriverProcessor::xawaitStart()
 {
     // The start runs on the processor's own thread, which never waits for itself, and a script
     // that hands a value to its own control reaches here inside its run.
     if (Thread::getCurrentThread() == this || XisScriptRunningOnThisThread())
-        return;
+        return true;
 
     // The start waits for the processors it follows to end, as a stop waits for a processor's
     // thread, then runs for at most one call.
@@ -1123,18 +1126,29 @@ void XLuaDeviceDriverProcessor::xawaitStart()
 
     while (startPending.load() && ! stopped.load())
     {
+        // The caller's work was stopped (a proxy worker whose pool shuts down): its waits end at
+        // once, and the change, which would now come before the start, is not handed on.
+        if (XStopToken::XcurrentIsStopped() || Thread::currentThreadShouldExit())
+        {
+            XLogger::Xlog (XLogLevelInfo, "XLuaDeviceDriverProcessor->XUIChangedHandler: the change for the driver of device " + deviceIP
+                                              + " was stopped while the driver's start was pending; it is not handed to the script.");
+            return false;
+        }
+
         const int64 left = end - xnowMs();
 
         if (left <= 0)
         {
             XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XUIChangedHandler: the start of the driver of device " + deviceIP
                                                + " did not end within " + String (bound) + " ms; the change is handed to the script now.");
-            return;
+            return true;
         }
 
         // A stop ends the wait too: it sets the event.
         startEnded.wait ((int) jmin<int64> (left, C_idleWaitMs));
     }
+
+    return true;
 }
 
 int XLuaDeviceDriverProcessor::xmsUntilDue() const

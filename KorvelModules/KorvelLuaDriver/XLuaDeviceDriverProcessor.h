@@ -153,7 +153,9 @@ public:
     // that comes while the start is pending (its thread has not run it yet, or it waits for the
     // processors it follows) waits until the start has run or was dropped, or the processor was
     // stopped, within the settings' start wait: the script sees it only after its
-    // LuaDriverInitialization, and a start that failed still lets it call in. Virtual so that a
+    // LuaDriverInitialization, and a start that failed still lets it call in. A change whose
+    // worker is stopped meanwhile (its command's stop token, its thread's exit) ends its wait
+    // and is dropped. Virtual so that a
     // test may stand in for the script.
     virtual void XUIChangedHandler (XDSPGenericParameterID* address, var value);
 
@@ -241,7 +243,9 @@ private:
     // Marks a start pending or not, under startLock (held by the caller).
     void xsetStartPending (bool pending);
     // An event's wait for a pending start (see XUIChangedHandler); never on the thread that runs it.
-    void xawaitStart();
+    // False when the caller's work (a proxy worker's command) was stopped meanwhile: the event is
+    // then dropped.
+    bool xawaitStart();
     void xrunDueTick();
     void xtick (bool onlyWhileRunning);
     int xmsUntilDue() const;

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelUtility/XStopToken.h"
 #include "support/FakeGenericPeers.h"
 #include "support/FakePeers.h"
 #include "support/LuaDriverFixtures.h"
@@ -120,6 +121,12 @@ namespace
             for (const auto& processor : started)
                 EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->isThreadRunning(); })) << processor->XgetDeviceIP();
 
+            // The clean-up thread lets go of them too, so that they are deleted here, before the
+            // settings their deletion reads go back (and not during a later test).
+            for (const auto& processor : started)
+                EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->getReferenceCount() > 1; })) << processor->XgetDeviceIP();
+
+            started.clear();
             EXPECT_TRUE (manager().XremoveDataUpdatedListener (&listener));
             XLuaDeviceDriverProcessor::C_settings = savedSettings;
         }
@@ -536,4 +543,95 @@ TEST_F (XLuaDriverApplyTest, TwoAppliesAtOnceStartTheLastScriptAfterTheFirstOneC
     EXPECT_TRUE (last->XgetConsoleMessage().contains (C_allOpen)) << last->XgetConsoleMessage();
     EXPECT_EQ (last->XgetNumberOfTCPServers(), C_endpointsOfEachKind);
     EXPECT_EQ (last->XgetNumberOfUDPServers(), C_endpointsOfEachKind);
+}
+
+namespace
+{
+    // A proxy worker as the pool runs it: a thread of its own whose command is inside the scope of
+    // a stop token, handing a control's value to a driver.
+    struct ValueHandingWorker : public Thread
+    {
+        ValueHandingWorker (XLuaDeviceDriverProcessor::Ptr target, unsigned int driverID)
+            : Thread ("ValueHandingWorker"), processor (std::move (target))
+        {
+            fillLuaAddress (address, processor->XgetDeviceIP(), driverID, "Vol");
+        }
+
+        ~ValueHandingWorker() override   { stopThread (C_faultWaitMs); }
+
+        void run() override
+        {
+            const XStopToken::XScope scope (stop);
+            handing = true;
+            processor->XUIChangedHandler (&address, var ("1"));
+            handed = true;
+        }
+
+        XLuaDeviceDriverProcessor::Ptr processor;
+        XDSPGenericParameterID address;
+        XStopToken stop;
+        std::atomic<bool> handing { false }, handed { false };
+    };
+}
+
+// A control's value that waits for an edited script's start, which waits for the replaced
+// processor's closing (held), ends its wait when the worker's command is stopped (the proxy pool
+// shutting down: the command's token and the worker's thread): the shut-down never waits for a
+// start, and the value does not reach the script before its LuaDriverInitialization.
+TEST_F (XLuaDriverApplyTest, AValueWaitingForAStartEndsItsWaitWhenTheWorkerIsStopped)
+{
+    const String orderScript = luaScriptReportingOrder();
+    struct Case
+    {
+        const char* what;
+        bool byToken;
+    };
+    const Case cases[] = {
+        { "the command's stop token", true },
+        { "the worker thread's exit", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto replaced = registerDriver ("10.0.41.40", orderScript);
+        ASSERT_NE (replaced, nullptr);
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return listener.valuesOf ("order").isEmpty(); }));
+        listener.clear();
+
+        const HeldClosing held (replaced.get());
+        XLuaDeviceDriverProcessor::Ptr successor;
+        String message;
+        {
+            const OnTheMessageThread apply;
+            successor = manager().XrestartLuaDeviceDriverProcessing (replaced->XgetDeviceIP(), replaced.get(), orderScript, message);
+        }
+
+        ASSERT_NE (successor, nullptr) << message;
+        started.push_back (successor);
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return ! HeldClosing::isHolding(); }));
+        ASSERT_TRUE (successor->XisStartPending());
+
+        ValueHandingWorker worker (successor, C_applyDriverID);
+        ASSERT_TRUE (worker.startThread());
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return ! worker.handing.load(); }));
+
+        if (c.byToken)
+            worker.stop.XrequestStop();
+        else
+            worker.signalThreadShouldExit();
+
+        // Ends while the closing is still held, long before it is let go (the hold's own bound).
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return ! worker.handed.load(); }, 4 * C_heldClosingMs));
+        EXPECT_TRUE (HeldClosing::isHolding());
+        EXPECT_TRUE (successor->XisStartPending());
+        HeldClosing::release();
+
+        ASSERT_TRUE (waitForLuaStart (successor.get(), C_faultWaitMs));
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return listener.valuesOf ("order").isEmpty(); }));
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return ! worker.handed.load(); }));
+        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), "init") << successor->XgetConsoleMessage();
+
+        manager().XclearAllLuaDeviceDriverProcessing();
+    }
 }

@@ -498,18 +498,6 @@ TEST_F (XLuaDriverThreadTest, AValueThatComesBeforeTheStartReachesTheScriptAfter
     const String ip ("10.0.4.40");
 
     const auto replaced = driver (luaScriptSendingOnItsFirstTick (unit.port()));
-    const auto orderScript = [] (bool initializationFails)
-    {
-        return String ("G_id = 0\n"
-                       "function LuaDriverInitialization (id)\n"
-                       "  G_id = id\n"
-                       "  XUIUpdateRequest (id, 'order', 'init')\n")
-               + (initializationFails ? "  error ('initialization failed')\n" : "")
-               + "end\n"
-                 "function LuaUIUpdatedCallback (name, value)\n"
-                 "  XUIUpdateRequest (G_id, 'order', name .. '=' .. value)\n"
-                 "end\n";
-    };
 
     struct Case
     {
@@ -542,12 +530,12 @@ TEST_F (XLuaDriverThreadTest, AValueThatComesBeforeTheStartReachesTheScriptAfter
             ASSERT_TRUE (pumpWhile ([&] { return unit.waitingConnects() == 0; }, C_faultWaitMs)) << processors.back()->XgetConsoleMessage();
 
             const OnTheMessageThread apply;
-            target = manager().XrestartLuaDeviceDriverProcessing (ip, processors.back().get(), orderScript (false), message);
+            target = manager().XrestartLuaDeviceDriverProcessing (ip, processors.back().get(), luaScriptReportingOrder(), message);
         }
         else
         {
             lateThreads = std::make_unique<LateProcessorThreads>();
-            const auto script = driver (orderScript (c.initializationFails));
+            const auto script = driver (luaScriptReportingOrder (c.initializationFails));
             ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, script.get(), nullptr, message)) << message;
             target = manager().XgetDeviceDriverProcessor (ip);
         }

@@ -58,6 +58,22 @@ namespace korveltest
                "end\n";
     }
 
+    // A driver script that reports, as values of its object "order", its initialization ("init")
+    // and each change of a control handed to it ("name=value"), in the order they reach it; its
+    // initialization fails after the report when asked.
+    inline String luaScriptReportingOrder (bool initializationFails = false)
+    {
+        return String ("G_id = 0\n"
+                       "function LuaDriverInitialization (id)\n"
+                       "  G_id = id\n"
+                       "  XUIUpdateRequest (id, 'order', 'init')\n")
+               + (initializationFails ? "  error ('initialization failed')\n" : "")
+               + "end\n"
+                 "function LuaUIUpdatedCallback (name, value)\n"
+                 "  XUIUpdateRequest (G_id, 'order', name .. '=' .. value)\n"
+                 "end\n";
+    }
+
     // A parameter address as a panel control bound to a driver's object has it.
     inline void fillLuaAddress (XDSPGenericParameterID& address, const String& deviceIP, unsigned int driverID, const String& name)
     {
