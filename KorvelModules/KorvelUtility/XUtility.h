@@ -243,6 +243,7 @@ public:
     // in the target's folder; only when every byte reached the file is it renamed over the target
     // in one step (std::rename), so a reader finds the old file or the new one, never neither
     // and never a half. Any failure removes the temporary file and leaves the target as it was.
+    // A target that is a symbolic link has the file it leads to replaced (XgetFileBehindLinks).
     // A missing folder is not created. With ownerOnly the file is readable by its owner only
     // from the moment it exists (files that hold secrets). `beforeReplace`, when given (the
     // backup of a file whose old version is kept, such as a project), runs once every byte is in
@@ -286,6 +287,10 @@ public:
     // That last step without the sync, for a working file read back at once and never kept:
     // one rename over the target; on failure the temporary file is removed.
     static bool XrenameFileOver (const File& temp, const File& target);
+    // The file a write of `target` replaces: the file a symbolic link leads to (through every
+    // link on the way), so that the link stays and leads to the new bytes; `target` itself when
+    // it is no link or its link leads nowhere.
+    static File XgetFileBehindLinks (const File& target);
     // The temporary file of a write of `target`: "temp_" + its name, in its own folder.
     static File XgetTempFileBeside (const File& target);
     // Creates `file` empty; false when it exists already or cannot be made. With ownerOnly it is

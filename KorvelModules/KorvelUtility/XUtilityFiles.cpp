@@ -484,9 +484,11 @@ bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
     return true;
 }
 
-bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
+bool XUtility::XwriteFileThroughTemp (const File& requested, const std::function<bool (FileOutputStream&)>& writer,
                                       bool ownerOnly, const std::function<bool()>& beforeReplace)
 {
+    const File target = XgetFileBehindLinks (requested);
+
     if (target == File() || target.isDirectory() || ! target.getParentDirectory().isDirectory())
         return false;
 
@@ -565,6 +567,16 @@ bool XUtility::XrenameFileOver (const File& temp, const File& target)
 
     ::unlink (tempPath.c_str());
     return false;
+}
+
+File XUtility::XgetFileBehindLinks (const File& target)
+{
+    if (! target.isSymbolicLink())
+        return target;
+
+    // A link that leads nowhere is replaced as the plain file it names would be.
+    char resolved[PATH_MAX];
+    return ::realpath (target.getFullPathName().toRawUTF8(), resolved) != nullptr ? File (String::fromUTF8 (resolved)) : target;
 }
 
 File XUtility::XgetTempFileBeside (const File& target)

@@ -296,6 +296,24 @@ namespace XTaldorControlDeviceTest
                 }
     }
 
+    // A device file saved or exported through a symbolic link replaces the file the link leads
+    // to: the link stays, and no temporary file is left beside either.
+    TEST_F (XControlDeviceFixture, ADeviceFileWrittenThroughALinkReplacesTheFileItLeadsTo)
+    {
+        const File real = data.XwriteFile ("Device.xml", "old");
+        const File link = data.XgetFile ("linked/Device.xml");
+        ASSERT_TRUE (link.getParentDirectory().createDirectory());
+        ASSERT_TRUE (File::createSymbolicLink (link, real.getFullPathName(), true));
+
+        ASSERT_TRUE (XTaldorControlDevice::XwriteDeviceFile (link, KorvelXMLTypeControlPanel, "Writer",
+                                                             [] (FileOutputStream& s) { return XXMLUtility::XappendText (&s, "<NEW/>"); }));
+        EXPECT_TRUE (link.isSymbolicLink());
+        EXPECT_TRUE (real.loadFileAsString().contains ("<NEW/>"));
+        EXPECT_EQ (xothersMode (real), 0);
+        EXPECT_FALSE (data.XgetFile ("temp_Device.xml").exists());
+        EXPECT_FALSE (data.XgetFile ("linked/temp_Device.xml").exists());
+    }
+
     // The universal control design exported onto a full stick of its own, under a file-size
     // limit, or with a control whose writing throws: the user's file stays as it was and no copy
     // of the pages' passwords is left; a design written whole is its owner's alone there too.

@@ -442,6 +442,35 @@ TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
     EXPECT_FALSE (temp.exists());
 }
 
+// A save through a symbolic link (a project kept elsewhere and linked into the folder the user
+// works in) replaces the file the link names: the link stays and leads to the new bytes, and
+// the temporary file lies beside the file replaced. A link that leads nowhere is replaced as a
+// plain file would be; one that leads to a folder is refused.
+TEST_F (XUtilityFilesTest, AWriteThroughASymbolicLinkReplacesTheFileItNames)
+{
+    const File real = write ("elsewhere/Project.xml", "old content");
+    const File link = root.getChildFile ("work/Project.xml");
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
+    ASSERT_TRUE (File::createSymbolicLink (link, real.getFullPathName(), true));
+    const auto writeNew = [] (FileOutputStream& out) { return out.writeText ("new", false, false, nullptr); };
+
+    ASSERT_TRUE (XUtility::XwriteFileThroughTemp (link, writeNew));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (real.loadFileAsString(), "new");
+    EXPECT_EQ (filesUnder (root), (StringArray { "elsewhere", "elsewhere/Project.xml", "work", "work/Project.xml" }));
+
+    const File dangling = root.getChildFile ("work/Gone.xml");
+    ASSERT_TRUE (File::createSymbolicLink (dangling, root.getChildFile ("nowhere/Gone.xml").getFullPathName(), true));
+    ASSERT_TRUE (XUtility::XwriteFileThroughTemp (dangling, writeNew));
+    EXPECT_FALSE (dangling.isSymbolicLink());
+    EXPECT_EQ (dangling.loadFileAsString(), "new");
+
+    const File toFolder = root.getChildFile ("work/Folder.xml");
+    ASSERT_TRUE (File::createSymbolicLink (toFolder, folder ("elsewhere/sub").getFullPathName(), true));
+    EXPECT_FALSE (XUtility::XwriteFileThroughTemp (toFolder, writeNew));
+    EXPECT_TRUE (toFolder.isSymbolicLink());
+}
+
 // A writer, or the step before the replace, that throws part way: the exception reaches the
 // caller, the target keeps its old content and nothing of the temporary file is left, wherever
 // the stream was (gathering its first block, writing blocks in turn or behind on its thread). The

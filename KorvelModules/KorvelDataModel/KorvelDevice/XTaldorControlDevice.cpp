@@ -397,9 +397,11 @@ bool XTaldorControlDevice::XreadDeviceFile (const File& file, const String& elem
     return load (element);
 }
 
-bool XTaldorControlDevice::XwriteDeviceFile (const File& target, KorvelXMLType type, const String& logPrefix,
+bool XTaldorControlDevice::XwriteDeviceFile (const File& requested, KorvelXMLType type, const String& logPrefix,
                                              const std::function<bool (FileOutputStream&)>& writeBody, bool durable)
 {
+    const File target (XUtility::XgetFileBehindLinks (requested));
+
     // Beside the target, so that the last step is a rename on one file system: never a copy
     // that a full disk cuts short after the target was deleted.
     const File temp (XUtility::XgetTempFileBeside (target));

@@ -165,8 +165,9 @@ public:
     static File XgetWorkingFile (int64 deviceID, const String& fileName);
     // Writes a device file: "temp_" + the target's name beside it is made anew, its owner's
     // alone from its creation, filled with the header of `type`, the body and the footer, and
-    // renamed over `target`. Each failing step is logged as `logPrefix` + ": Error ..." (creating
-    // temp file, writing header, writing panel XML, writing footer, copying temp file); false
+    // renamed over `target` (over the file it leads to when it is a symbolic link). Each failing
+    // step is logged as `logPrefix` + ": Error ..." (creating temp file, writing header, writing
+    // panel XML, writing footer, copying temp file); false
     // then, with the target as it was and no temporary file left. A `durable` file reaches the
     // disk before it takes the target's name; any file is written out, closed and checked whole
     // by its size before the rename.
