@@ -1,6 +1,10 @@
 #include "CabrelonRequestTestSupport.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonLoadMessage.h"
+#include "KorvelUtility/XStopToken.h"
 #include "support/TestWaits.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace korveltest;
 using namespace korveltest::cabrelonrequests;
@@ -275,4 +279,55 @@ TEST (XCabrelonRequests, NoDeviceOrNoClientFailsBeforeAnythingIsSent)
     EXPECT_FALSE (rig.service.xtcpSendCommand (&rig.record, &request));
     EXPECT_TRUE (log.contains ("XCabrelonService->xtcpSendCommand: Error writing TCP message to remote"));
     EXPECT_TRUE (rig.device.frames().empty());
+}
+
+// A request of stopped work whose reply the device holds ends at the stop, and so does the
+// client's stop that waits for it (the controller's end stops the proxies, then the service's
+// client): neither waits for the device. Its failure is no fault of the device, so it is told at
+// info level.
+TEST (XCabrelonRequests, StoppedRequestThatTheDeviceHoldsEndsAtTheStopAndSoDoesTheClientsStop)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const ScopedLogLevel level (XLogLevelInfo);
+    LogCapture log;
+
+    WaitableEvent release (true);
+    std::atomic<bool> held { false };
+    DeviceRig rig ([&] (const FakeCabrelonDevice::Frame& frame) -> FakeCabrelonDevice::Reply
+    {
+        if (! frame.overTcp)
+            return {};
+        held = true;
+        release.wait (C_faultWaitMs);
+        return {};
+    });
+    const ScopeGuard letGo { [&] { release.signal(); } };
+
+    XStopToken stop;
+    std::atomic<bool> answered { true };
+    std::atomic<double> requestEnded { 0.0 };
+    std::thread request ([&]
+    {
+        const XStopToken::XScope scope (stop);
+        unsigned int size = 0;
+        String hash;
+        answered = rig.service.XsendNetlistInfoRequest (&rig.record, &size, hash);
+        requestEnded = Time::getMillisecondCounterHiRes();
+    });
+    EXPECT_TRUE (waitUntil ([&] { return held.load(); }, C_faultWaitMs)) << "the device got the request";
+
+    // The stop comes while the request waits for its reply; the client's stop follows at once.
+    const auto stopped = Time::getMillisecondCounterHiRes();
+    stop.XrequestStop();
+    rig.service.XstopClient();
+    const auto clientStopped = Time::getMillisecondCounterHiRes();
+    request.join();
+
+    constexpr double C_boundMs = 300.0;
+    EXPECT_FALSE (answered.load());
+    EXPECT_LT (requestEnded.load() - stopped, C_boundMs) << "the request ends at the stop";
+    EXPECT_LT (clientStopped - stopped, C_boundMs) << "the client's stop ends once the request let go";
+    EXPECT_TRUE (log.contains ("*INFO   * XCabrelonService->XsendNetlistInfoRequest: Error sending Netlist Info Request to device!"))
+        << log.text();
+    EXPECT_FALSE (log.contains ("*ERROR  *")) << log.text();
 }

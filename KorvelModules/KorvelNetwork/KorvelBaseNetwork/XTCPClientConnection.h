@@ -15,7 +15,9 @@ struct XTCPClientSettings
     int failedConnectBlockTicks = 30;  // ticks during which a target that refused is not tried
     int replyWaitStepMs = 20;          // one wait for reply bytes
     int replyBudgetMs = 55000;         // the reply budget, counted in steps of replyWaitStepMs
-    int stopRetryPauseMs = 1000;       // the stop's pause while requests still hold connections
+    int stopRetryPauseMs = 50;         // the stop's pause while requests still hold connections: a
+                                       // stopped request lets go within a reply wait step, so a long
+                                       // pause would hold the stop up long after it
     int stopBudgetMs = 5000;           // the stop's whole wait for requests that hold connections
     int maxClearedBytes = 65536;       // at most this much stale input is discarded before a request
 };

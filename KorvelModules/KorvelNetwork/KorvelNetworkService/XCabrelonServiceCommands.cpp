@@ -6,6 +6,7 @@
 #include "KorvelID/XDeviceID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 // The device commands other than the segmented transfers: each builds its request and reply
@@ -57,8 +58,12 @@ bool XCabrelonService::xrefuse (const char* errorLine)
 bool XCabrelonService::xtcpExchangeOrLog (XDeviceID* device, XCabrelonMessage& request, XCabrelonMessage& reply,
                                           const char* errorLine)
 {
-    return (device != nullptr && xgetTCPClient() != nullptr && xtcpSendCommandAndGetReply (device, &request, &reply))
-        || xrefuse (errorLine);
+    if (device != nullptr && xgetTCPClient() != nullptr && xtcpSendCommandAndGetReply (device, &request, &reply))
+        return true;
+
+    // A request of stopped work that ends unanswered is no fault of the device: info level then.
+    XLogger::Xlog (XStopToken::XfailureLevel(), errorLine);
+    return false;
 }
 
 bool XCabrelonService::xtcpSendCPURequest (XDeviceID* device, XCabrelonCPUCommand command, unsigned short presetNumber,

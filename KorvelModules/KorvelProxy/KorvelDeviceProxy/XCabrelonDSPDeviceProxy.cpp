@@ -6,6 +6,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -188,7 +189,7 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
     if (! service.XsendNetlistInfoRequest (device, &netlistSize, netlistHash)
         || ! service.XsendSchematicInfoRequest (device, &schematicSize, schematicHash))
     {
-        XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading Netlist or Schematic info!");
+        XLogger::Xlog (XStopToken::XfailureLevel(), C_checkPrefix + "error reading Netlist or Schematic info!");
         XsetDeviceReadyStatus (KorvelDeviceReadyStatusFailed);
         return false;
     }
