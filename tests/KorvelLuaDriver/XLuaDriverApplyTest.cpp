@@ -644,7 +644,7 @@ TEST_F (XLuaDriverApplyTest, ValuesForAStartWaitingForItsPredecessorAreKeptWitho
             EXPECT_EQ (log.XcountLinesContaining ("they are dropped"), 0) << log.XgetText();
         }
 
-        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), c.reaches) << last->XgetConsoleMessage();
+        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), String (c.reaches)) << last->XgetConsoleMessage();
         EXPECT_FALSE (last->XgetConsoleMessage().contains ("no script state")) << last->XgetConsoleMessage();
 
         manager().XclearAllLuaDeviceDriverProcessing();

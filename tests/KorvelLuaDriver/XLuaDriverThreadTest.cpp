@@ -578,7 +578,7 @@ TEST_F (XLuaDriverThreadTest, ValuesThatComeBeforeTheStartAreKeptAndReachTheScri
 
         EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() < 3; }, C_faultWaitMs)) << target->XgetConsoleMessage();
         worker.join();
-        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), "init, Mute=0, Vol=2") << target->XgetConsoleMessage();
+        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), String ("init, Mute=0, Vol=2")) << target->XgetConsoleMessage();
         EXPECT_EQ (target->XgetNumberOfKeptValues(), 0);
         EXPECT_EQ (target->XgetConsoleMessage().contains ("*** Error *** error detected when trying to call LuaDriverInitialization\n"),
                    c.initializationFails) << target->XgetConsoleMessage();
@@ -587,7 +587,7 @@ TEST_F (XLuaDriverThreadTest, ValuesThatComeBeforeTheStartAreKeptAndReachTheScri
         // After the hand-over a value goes to the script on its worker's thread.
         std::atomic<bool> handedLater { false };
         handInTurn (target, { { "Vol", "3" } }, handedLater).join();
-        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), "init, Mute=0, Vol=2, Vol=3") << target->XgetConsoleMessage();
+        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), String ("init, Mute=0, Vol=2, Vol=3")) << target->XgetConsoleMessage();
 
         manager().XclearAllLuaDeviceDriverProcessing();
         lateThreads.reset();
