@@ -596,3 +596,63 @@ TEST_F (XLuaDriverThreadTest, ValuesThatComeBeforeTheStartAreKeptAndReachTheScri
             EXPECT_TRUE (pumpWhile ([&] { return processor->isThreadRunning(); }, C_faultWaitMs)) << processor->XgetDeviceIP();
     }
 }
+
+// Values that come while the processor's thread hands the kept ones to the script (each call
+// of the script takes 100 ms) follow them: a control already handed gets its new value at the
+// end, one still kept gets its new value at the end in place of the old, and a new control
+// comes last; none goes to the script on its worker's thread ahead of them.
+TEST_F (XLuaDriverThreadTest, ValuesThatComeWhileTheKeptOnesAreHandedOverFollowThem)
+{
+    const auto script = driver ("G_id = 0\n"
+                                "function LuaDriverInitialization (id)\n"
+                                "  G_id = id\n"
+                                "  XUIUpdateRequest (id, 'order', 'init')\n"
+                                "end\n"
+                                "function LuaUIUpdatedCallback (name, value)\n"
+                                "  XUIUpdateRequest (G_id, 'order', name .. '=' .. value)\n"
+                                "  XSleep (G_id, 100)\n"
+                                "end\n");
+    const auto hand = [] (const XLuaDeviceDriverProcessor::Ptr& target, const String& name, const String& value)
+    {
+        std::thread ([&]
+        {
+            XDSPGenericParameterID address;
+            fillLuaAddress (address, target->XgetDeviceIP(), C_threadDriverID, name);
+            target->XUIChangedHandler (&address, var (value));
+        }).join();
+    };
+
+    String message;
+    XLuaDeviceDriverProcessor::Ptr target;
+    {
+        const LateProcessorThreads lateThreads;
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.4.41", script.get(), nullptr, message)) << message;
+        target = manager().XgetDeviceDriverProcessor ("10.0.4.41");
+        ASSERT_NE (target, nullptr);
+
+        for (int index = 0; index < 10; ++index)
+            hand (target, "C" + String (index), String (index));
+
+        EXPECT_EQ (target->XgetNumberOfKeptValues(), 10);
+    }
+
+    // The first kept value is in the script: nine are still kept, 900 ms of calls.
+    ASSERT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() < 2; }, C_faultWaitMs)) << target->XgetConsoleMessage();
+    hand (target, "C0", "new");
+    hand (target, "C9", "new");
+    hand (target, "D", "1");
+
+    StringArray expected { "init" };
+    for (int index = 0; index < 9; ++index)
+        expected.add ("C" + String (index) + "=" + String (index));
+    expected.addArray (StringArray { "C0=new", "C9=new", "D=1" });
+
+    EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() < expected.size(); }, C_faultWaitMs)) << target->XgetConsoleMessage();
+    EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), expected.joinIntoString (", ")) << target->XgetConsoleMessage();
+    EXPECT_TRUE (pumpWhile ([&] { return target->XgetNumberOfKeptValues() > 0; }, C_faultWaitMs));
+
+    // Then a value goes to the script too, behind them.
+    hand (target, "E", "1");
+    EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() <= expected.size(); }, C_faultWaitMs));
+    EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), expected.joinIntoString (", ") + ", E=1");
+}
