@@ -978,6 +978,11 @@ void XLuaDeviceDriverProcessor::XUIChangedHandler (XDSPGenericParameterID* addre
 
 bool XLuaDeviceDriverProcessor::xkeepOrPassOn (const XKeptValue& change)
 {
+    // A running processor that has handed over takes the change at once, without keptLock: a
+    // start asked for meanwhile is seen inside the script entry (xdeliverChange), a stop there.
+    if (! stopped.load() && ! keeping.load())
+        return false;
+
     bool passOn = false, wake = false;
     {
         const ScopedLock guard (keptLock);
@@ -1061,7 +1066,7 @@ bool XLuaDeviceDriverProcessor::xdeliverChange (const XKeptValue& change, bool u
     if (! entry.XisEntered())
         return false;
 
-    if (unlessKeeping)
+    if (unlessKeeping && keeping.load())
     {
         // A start asked for while this waited for the script in progress: the change is the
         // start's to hand over, behind what it keeps already.

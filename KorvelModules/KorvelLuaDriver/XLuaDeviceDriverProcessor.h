@@ -379,7 +379,7 @@ private:
     mutable CriticalSection keptLock;
     std::list<XKeptValue> kept;               // the latest change of each control, in their arrival's order
     std::unordered_map<std::string, std::list<XKeptValue>::iterator> keptByName;
-    bool keeping = true;                      // changes are kept rather than handed to the script
+    std::atomic<bool> keeping { true };       // changes are kept rather than handed to the script; read without the lock too
     bool keptBoundLogged = false;
     bool replaced = false;                    // by a restart: see XsetReplaced
 
