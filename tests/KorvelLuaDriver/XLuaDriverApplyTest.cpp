@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // The driver editor's Apply and the clearing of the drivers (a panel reload, going offline), as
@@ -648,6 +650,178 @@ TEST_F (XLuaDriverApplyTest, ValuesForAStartWaitingForItsPredecessorAreKeptWitho
         EXPECT_FALSE (last->XgetConsoleMessage().contains ("no script state")) << last->XgetConsoleMessage();
 
         manager().XclearAllLuaDeviceDriverProcessing();
+        listener.clear();
+    }
+}
+
+namespace
+{
+    // The script of one generation of a driver: what reaches it is reported as "tag:name=value".
+    String luaScriptReportingOrderTagged (const String& tag)
+    {
+        return "G_id = 0\n"
+               "function LuaDriverInitialization (id)\n"
+               "  G_id = id\n"
+               "  XUIUpdateRequest (id, 'order', '" + tag + ":init')\n"
+               "end\n"
+               "function LuaUIUpdatedCallback (name, value)\n"
+               "  XUIUpdateRequest (G_id, 'order', '" + tag + ":' .. name .. '=' .. value)\n"
+               "end\n";
+    }
+}
+
+// Many proxy workers at once, each the only writer of its own controls (as one proxy's writes
+// follow each other), hand values while an edited script's start waits for the replaced one's
+// closing, and go on while the start hands the kept values over and after it: with one Apply,
+// with a second Apply before the first edited script started, and with workers that keep
+// handing to the first edited processor they found (replaced meanwhile). Every worker comes
+// back, the last script gets what each worker handed in the order it handed it (some values
+// replaced by later ones of the same control, none ahead of an earlier one), after its
+// initialization, and every control ends at its last value.
+TEST_F (XLuaDriverApplyTest, ManyWorkersHandingValuesAcrossTheHandOverKeepEachWorkersOrder)
+{
+    constexpr int workerCount = 8, controlsPerWorker = 3, valuesPerWorker = 240;
+    const String ip = "10.0.41.42";
+
+    struct Case
+    {
+        const char* what;
+        bool applyAgain;
+        bool workersKeepTheirProcessor;
+    };
+    const Case cases[] = {
+        { "one Apply", false, false },
+        { "a second Apply before the start", true, false },
+        { "workers keeping the replaced edited processor", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto replaced = registerDriver (ip, luaScriptReportingOrderTagged ("a"));
+        ASSERT_NE (replaced, nullptr);
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return listener.valuesOf ("order").isEmpty(); }));
+        listener.clear();
+
+        const LuaHeldClosing held (replaced.get());
+        XLuaDeviceDriverProcessor::Ptr edited, last;
+        String message;
+        {
+            const OnTheMessageThread apply;
+            edited = manager().XrestartLuaDeviceDriverProcessing (ip, replaced.get(), luaScriptReportingOrderTagged ("b"), message);
+        }
+
+        ASSERT_NE (edited, nullptr) << message;
+        started.push_back (edited);
+        last = edited;
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return ! LuaHeldClosing::isHolding(); }));
+
+        std::atomic<int> atHalf { 0 }, done { 0 };
+        std::atomic<bool> goOn { false };
+        std::vector<std::thread> workers;
+
+        for (int w = 0; w < workerCount; ++w)
+        {
+            workers.emplace_back ([&, w]
+            {
+                const auto found = manager().XgetDeviceDriverProcessor (ip);
+
+                for (int index = 0; index < valuesPerWorker; ++index)
+                {
+                    if (index == valuesPerWorker / 2)
+                    {
+                        ++atHalf;
+
+                        while (! goOn.load())
+                            std::this_thread::yield();
+                    }
+
+                    const auto target = c.workersKeepTheirProcessor ? found : manager().XgetDeviceDriverProcessor (ip);
+
+                    if (target == nullptr)
+                        continue;
+
+                    XDSPGenericParameterID address;
+                    fillLuaAddress (address, ip, C_applyDriverID, "W" + String (w) + "C" + String (index % controlsPerWorker));
+                    target->XUIChangedHandler (&address, var (String (index)));
+                }
+
+                ++done;
+            });
+        }
+
+        // The first half of every worker's values has come back while the start still waits.
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return atHalf.load() < workerCount; }));
+        EXPECT_TRUE (edited->XisStartPending());
+
+        if (c.applyAgain)
+        {
+            const OnTheMessageThread apply;
+            last = manager().XrestartLuaDeviceDriverProcessing (ip, edited.get(), luaScriptReportingOrderTagged ("c"), message);
+            ASSERT_NE (last, nullptr) << message;
+            started.push_back (last);
+        }
+
+        // The start may run now; the second halves come while it hands the kept ones over.
+        LuaHeldClosing::release();
+        goOn = true;
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return done.load() < workerCount; }));
+
+        for (auto& worker : workers)
+            worker.join();
+
+        const String tag = c.applyAgain ? "c:" : "b:";
+        const auto lastValuesArrived = [&]
+        {
+            const auto order = listener.valuesOf ("order");
+
+            for (int w = 0; w < workerCount; ++w)
+                for (int control = 0; control < controlsPerWorker; ++control)
+                {
+                    const int lastIndex = valuesPerWorker - controlsPerWorker + control;
+
+                    if (! order.contains (tag + "W" + String (w) + "C" + String (control) + "=" + String (lastIndex)))
+                        return false;
+                }
+
+            return true;
+        };
+
+        ASSERT_TRUE (waitForLuaStart (last.get(), C_faultWaitMs));
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return ! lastValuesArrived(); })) << listener.valuesOf ("order").joinIntoString (", ");
+        EXPECT_EQ (last->XgetNumberOfKeptValues(), 0);
+
+        const auto order = listener.valuesOf ("order");
+        ASSERT_FALSE (order.isEmpty());
+        EXPECT_EQ (order[0], tag + "init");
+        std::map<int, int> lastIndexOfWorker;
+        std::map<String, int> lastValueOfControl;
+
+        for (int position = 1; position < order.size(); ++position)
+        {
+            const String& entry = order[position];
+            ASSERT_TRUE (entry.startsWith (tag)) << "position " << position << ": " << entry;
+            const String control = entry.fromFirstOccurrenceOf (":", false, false).upToFirstOccurrenceOf ("=", false, false);
+            const int worker = control.fromFirstOccurrenceOf ("W", false, false).upToFirstOccurrenceOf ("C", false, false).getIntValue();
+            const int index = entry.fromLastOccurrenceOf ("=", false, false).getIntValue();
+            const auto previous = lastIndexOfWorker.find (worker);
+
+            EXPECT_TRUE (previous == lastIndexOfWorker.end() || previous->second < index)
+                << entry << " after index " << previous->second << " of the same worker";
+            lastIndexOfWorker[worker] = index;
+            lastValueOfControl[control] = index;
+        }
+
+        for (const auto& control : lastValueOfControl)
+            EXPECT_EQ (control.second % controlsPerWorker, control.first.getTrailingIntValue()) << control.first;
+
+        for (const auto& control : lastValueOfControl)
+            EXPECT_GE (control.second, valuesPerWorker - controlsPerWorker) << control.first << " ends at an earlier value";
+
+        // The hold is taken away only once no processor's thread may still look at it.
+        manager().XclearAllLuaDeviceDriverProcessing();
+        for (const auto& processor : { replaced, edited, last })
+            EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->isThreadRunning(); }));
         listener.clear();
     }
 }
