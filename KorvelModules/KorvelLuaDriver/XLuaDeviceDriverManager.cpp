@@ -48,6 +48,11 @@ XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstance()
     return managerInstance.load();
 }
 
+XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetExistingInstance()
+{
+    return managerInstance.load (std::memory_order_acquire);
+}
+
 void XLuaDeviceDriverManager::XclearInstance()
 {
     XLuaDeviceDriverManager* old = nullptr;
@@ -257,6 +262,9 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XrestartLuaDeviceDriverP
 
         processorIDs.XreleaseID ((uint32) processorID);
         processorIDs.XaddID ((uint32) processorID, successor.get());
+        // The controls' values the replaced one keeps for a start it never ran, and those that
+        // reach it after its stop (a worker that found it before), are the new script's.
+        replaced->XsetReplaced();
         xkeepLeaving (replaced);
     }
 

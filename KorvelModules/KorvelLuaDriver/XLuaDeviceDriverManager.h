@@ -45,6 +45,8 @@ public:
     // The instance, made on first use. XclearInstance clears all processors and deletes it; the
     // controller calls it when it shuts down, after every user of the manager stopped.
     static XLuaDeviceDriverManager* XgetInstance();
+    // The instance when there is one; never makes one (null while it is being cleared).
+    static XLuaDeviceDriverManager* XgetExistingInstance();
     static void XclearInstance();
 
     // Debug mode: the scripts' XConsoleLog writes to the processor's console. Designer-log mode:
@@ -77,7 +79,8 @@ public:
     bool XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
                                              XDeviceGenericParameterID* deviceParameters, String& message);
 
-    // Stops and drops the processor of the address (the definition is not used), waiting at most
+    // Stops and drops the processor of the address (the definition is not used), with the
+    // controls' values it keeps for a start it has not run (an info line says so), waiting at most
     // the settings' time of one script call for a script in progress, and on the message thread
     // not at all (see xstopProcessors). False with
     // message := "Cannot find Lua processor for IP address : " and the address when none is filed.
@@ -94,7 +97,9 @@ public:
     // could not be started (`running` then stays filed and runs on). The new processor's start
     // waits until `running`, and every processor of the address stopped before it, has closed
     // its endpoints (at once when idle, else once its call ended), so the text may open the
-    // ports the old scripts held. whenRun, when given, is told
+    // ports the old scripts held. The controls' values that `running` keeps for a start it has
+    // not run, and those that reach it after its stop, go to the new processor, in front of
+    // those it keeps itself (see XLuaDeviceDriverProcessor::XUIChangedHandler). whenRun, when given, is told
     // on the new processor's thread whether the text runs: true once its start succeeded, false
     // when it failed or was dropped unrun (the new processor was stopped first).
     XLuaDeviceDriverProcessor::Ptr XrestartLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverProcessor* running,

@@ -10,7 +10,6 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XLogger.h"
-#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <lua.hpp>
@@ -221,6 +220,15 @@ XLuaDeviceDriverProcessor::~XLuaDeviceDriverProcessor()
     xcloseEndpoints (std::move (open));
     xcloseEndpoints (std::move (closed));
 
+    // A processor deleted without a stop (its thread never started) still keeps what came for it.
+    std::vector<XKeptValue> left;
+    {
+        const ScopedLock guard (keptLock);
+        left = xtakeAllKept();
+    }
+
+    xpassOnKept (std::move (left));
+
     const ScopedLock guard (lock);
     sandbox.reset();
 }
@@ -425,14 +433,29 @@ std::unique_ptr<XLuaDeviceDriverProcessor::XStartInput> XLuaDeviceDriverProcesso
 bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
 {
     stopSignal.reset();
-    stopped = false;
+    xresumeKeeping();
     const auto input = xmakeStartInput ({}, {});
-    const XScriptEntry entry (*this, XEndpointKind::none, 0);
+    bool started = false;
+    {
+        const XScriptEntry entry (*this, XEndpointKind::none, 0);
 
-    if (! entry.XisEntered())
-        return false;
+        if (! entry.XisEntered())
+            return false;
 
-    return xrunStart (id, *input);
+        started = xrunStart (id, *input);
+    }
+
+    // The changes that came during the start, after its LuaDriverInitialization.
+    xhandOverKept();
+    return started;
+}
+
+void XLuaDeviceDriverProcessor::xresumeKeeping()
+{
+    // From here until the start has handed over, the controls' changes are kept for it.
+    const ScopedLock guard (keptLock);
+    stopped = false;
+    keeping = true;
 }
 
 bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool)> whenDone, std::function<void()> whenDropped)
@@ -447,7 +470,7 @@ bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool
     }
 
     stopSignal.reset();
-    stopped = false;
+    xresumeKeeping();
 
     if (isThreadRunning())
     {
@@ -625,12 +648,20 @@ void XLuaDeviceDriverProcessor::xcloseAllHeld()
 
 void XLuaDeviceDriverProcessor::xmarkStopped()
 {
-    // Marked before any wait: a script that outlives it leaves the endpoints to the thread.
-    closePending = true;
-    stopped = true;
+    // Marked before any wait: a script that outlives it leaves the endpoints to the thread. What
+    // is kept is taken in the same hold of keptLock that marks it: a change that comes later is
+    // passed on behind it.
+    std::vector<XKeptValue> left;
+    {
+        const ScopedLock guard (keptLock);
+        closePending = true;
+        stopped = true;
+        left = xtakeAllKept();
+    }
+
     timerInterval = 0;
     stopSignal.signal();
-    startEnded.signal();
+    xpassOnKept (std::move (left));
 }
 
 bool XLuaDeviceDriverProcessor::XisScriptInProgress()
@@ -748,10 +779,31 @@ bool XLuaDeviceDriverProcessor::xawaitPredecessor()
     // Each one's thread closes its endpoints once it is stopped and its script has left, then
     // ends: the ports this script may open are free once all have ended. One that ends after
     // this one was stopped is waited for by this one's successor, which the manager gives it too.
+    // A proxy worker does not wait for this: the controls' changes are kept meanwhile. A wait
+    // past the time of one call (a predecessor inside a call to a silent device, or one that does
+    // not return) is said once.
+    const int64 began = xnowMs();
+    bool told = false;
+
     for (const auto& end : previous)
+    {
         while (! end->wait (C_idleWaitMs))
+        {
             if (threadShouldExit() || stopped.load())
                 return false;
+
+            const int64 waited = xnowMs() - began;
+
+            if (! told && waited >= jmax (0, C_settings.maxCallMs))
+            {
+                told = true;
+                XLogger::Xlog (XLogLevelWarning, "XLuaDeviceDriverProcessor: the start of the driver of device " + deviceIP + " has waited "
+                                                     + String (waited) + " ms for the device's processors stopped before it to end; it runs "
+                                                     "once they have, and the controls' values that come meanwhile are kept for it ("
+                                                     + String (XgetNumberOfKeptValues()) + " now).");
+            }
+        }
+    }
 
     const ScopedLock guard (startLock);
     predecessorEnds.clear();
@@ -907,25 +959,279 @@ String XLuaDeviceDriverProcessor::xobjectName (XDSPGenericParameterID* address) 
 
 void XLuaDeviceDriverProcessor::XUIChangedHandler (XDSPGenericParameterID* address, var value)
 {
-    const std::string name = xbytesOf (xobjectName (address));
-    const std::string text = xbytesOf (value.isDouble() ? String ((double) value) : value.toString());
+    const XKeptValue change { xbytesOf (xobjectName (address)), xbytesOf (value.isDouble() ? String ((double) value) : value.toString()) };
 
-    // The start holds the lock only once it runs: a change that came first would find no script
-    // state, or a script not yet initialised.
-    if (! xawaitStart())
+    // A script that hands a value to its own control reaches here inside its run, and the
+    // processor's own thread never waits for itself.
+    if (Thread::getCurrentThread() == this || XisScriptRunningOnThisThread())
+    {
+        xdeliverChange (change, false);
         return;
+    }
 
+    // Kept or passed on, or handed to the script now; a change whose processor was stopped while
+    // it waited for the script in progress is passed on (or dropped) then.
+    while (! xkeepOrPassOn (change) && ! xdeliverChange (change, true))
+    {
+    }
+}
+
+bool XLuaDeviceDriverProcessor::xkeepOrPassOn (const XKeptValue& change)
+{
+    // A running processor that has handed over takes the change at once, without keptLock: a
+    // start asked for meanwhile is seen inside the script entry (xdeliverChange), a stop there.
+    if (! stopped.load() && ! keeping.load())
+        return false;
+
+    bool passOn = false, wake = false;
+    {
+        const ScopedLock guard (keptLock);
+
+        if (stopped.load())
+        {
+            // A stopped processor's script does nothing more: its successor takes the change.
+            if (! replaced)
+                return true;
+
+            passOn = true;
+        }
+        else if (! keeping)
+        {
+            return false;
+        }
+        else
+        {
+            xkeep (change);
+            // Kept during the hand-over after the start (or after an inheritance): the thread
+            // hands it on, behind the ones before it.
+            wake = ! startPending.load();
+        }
+    }
+
+    if (passOn)
+    {
+        if (const auto successor = xsuccessor())
+            while (! successor->xkeepOrPassOn (change) && ! successor->xdeliverChange (change, true))
+            {
+            }
+
+        return true;
+    }
+
+    if (wake)
+        notify();
+
+    return true;
+}
+
+void XLuaDeviceDriverProcessor::xkeep (const XKeptValue& change)
+{
+    const auto found = keptByName.find (change.name);
+
+    if (found != keptByName.end())
+    {
+        // The control's latest value takes its place at the end: the values handed keep the
+        // order they came in, so that a later change is never undone by an earlier one handed
+        // after it.
+        kept.erase (found->second);
+        keptByName.erase (found);
+    }
+    else if ((int) kept.size() >= jmax (0, C_settings.maxKeptValues))
+    {
+        if (! keptBoundLogged)
+            XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor: the driver of device " + deviceIP + " keeps the values of "
+                                               + String ((int) kept.size()) + " controls for its start already; the values of further "
+                                               "controls are dropped until it has started.");
+        keptBoundLogged = true;
+        return;
+    }
+
+    kept.push_back (change);
+    keptByName[change.name] = std::prev (kept.end());
+}
+
+std::vector<XLuaDeviceDriverProcessor::XKeptValue> XLuaDeviceDriverProcessor::xtakeAllKept()
+{
+    std::vector<XKeptValue> all (std::make_move_iterator (kept.begin()), std::make_move_iterator (kept.end()));
+    kept.clear();
+    keptByName.clear();
+    keptBoundLogged = false;
+    return all;
+}
+
+bool XLuaDeviceDriverProcessor::xdeliverChange (const XKeptValue& change, bool unlessKeeping)
+{
     const XScriptEntry entry (*this, XEndpointKind::none, 0);
 
     if (! entry.XisEntered())
-        return;
+        return false;
 
-    xcallScript ("LuaUIUpdatedCallback", [&name, &text] (lua_State* state)
+    if (unlessKeeping && keeping.load())
     {
-        lua_pushlstring (state, name.data(), name.size());
-        lua_pushlstring (state, text.data(), text.size());
+        // A start asked for while this waited for the script in progress: the change is the
+        // start's to hand over, behind what it keeps already.
+        bool keptInstead = false, wake = false;
+        {
+            const ScopedLock guard (keptLock);
+
+            if (keeping && ! stopped.load())
+            {
+                xkeep (change);
+                keptInstead = true;
+                wake = ! startPending.load();
+            }
+        }
+
+        if (wake)
+            notify();
+
+        if (keptInstead)
+            return true;
+    }
+
+    xcallChanged (change);
+    return true;
+}
+
+void XLuaDeviceDriverProcessor::xcallChanged (const XKeptValue& change)
+{
+    xcallScript ("LuaUIUpdatedCallback", [&change] (lua_State* state)
+    {
+        lua_pushlstring (state, change.name.data(), change.name.size());
+        lua_pushlstring (state, change.text.data(), change.text.size());
         return 2;
     }, false);
+}
+
+void XLuaDeviceDriverProcessor::xhandOverKept()
+{
+    for (;;)
+    {
+        {
+            const ScopedLock guard (keptLock);
+
+            if (stopped.load() || startPending.load() || ! keeping)
+                return;
+
+            if (kept.empty())
+            {
+                // None is left: the changes go to the script on their own threads from now on.
+                keeping = false;
+                keptBoundLogged = false;
+                return;
+            }
+        }
+
+        // Each change in an entry of its own, so that the endpoints' reports are not held back
+        // behind all of them. What is taken is taken inside the entry: a stop that comes first
+        // takes it with the rest, in their order.
+        const XScriptEntry entry (*this, XEndpointKind::none, 0);
+
+        if (! entry.XisEntered())
+            return;
+
+        XKeptValue next;
+        {
+            const ScopedLock guard (keptLock);
+
+            if (stopped.load() || startPending.load() || kept.empty())
+                continue;
+
+            next = std::move (kept.front());
+            keptByName.erase (next.name);
+            kept.pop_front();
+        }
+
+        xcallChanged (next);
+    }
+}
+
+bool XLuaDeviceDriverProcessor::xhasKeptToHand() const
+{
+    const ScopedLock guard (keptLock);
+    return keeping && ! stopped.load() && ! startPending.load() && ! kept.empty();
+}
+
+void XLuaDeviceDriverProcessor::xpassOnKept (std::vector<XKeptValue> values)
+{
+    if (values.empty())
+        return;
+
+    if (const auto successor = xsuccessor())
+    {
+        successor->xinheritKept (std::move (values));
+        return;
+    }
+
+    XLogger::Xlog (XLogLevelInfo, "XLuaDeviceDriverProcessor: the driver of device " + deviceIP + " was stopped before its script took "
+                                      + String ((int) values.size()) + " control value(s) kept for it; they are dropped.");
+}
+
+void XLuaDeviceDriverProcessor::xinheritKept (std::vector<XKeptValue> values)
+{
+    bool wake = false;
+    {
+        const ScopedLock guard (keptLock);
+
+        if (! stopped.load())
+        {
+            // They came before everything this one keeps; a control this one has a value of
+            // already keeps its own, the later one.
+            for (auto value = values.rbegin(); value != values.rend(); ++value)
+            {
+                if (keptByName.count (value->name) > 0)
+                    continue;
+
+                kept.push_front (std::move (*value));
+                keptByName[kept.front().name] = kept.begin();
+            }
+
+            values.clear();
+            keeping = true;
+            wake = ! startPending.load();
+        }
+    }
+
+    if (! values.empty())
+        xpassOnKept (std::move (values));
+    else if (wake)
+        notify();
+}
+
+int XLuaDeviceDriverProcessor::XgetNumberOfKeptValues() const
+{
+    const ScopedLock guard (keptLock);
+    return (int) kept.size();
+}
+
+void XLuaDeviceDriverProcessor::XsetReplaced()
+{
+    std::vector<XKeptValue> left;
+    {
+        const ScopedLock guard (keptLock);
+        replaced = true;
+
+        if (stopped.load())
+            left = xtakeAllKept();
+    }
+
+    xpassOnKept (std::move (left));
+}
+
+XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::xsuccessor() const
+{
+    {
+        const ScopedLock guard (keptLock);
+
+        if (! replaced)
+            return nullptr;
+    }
+
+    // Looked up, not held: a processor kept by its predecessors would live as long as they do.
+    // Never under keptLock, since the manager takes this one's under its own.
+    auto* manager = XLuaDeviceDriverManager::XgetExistingInstance();
+    auto successor = manager != nullptr ? manager->XgetDeviceDriverProcessor (deviceIP) : nullptr;
+    return successor.get() != this ? successor : nullptr;
 }
 
 void XLuaDeviceDriverProcessor::XtcpLuaConnectionCreatedHandler (int serverID, int connectionID, XTCPProcessor*, int)
@@ -1038,6 +1344,7 @@ void XLuaDeviceDriverProcessor::run()
         while (! threadShouldExit() && ! stopped.load())
         {
             xrunPendingStart();
+            xhandOverKept();
             xrunDueTick();
             xretireEndpoints();
 
@@ -1105,50 +1412,6 @@ void XLuaDeviceDriverProcessor::xrunPendingStart()
 void XLuaDeviceDriverProcessor::xsetStartPending (bool pending)
 {
     startPending = pending;
-
-    if (pending)
-        startEnded.reset();
-    else
-        startEnded.signal();
-}
-
-bool XLuaDeviceDriverProcessor::xawaitStart()
-{
-    // The start runs on the processor's own thread, which never waits for itself, and a script
-    // that hands a value to its own control reaches here inside its run.
-    if (Thread::getCurrentThread() == this || XisScriptRunningOnThisThread())
-        return true;
-
-    // The start waits for the processors it follows to end, as a stop waits for a processor's
-    // thread, then runs for at most one call.
-    const int bound = jmax (0, C_settings.threadStopWaitMs) + jmax (0, C_settings.maxCallMs);
-    const int64 end = xnowMs() + bound;
-
-    while (startPending.load() && ! stopped.load())
-    {
-        // The caller's work was stopped (a proxy worker whose pool shuts down): its waits end at
-        // once, and the change, which would now come before the start, is not handed on.
-        if (XStopToken::XcurrentIsStopped() || Thread::currentThreadShouldExit())
-        {
-            XLogger::Xlog (XLogLevelInfo, "XLuaDeviceDriverProcessor->XUIChangedHandler: the change for the driver of device " + deviceIP
-                                              + " was stopped while the driver's start was pending; it is not handed to the script.");
-            return false;
-        }
-
-        const int64 left = end - xnowMs();
-
-        if (left <= 0)
-        {
-            XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XUIChangedHandler: the start of the driver of device " + deviceIP
-                                               + " did not end within " + String (bound) + " ms; the change is handed to the script now.");
-            return true;
-        }
-
-        // A stop ends the wait too: it sets the event.
-        startEnded.wait ((int) jmin<int64> (left, C_idleWaitMs));
-    }
-
-    return true;
 }
 
 int XLuaDeviceDriverProcessor::xmsUntilDue() const
@@ -1159,6 +1422,9 @@ int XLuaDeviceDriverProcessor::xmsUntilDue() const
         if (pendingStart != nullptr)
             return 0;
     }
+
+    if (xhasKeptToHand())
+        return 0;
 
     if (timerInterval.load() <= 0)
         return C_idleWaitMs;

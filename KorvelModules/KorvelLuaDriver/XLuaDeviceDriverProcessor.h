@@ -10,8 +10,11 @@
 
 #include <atomic>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 struct lua_State;
@@ -35,9 +38,12 @@ class XTCPProcessor;
     request) never holds the message thread, and a panel load starts its drivers side by side.
     The endpoints' reports and the panel controls' changes enter the script on the endpoints'
     threads and the value proxies' workers, as they arrive: none of them is the message thread,
-    each waits only for the script in progress (a change that comes before the start has ended
-    waits for the start), and a report delivered there may close its own endpoint or answer on
-    its own connection, which a queue to another thread would not allow.
+    each waits only for the script in progress, and a report delivered there may close its own
+    endpoint or answer on its own connection, which a queue to another thread would not allow.
+    A control's change that comes before the start has handed over is not waited for: the
+    processor keeps it, and its own thread hands what it keeps to the script after the start
+    (see XUIChangedHandler), so that a proxy worker never waits for a start that may itself wait
+    long for the device's earlier processors.
     Every entry holds the processor's recursive lock. A thread waiting for that lock gives up
     when the processor was stopped or the endpoint it reports for was closed meanwhile, so that a
     stop or a close never waits on a thread that waits on the script.
@@ -100,9 +106,16 @@ public:
     bool XstartOnThread (int processorID, std::function<void (bool started)> whenDone = {},
                          std::function<void()> whenDropped = {});
     // True from XstartOnThread until the processor's thread has run that start (or dropped it
-    // because the processor was stopped first). An event of a panel control that comes meanwhile
-    // waits for that (see XUIChangedHandler).
+    // because the processor was stopped first). A panel control's change that comes meanwhile
+    // is kept for the script (see XUIChangedHandler).
     bool XisStartPending() const noexcept                 { return startPending.load(); }
+    // The controls whose changes are kept now, waiting for the start to hand them over.
+    int XgetNumberOfKeptValues() const;
+    // This one was replaced by a restart: the processor that the manager files under the device's
+    // address now takes the changes this one keeps when it is stopped, and those that reach it
+    // after its stop (from a worker that found it before), in front of what that one keeps
+    // itself. A processor stopped without being replaced drops what it keeps, with an info line.
+    void XsetReplaced();
     // Marks the processor stopped, ends the timer and its sleeps, and closes every endpoint; the
     // state stays. From the mark on, every library function the script calls fails at once with
     // its failure result.
@@ -122,7 +135,8 @@ public:
     // start of the given text, in place of the script, to the thread. False (logged) when the
     // old script or thread outlived the bound; nothing is started then. It waits for a script in
     // progress, so the message thread never calls it: the driver editor restarts its driver
-    // through the manager (XLuaDeviceDriverManager::XrestartLuaDeviceDriverProcessing).
+    // through the manager (XLuaDeviceDriverManager::XrestartLuaDeviceDriverProcessing). Like any
+    // stop, it drops the controls' values kept for a start that has not run.
     bool XrestartProcessor (const String& scriptText);
     // A processor of the same device, driver and device parameters, not started and filed
     // nowhere, that runs the given text in place of the driver's script: what takes this one's
@@ -149,14 +163,18 @@ public:
     void XConsoleLog (const String& text);
     void XKorvelDesignerLog (const String& text);
 
-    // A panel control bound to the driver changed; on the value proxy's worker thread. A change
-    // that comes while the start is pending (its thread has not run it yet, or it waits for the
-    // processors it follows) waits until the start has run or was dropped, or the processor was
-    // stopped, within the settings' start wait: the script sees it only after its
-    // LuaDriverInitialization, and a start that failed still lets it call in. A change whose
-    // worker is stopped meanwhile (its command's stop token, its thread's exit) ends its wait
-    // and is dropped. Virtual so that a
-    // test may stand in for the script.
+    // A panel control bound to the driver changed; on the value proxy's worker thread. From the
+    // start being asked for (XstartOnThread, XstartProcessor) until the start has run and handed
+    // over, the change is kept and this returns at once, whatever the start waits for (its
+    // thread, the processors it follows): the processor keeps the latest value of each control
+    // (by object name), in the order of those latest values' arrival, so that the values handed
+    // keep the order they came in and each control ends at its last value. After the start's
+    // LuaDriverInitialization (a failed one too, as every later event) the processor's thread
+    // hands them to LuaUIUpdatedCallback one by one; a change that comes meanwhile is kept
+    // behind them, and once none is left the changes go to the script on the caller's thread
+    // again, waiting only for the script in progress. A stopped processor passes a change on to
+    // its successor (XsetReplaced), or drops it. Virtual so that a test may stand in for
+    // the script.
     virtual void XUIChangedHandler (XDSPGenericParameterID* address, var value);
 
     // What the endpoints report, on their threads.
@@ -242,10 +260,38 @@ private:
     bool xawaitPredecessor();
     // Marks a start pending or not, under startLock (held by the caller).
     void xsetStartPending (bool pending);
-    // An event's wait for a pending start (see XUIChangedHandler); never on the thread that runs it.
-    // False when the caller's work (a proxy worker's command) was stopped meanwhile: the event is
-    // then dropped.
-    bool xawaitStart();
+    // A control's change as the script gets it: the object name and the value as text.
+    struct XKeptValue
+    {
+        std::string name;
+        std::string text;
+    };
+
+    // Keeps the change, or passes it on when stopped (true), or says it goes to the script now
+    // (false).
+    bool xkeepOrPassOn (const XKeptValue& change);
+    // Under keptLock: the change becomes its control's latest, at the end of the order.
+    void xkeep (const XKeptValue& change);
+    // Under keptLock: empties what is kept, oldest first.
+    std::vector<XKeptValue> xtakeAllKept();
+    // A start was asked for: not stopped, and the changes are kept until it has handed over.
+    void xresumeKeeping();
+    // The change to the script on the calling thread, waiting for the script in progress; with
+    // unlessKeeping it is kept instead when a start was asked for meanwhile. False when the
+    // processor was stopped.
+    bool xdeliverChange (const XKeptValue& change, bool unlessKeeping);
+    // LuaUIUpdatedCallback with the change; inside the script entry.
+    void xcallChanged (const XKeptValue& change);
+    // After the start, on the thread that ran it: hands over what is kept, oldest first, until
+    // none is left; then the changes go to the script directly.
+    void xhandOverKept();
+    // What a stopped processor kept: to its successor, in front of that one's own, or dropped.
+    void xpassOnKept (std::vector<XKeptValue> values);
+    // Takes values a stopped predecessor kept, in front of its own kept values.
+    void xinheritKept (std::vector<XKeptValue> values);
+    // The processor filed under the device's address now, when this one was replaced.
+    Ptr xsuccessor() const;
+    bool xhasKeptToHand() const;
     void xrunDueTick();
     void xtick (bool onlyWhileRunning);
     int xmsUntilDue() const;
@@ -315,7 +361,6 @@ private:
     String scriptOverride;
     std::unique_ptr<XStartInput> pendingStart;
     std::vector<XThreadEnd> predecessorEnds;  // the ends of the processors this one follows
-    WaitableEvent startEnded { true };        // signalled while no start is pending
     const XThreadEnd threadEnd { std::make_shared<WaitableEvent> (true) };
 
     CriticalSection lock;                     // recursive: guards the script state
@@ -328,6 +373,15 @@ private:
     std::unique_ptr<XEndpoints> endpoints;    // guarded by mapLock
     std::unique_ptr<XEndpoints> retired;      // closed from their own reports, stopped by the idle thread; guarded by mapLock
     int retiredSerial = 0;                    // guarded by mapLock
+
+    // Guards the six below, and the changes of `stopped` by a start or a stop: a change is kept,
+    // or passed on by a stopped processor, never both. Never held across a script.
+    mutable CriticalSection keptLock;
+    std::list<XKeptValue> kept;               // the latest change of each control, in their arrival's order
+    std::unordered_map<std::string, std::list<XKeptValue>::iterator> keptByName;
+    std::atomic<bool> keeping { true };       // changes are kept rather than handed to the script; read without the lock too
+    bool keptBoundLogged = false;
+    bool replaced = false;                    // by a restart: see XsetReplaced
 
     mutable CriticalSection consoleLock;
     String console;                           // guarded by consoleLock

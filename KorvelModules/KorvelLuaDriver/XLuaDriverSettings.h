@@ -33,6 +33,10 @@ struct XLuaDriverSettings
     // The console keeps the last this many characters.
     int maxConsoleChars = 256 * 1024;
 
+    // Controls whose changes one processor keeps for its start; a change of a further control
+    // is dropped with a log line.
+    int maxKeptValues = 4096;
+
     // The script timer's shortest interval.
     int minTimerIntervalMs = 50;
 

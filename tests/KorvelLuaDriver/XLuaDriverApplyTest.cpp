@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelID/XLogCapture.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelUtility/XStopToken.h"
 #include "support/FakeGenericPeers.h"
@@ -17,7 +18,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // The driver editor's Apply and the clearing of the drivers (a panel reload, going offline), as
@@ -370,45 +373,6 @@ TEST_F (XLuaDriverApplyTest, AReplacedScriptInsideACallReachesItsDeviceNoMore)
     EXPECT_EQ (device.received(), "old-before;new;");
 }
 
-namespace
-{
-    // Holds the closing of one processor's endpoints, on its thread as it ends, until released:
-    // the closing of many endpoints that takes a while.
-    struct HeldClosing
-    {
-        explicit HeldClosing (const XLuaDeviceDriverProcessor* processor)
-        {
-            released().reset();
-            held() = processor;
-            XLuaDeviceDriverProcessor::C_beforeClosingLeftEndpoints = &hold;
-        }
-
-        ~HeldClosing()
-        {
-            release();
-            XLuaDeviceDriverProcessor::C_beforeClosingLeftEndpoints = nullptr;
-        }
-
-        static void release()       { released().signal(); }
-        static bool isHolding()     { return holding().load(); }
-
-    private:
-        static void hold (XLuaDeviceDriverProcessor& processor)
-        {
-            if (&processor != held().load())
-                return;
-
-            holding() = true;
-            released().wait (C_faultWaitMs);
-            holding() = false;
-        }
-
-        static WaitableEvent& released()                             { static WaitableEvent event (true); return event; }
-        static std::atomic<const XLuaDeviceDriverProcessor*>& held() { static std::atomic<const XLuaDeviceDriverProcessor*> processor { nullptr }; return processor; }
-        static std::atomic<bool>& holding()                          { static std::atomic<bool> flag { false }; return flag; }
-    };
-}
-
 // Stops in a row while the driver's script is inside a send whose connect waits on a silent
 // unit (3 s): two Applies, an Apply and a reload (the drivers cleared and registered again) at
 // once or a moment later, two reloads. Each stop ends a processor that still waits for the one before it; the
@@ -513,7 +477,7 @@ TEST_F (XLuaDriverApplyTest, TwoAppliesAtOnceStartTheLastScriptAfterTheFirstOneC
     ASSERT_NE (first, nullptr);
     ASSERT_TRUE (first->XgetConsoleMessage().contains (C_allOpen)) << first->XgetConsoleMessage();
 
-    const HeldClosing held (first.get());
+    const LuaHeldClosing held (first.get());
     XLuaDeviceDriverProcessor::Ptr between, last;
     String message;
     {
@@ -530,13 +494,13 @@ TEST_F (XLuaDriverApplyTest, TwoAppliesAtOnceStartTheLastScriptAfterTheFirstOneC
     // The first edited processor, stopped before its start ran, ends at once; the first
     // processor is held in its closing.
     EXPECT_TRUE (pumpMessagesWhile ([&] { return between->isThreadRunning(); }));
-    EXPECT_TRUE (pumpMessagesWhile ([&] { return ! HeldClosing::isHolding(); }));
+    EXPECT_TRUE (pumpMessagesWhile ([&] { return ! LuaHeldClosing::isHolding(); }));
 
     // However long the closing is held, the last script waits for it: still pending after a
     // time far longer than its start takes once it may run.
     EXPECT_FALSE (waitForLuaStart (last.get(), C_heldClosingMs)) << last->XgetConsoleMessage();
     EXPECT_FALSE (first->XgetThreadEnd()->wait (0));
-    HeldClosing::release();
+    LuaHeldClosing::release();
 
     ASSERT_TRUE (waitForLuaStart (last.get(), C_faultWaitMs));
     EXPECT_TRUE (first->XgetThreadEnd()->wait (0));
@@ -548,13 +512,12 @@ TEST_F (XLuaDriverApplyTest, TwoAppliesAtOnceStartTheLastScriptAfterTheFirstOneC
 namespace
 {
     // A proxy worker as the pool runs it: a thread of its own whose command is inside the scope of
-    // a stop token, handing a control's value to a driver.
+    // a stop token, handing controls' values to a driver in turn.
     struct ValueHandingWorker : public Thread
     {
-        ValueHandingWorker (XLuaDeviceDriverProcessor::Ptr target, unsigned int driverID)
-            : Thread ("ValueHandingWorker"), processor (std::move (target))
+        ValueHandingWorker (XLuaDeviceDriverProcessor::Ptr target, std::vector<std::pair<String, String>> valuesToHand)
+            : Thread ("ValueHandingWorker"), processor (std::move (target)), values (std::move (valuesToHand))
         {
-            fillLuaAddress (address, processor->XgetDeviceIP(), driverID, "Vol");
         }
 
         ~ValueHandingWorker() override   { stopThread (C_faultWaitMs); }
@@ -562,33 +525,57 @@ namespace
         void run() override
         {
             const XStopToken::XScope scope (stop);
-            handing = true;
-            processor->XUIChangedHandler (&address, var ("1"));
+
+            for (const auto& value : values)
+            {
+                XDSPGenericParameterID address;
+                fillLuaAddress (address, processor->XgetDeviceIP(), C_applyDriverID, value.first);
+                processor->XUIChangedHandler (&address, var (value.second));
+            }
+
             handed = true;
         }
 
+        // Hands the values on a worker of its own and says whether it came back within the wait.
+        static bool handBack (XLuaDeviceDriverProcessor::Ptr target, std::vector<std::pair<String, String>> values)
+        {
+            ValueHandingWorker worker (std::move (target), std::move (values));
+            return worker.startThread() && pumpMessagesWhile ([&] { return ! worker.handed.load(); });
+        }
+
         XLuaDeviceDriverProcessor::Ptr processor;
-        XDSPGenericParameterID address;
+        const std::vector<std::pair<String, String>> values;
         XStopToken stop;
-        std::atomic<bool> handing { false }, handed { false };
+        std::atomic<bool> handed { false };
     };
 }
 
-// A control's value that waits for an edited script's start, which waits for the replaced
-// processor's closing (held), ends its wait when the worker's command is stopped (the proxy pool
-// shutting down: the command's token and the worker's thread): the shut-down never waits for a
-// start, and the value does not reach the script before its LuaDriverInitialization.
-TEST_F (XLuaDriverApplyTest, AValueWaitingForAStartEndsItsWaitWhenTheWorkerIsStopped)
+// Controls' values for an edited script whose start waits for the replaced processor's closing
+// (held), far longer than a start was once waited for (the processor's thread stop and one call):
+// the workers come back at once, while the start still waits, and nothing is lost. The values go
+// to the script after its LuaDriverInitialization; those the edited processor kept when a second
+// Apply replaced it before its start ran, and those that reach it after that (a worker that found
+// it before), go to the second one's script, in front of its own; a clearing before the start
+// drops them with an info line. The long wait is logged once.
+TEST_F (XLuaDriverApplyTest, ValuesForAStartWaitingForItsPredecessorAreKeptWithoutHoldingTheirWorkers)
 {
     const String orderScript = luaScriptReportingOrder();
+    XLuaDeviceDriverProcessor::C_settings.threadStopWaitMs = 100;
+    XLuaDeviceDriverProcessor::C_settings.maxCallMs = 200;
+    const int formerWaitMs = 300;
+    ASSERT_GT (C_heldClosingMs, 2 * formerWaitMs);
+
+    enum class Then { start, applyAgain, clear };
     struct Case
     {
         const char* what;
-        bool byToken;
+        Then then;
+        const char* reaches;
     };
     const Case cases[] = {
-        { "the command's stop token", true },
-        { "the worker thread's exit", false },
+        { "the edited script starts", Then::start, "init, Mute=0, Vol=2" },
+        { "a second Apply before the start", Then::applyAgain, "init, Mute=0, Bass=5, Vol=3, Treble=1" },
+        { "a clearing before the start", Then::clear, "" },
     };
 
     for (const auto& c : cases)
@@ -599,7 +586,8 @@ TEST_F (XLuaDriverApplyTest, AValueWaitingForAStartEndsItsWaitWhenTheWorkerIsSto
         ASSERT_TRUE (pumpMessagesWhile ([&] { return listener.valuesOf ("order").isEmpty(); }));
         listener.clear();
 
-        const HeldClosing held (replaced.get());
+        XLogCapture log (XLogLevelInfo);
+        const LuaHeldClosing held (replaced.get());
         XLuaDeviceDriverProcessor::Ptr successor;
         String message;
         {
@@ -609,29 +597,231 @@ TEST_F (XLuaDriverApplyTest, AValueWaitingForAStartEndsItsWaitWhenTheWorkerIsSto
 
         ASSERT_NE (successor, nullptr) << message;
         started.push_back (successor);
-        ASSERT_TRUE (pumpMessagesWhile ([&] { return ! HeldClosing::isHolding(); }));
-        ASSERT_TRUE (successor->XisStartPending());
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return ! LuaHeldClosing::isHolding(); }));
 
-        ValueHandingWorker worker (successor, C_applyDriverID);
-        ASSERT_TRUE (worker.startThread());
-        ASSERT_TRUE (pumpMessagesWhile ([&] { return ! worker.handing.load(); }));
-
-        if (c.byToken)
-            worker.stop.XrequestStop();
-        else
-            worker.signalThreadShouldExit();
-
-        // Ends while the closing is still held, long before it is let go (the hold's own bound).
-        EXPECT_TRUE (pumpMessagesWhile ([&] { return ! worker.handed.load(); }, 4 * C_heldClosingMs));
-        EXPECT_TRUE (HeldClosing::isHolding());
+        EXPECT_TRUE (ValueHandingWorker::handBack (successor, { { "Vol", "1" }, { "Mute", "0" }, { "Vol", "2" } }));
         EXPECT_TRUE (successor->XisStartPending());
-        HeldClosing::release();
+        EXPECT_EQ (successor->XgetNumberOfKeptValues(), 2);
+        auto last = successor;
 
-        ASSERT_TRUE (waitForLuaStart (successor.get(), C_faultWaitMs));
-        EXPECT_TRUE (pumpMessagesWhile ([&] { return listener.valuesOf ("order").isEmpty(); }));
-        EXPECT_TRUE (pumpMessagesWhile ([&] { return ! worker.handed.load(); }));
-        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), "init") << successor->XgetConsoleMessage();
+        if (c.then == Then::applyAgain)
+        {
+            {
+                const OnTheMessageThread apply;
+                last = manager().XrestartLuaDeviceDriverProcessing (successor->XgetDeviceIP(), successor.get(), orderScript, message);
+            }
+
+            ASSERT_NE (last, nullptr) << message;
+            started.push_back (last);
+            EXPECT_EQ (successor->XgetNumberOfKeptValues(), 0);
+            EXPECT_TRUE (ValueHandingWorker::handBack (last, { { "Bass", "5" }, { "Vol", "3" } }));
+            EXPECT_TRUE (ValueHandingWorker::handBack (successor, { { "Treble", "1" } }));
+            EXPECT_EQ (last->XgetNumberOfKeptValues(), 4);
+        }
+        else if (c.then == Then::clear)
+        {
+            manager().XclearAllLuaDeviceDriverProcessing();
+            EXPECT_EQ (successor->XgetNumberOfKeptValues(), 0);
+        }
+
+        // Longer than a value once waited for the start, which then found no script state.
+        Thread::sleep (C_heldClosingMs);
+        EXPECT_TRUE (LuaHeldClosing::isHolding());
+        EXPECT_TRUE (listener.valuesOf ("order").isEmpty());
+        LuaHeldClosing::release();
+
+        if (c.then == Then::clear)
+        {
+            EXPECT_TRUE (pumpMessagesWhile ([&] { return last->isThreadRunning() || replaced->isThreadRunning(); }));
+            EXPECT_EQ (log.XcountLinesContaining ("the driver of device 10.0.41.40 was stopped before its script took 2 control value(s) "
+                                                  "kept for it; they are dropped."), 1) << log.XgetText();
+        }
+        else
+        {
+            ASSERT_TRUE (waitForLuaStart (last.get(), C_faultWaitMs));
+            EXPECT_TRUE (pumpMessagesWhile ([&] { return last->XgetNumberOfKeptValues() > 0; }));
+            EXPECT_TRUE (pumpMessagesWhile ([&] { return listener.valuesOf ("order").size() < StringArray::fromTokens (c.reaches, ",", "").size(); }));
+            EXPECT_EQ (log.XcountLinesContaining ("XLuaDeviceDriverProcessor: the start of the driver of device 10.0.41.40 has waited"), 1)
+                << log.XgetText();
+            EXPECT_EQ (log.XcountLinesContaining ("they are dropped"), 0) << log.XgetText();
+        }
+
+        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), String (c.reaches)) << last->XgetConsoleMessage();
+        EXPECT_FALSE (last->XgetConsoleMessage().contains ("no script state")) << last->XgetConsoleMessage();
 
         manager().XclearAllLuaDeviceDriverProcessing();
+        listener.clear();
+    }
+}
+
+namespace
+{
+    // The script of one generation of a driver: what reaches it is reported as "tag:name=value".
+    String luaScriptReportingOrderTagged (const String& tag)
+    {
+        return "G_id = 0\n"
+               "function LuaDriverInitialization (id)\n"
+               "  G_id = id\n"
+               "  XUIUpdateRequest (id, 'order', '" + tag + ":init')\n"
+               "end\n"
+               "function LuaUIUpdatedCallback (name, value)\n"
+               "  XUIUpdateRequest (G_id, 'order', '" + tag + ":' .. name .. '=' .. value)\n"
+               "end\n";
+    }
+}
+
+// Many proxy workers at once, each the only writer of its own controls (as one proxy's writes
+// follow each other), hand values while an edited script's start waits for the replaced one's
+// closing, and go on while the start hands the kept values over and after it: with one Apply,
+// with a second Apply before the first edited script started, and with workers that keep
+// handing to the first edited processor they found (replaced meanwhile). Every worker comes
+// back, the last script gets what each worker handed in the order it handed it (some values
+// replaced by later ones of the same control, none ahead of an earlier one), after its
+// initialization, and every control ends at its last value.
+TEST_F (XLuaDriverApplyTest, ManyWorkersHandingValuesAcrossTheHandOverKeepEachWorkersOrder)
+{
+    constexpr int workerCount = 8, controlsPerWorker = 3, valuesPerWorker = 240;
+    const String ip = "10.0.41.42";
+
+    struct Case
+    {
+        const char* what;
+        bool applyAgain;
+        bool workersKeepTheirProcessor;
+    };
+    const Case cases[] = {
+        { "one Apply", false, false },
+        { "a second Apply before the start", true, false },
+        { "workers keeping the replaced edited processor", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto replaced = registerDriver (ip, luaScriptReportingOrderTagged ("a"));
+        ASSERT_NE (replaced, nullptr);
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return listener.valuesOf ("order").isEmpty(); }));
+        listener.clear();
+
+        const LuaHeldClosing held (replaced.get());
+        XLuaDeviceDriverProcessor::Ptr edited, last;
+        String message;
+        {
+            const OnTheMessageThread apply;
+            edited = manager().XrestartLuaDeviceDriverProcessing (ip, replaced.get(), luaScriptReportingOrderTagged ("b"), message);
+        }
+
+        ASSERT_NE (edited, nullptr) << message;
+        started.push_back (edited);
+        last = edited;
+        ASSERT_TRUE (pumpMessagesWhile ([&] { return ! LuaHeldClosing::isHolding(); }));
+
+        std::atomic<int> atHalf { 0 }, done { 0 };
+        std::atomic<bool> goOn { false };
+        std::vector<std::thread> workers;
+
+        for (int w = 0; w < workerCount; ++w)
+        {
+            workers.emplace_back ([&, w]
+            {
+                const auto found = manager().XgetDeviceDriverProcessor (ip);
+
+                for (int index = 0; index < valuesPerWorker; ++index)
+                {
+                    if (index == valuesPerWorker / 2)
+                    {
+                        ++atHalf;
+
+                        while (! goOn.load())
+                            std::this_thread::yield();
+                    }
+
+                    const auto target = c.workersKeepTheirProcessor ? found : manager().XgetDeviceDriverProcessor (ip);
+
+                    if (target == nullptr)
+                        continue;
+
+                    XDSPGenericParameterID address;
+                    fillLuaAddress (address, ip, C_applyDriverID, "W" + String (w) + "C" + String (index % controlsPerWorker));
+                    target->XUIChangedHandler (&address, var (String (index)));
+                }
+
+                ++done;
+            });
+        }
+
+        // The first half of every worker's values has come back while the start still waits.
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return atHalf.load() < workerCount; }));
+        EXPECT_TRUE (edited->XisStartPending());
+
+        if (c.applyAgain)
+        {
+            const OnTheMessageThread apply;
+            last = manager().XrestartLuaDeviceDriverProcessing (ip, edited.get(), luaScriptReportingOrderTagged ("c"), message);
+            ASSERT_NE (last, nullptr) << message;
+            started.push_back (last);
+        }
+
+        // The start may run now; the second halves come while it hands the kept ones over.
+        LuaHeldClosing::release();
+        goOn = true;
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return done.load() < workerCount; }));
+
+        for (auto& worker : workers)
+            worker.join();
+
+        const String tag = c.applyAgain ? "c:" : "b:";
+        const auto lastValuesArrived = [&]
+        {
+            const auto order = listener.valuesOf ("order");
+
+            for (int w = 0; w < workerCount; ++w)
+                for (int control = 0; control < controlsPerWorker; ++control)
+                {
+                    const int lastIndex = valuesPerWorker - controlsPerWorker + control;
+
+                    if (! order.contains (tag + "W" + String (w) + "C" + String (control) + "=" + String (lastIndex)))
+                        return false;
+                }
+
+            return true;
+        };
+
+        ASSERT_TRUE (waitForLuaStart (last.get(), C_faultWaitMs));
+        EXPECT_TRUE (pumpMessagesWhile ([&] { return ! lastValuesArrived(); })) << listener.valuesOf ("order").joinIntoString (", ");
+        EXPECT_EQ (last->XgetNumberOfKeptValues(), 0);
+
+        const auto order = listener.valuesOf ("order");
+        ASSERT_FALSE (order.isEmpty());
+        EXPECT_EQ (order[0], tag + "init");
+        std::map<int, int> lastIndexOfWorker;
+        std::map<String, int> lastValueOfControl;
+
+        for (int position = 1; position < order.size(); ++position)
+        {
+            const String& entry = order[position];
+            ASSERT_TRUE (entry.startsWith (tag)) << "position " << position << ": " << entry;
+            const String control = entry.fromFirstOccurrenceOf (":", false, false).upToFirstOccurrenceOf ("=", false, false);
+            const int worker = control.fromFirstOccurrenceOf ("W", false, false).upToFirstOccurrenceOf ("C", false, false).getIntValue();
+            const int index = entry.fromLastOccurrenceOf ("=", false, false).getIntValue();
+            const auto previous = lastIndexOfWorker.find (worker);
+
+            EXPECT_TRUE (previous == lastIndexOfWorker.end() || previous->second < index)
+                << entry << " after index " << previous->second << " of the same worker";
+            lastIndexOfWorker[worker] = index;
+            lastValueOfControl[control] = index;
+        }
+
+        for (const auto& control : lastValueOfControl)
+            EXPECT_EQ (control.second % controlsPerWorker, control.first.getTrailingIntValue()) << control.first;
+
+        for (const auto& control : lastValueOfControl)
+            EXPECT_GE (control.second, valuesPerWorker - controlsPerWorker) << control.first << " ends at an earlier value";
+
+        // The hold is taken away only once no processor's thread may still look at it.
+        manager().XclearAllLuaDeviceDriverProcessing();
+        for (const auto& processor : { replaced, edited, last })
+            EXPECT_TRUE (pumpMessagesWhile ([&] { return processor->isThreadRunning(); }));
+        listener.clear();
     }
 }

@@ -486,12 +486,14 @@ namespace
     };
 }
 
-// A control's value that the proxy's worker hands to its driver before the driver's start has
+// Controls' values that the proxy's workers hand to their driver before the driver's start has
 // ended: at once after the registration, before the processor's thread has run the start, or
 // while the start of an edited script waits for the replaced one, which is inside a send to a
-// silent unit. The script's callback runs after its LuaDriverInitialization, after a failed one
-// too, and the value is not lost.
-TEST_F (XLuaDriverThreadTest, AValueThatComesBeforeTheStartReachesTheScriptAfterItsInitialization)
+// silent unit. The worker returns at once, while the start is still pending; the processor
+// keeps the latest value of each control in the order those came (Vol=1, Mute=0, Vol=2 keeps
+// Mute=0, Vol=2), and its thread hands them to the script after LuaDriverInitialization, after a
+// failed one too. None is kept after that, and a later value goes to the script directly.
+TEST_F (XLuaDriverThreadTest, ValuesThatComeBeforeTheStartAreKeptAndReachTheScriptAfterItsInitialization)
 {
     UnacceptingTcpUnit unit;
     ASSERT_GT (unit.port(), 0);
@@ -509,6 +511,23 @@ TEST_F (XLuaDriverThreadTest, AValueThatComesBeforeTheStartReachesTheScriptAfter
         { "at once after the registration", false, false },
         { "at once after a registration whose initialization fails", false, true },
         { "during the wait of an edited script's start", true, false },
+    };
+
+    // One worker hands the values in turn, as one proxy's writes follow each other.
+    const auto handInTurn = [] (XLuaDeviceDriverProcessor::Ptr target, std::vector<std::pair<String, String>> values,
+                                std::atomic<bool>& handed)
+    {
+        return std::thread ([target, values, &handed]
+        {
+            for (const auto& value : values)
+            {
+                XDSPGenericParameterID address;
+                fillLuaAddress (address, target->XgetDeviceIP(), C_threadDriverID, value.first);
+                target->XUIChangedHandler (&address, var (value.second));
+            }
+
+            handed = true;
+        });
     };
 
     for (const auto& c : cases)
@@ -544,25 +563,31 @@ TEST_F (XLuaDriverThreadTest, AValueThatComesBeforeTheStartReachesTheScriptAfter
         processors.push_back (target);
         ASSERT_TRUE (target->XisStartPending());
 
-        std::atomic<bool> handing { false };
-        std::thread worker ([&target, &handing]
-        {
-            XDSPGenericParameterID address;
-            fillLuaAddress (address, target->XgetDeviceIP(), C_threadDriverID, "Vol");
-            handing = true;
-            target->XUIChangedHandler (&address, var ("1"));
-        });
+        std::atomic<bool> handed { false };
+        auto worker = handInTurn (target, { { "Vol", "1" }, { "Mute", "0" }, { "Vol", "2" } }, handed);
 
-        EXPECT_TRUE (pumpWhile ([&] { return ! handing.load(); }, C_faultWaitMs));
+        // The worker is back while the start is still pending (its thread held, or the replaced
+        // script still inside its connect).
+        EXPECT_TRUE (pumpWhile ([&] { return ! handed.load(); }, C_faultWaitMs));
+        EXPECT_TRUE (target->XisStartPending());
+        EXPECT_EQ (target->XgetNumberOfKeptValues(), 2);
+        EXPECT_TRUE (listener.valuesOf ("order").isEmpty());
 
         if (lateThreads != nullptr)
             LateProcessorThreads::release();
 
-        EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() < 2; }, C_faultWaitMs)) << target->XgetConsoleMessage();
+        EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() < 3; }, C_faultWaitMs)) << target->XgetConsoleMessage();
         worker.join();
-        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), "init, Vol=1") << target->XgetConsoleMessage();
+        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), String ("init, Mute=0, Vol=2")) << target->XgetConsoleMessage();
+        EXPECT_EQ (target->XgetNumberOfKeptValues(), 0);
         EXPECT_EQ (target->XgetConsoleMessage().contains ("*** Error *** error detected when trying to call LuaDriverInitialization\n"),
                    c.initializationFails) << target->XgetConsoleMessage();
+        EXPECT_FALSE (target->XgetConsoleMessage().contains ("no script state")) << target->XgetConsoleMessage();
+
+        // After the hand-over a value goes to the script on its worker's thread.
+        std::atomic<bool> handedLater { false };
+        handInTurn (target, { { "Vol", "3" } }, handedLater).join();
+        EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), String ("init, Mute=0, Vol=2, Vol=3")) << target->XgetConsoleMessage();
 
         manager().XclearAllLuaDeviceDriverProcessing();
         lateThreads.reset();
@@ -570,4 +595,64 @@ TEST_F (XLuaDriverThreadTest, AValueThatComesBeforeTheStartReachesTheScriptAfter
         for (const auto& processor : processors)
             EXPECT_TRUE (pumpWhile ([&] { return processor->isThreadRunning(); }, C_faultWaitMs)) << processor->XgetDeviceIP();
     }
+}
+
+// Values that come while the processor's thread hands the kept ones to the script (each call
+// of the script takes 100 ms) follow them: a control already handed gets its new value at the
+// end, one still kept gets its new value at the end in place of the old, and a new control
+// comes last; none goes to the script on its worker's thread ahead of them.
+TEST_F (XLuaDriverThreadTest, ValuesThatComeWhileTheKeptOnesAreHandedOverFollowThem)
+{
+    const auto script = driver ("G_id = 0\n"
+                                "function LuaDriverInitialization (id)\n"
+                                "  G_id = id\n"
+                                "  XUIUpdateRequest (id, 'order', 'init')\n"
+                                "end\n"
+                                "function LuaUIUpdatedCallback (name, value)\n"
+                                "  XUIUpdateRequest (G_id, 'order', name .. '=' .. value)\n"
+                                "  XSleep (G_id, 100)\n"
+                                "end\n");
+    const auto hand = [] (const XLuaDeviceDriverProcessor::Ptr& target, const String& name, const String& value)
+    {
+        std::thread ([&]
+        {
+            XDSPGenericParameterID address;
+            fillLuaAddress (address, target->XgetDeviceIP(), C_threadDriverID, name);
+            target->XUIChangedHandler (&address, var (value));
+        }).join();
+    };
+
+    String message;
+    XLuaDeviceDriverProcessor::Ptr target;
+    {
+        const LateProcessorThreads lateThreads;
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.4.41", script.get(), nullptr, message)) << message;
+        target = manager().XgetDeviceDriverProcessor ("10.0.4.41");
+        ASSERT_NE (target, nullptr);
+
+        for (int index = 0; index < 10; ++index)
+            hand (target, "C" + String (index), String (index));
+
+        EXPECT_EQ (target->XgetNumberOfKeptValues(), 10);
+    }
+
+    // The first kept value is in the script: nine are still kept, 900 ms of calls.
+    ASSERT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() < 2; }, C_faultWaitMs)) << target->XgetConsoleMessage();
+    hand (target, "C0", "new");
+    hand (target, "C9", "new");
+    hand (target, "D", "1");
+
+    StringArray expected { "init" };
+    for (int index = 0; index < 9; ++index)
+        expected.add ("C" + String (index) + "=" + String (index));
+    expected.addArray (StringArray { "C0=new", "C9=new", "D=1" });
+
+    EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() < expected.size(); }, C_faultWaitMs)) << target->XgetConsoleMessage();
+    EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), expected.joinIntoString (", ")) << target->XgetConsoleMessage();
+    EXPECT_TRUE (pumpWhile ([&] { return target->XgetNumberOfKeptValues() > 0; }, C_faultWaitMs));
+
+    // Then a value goes to the script too, behind them.
+    hand (target, "E", "1");
+    EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("order").size() <= expected.size(); }, C_faultWaitMs));
+    EXPECT_EQ (listener.valuesOf ("order").joinIntoString (", "), expected.joinIntoString (", ") + ", E=1");
 }

@@ -2,8 +2,14 @@
 #include "KorvelProxy/XDSPGenericProxy.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
+#include "support/FakePeers.h"
 #include "support/LuaDriverFixtures.h"
+#include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
+
+#include <map>
+#include <mutex>
 
 // A Lua driver's script and the real DSP proxy manager: a value the script sets makes the
 // validated proxy of its device and object name, the script reads that proxy's value back, and a
@@ -88,5 +94,153 @@ TEST_F (ProxyManagerTest, ALuaDriverScriptAndTheProxyOfItsObject)
     EXPECT_EQ (manager->XgetNumberOfProxies (device), 1);
 
     EXPECT_TRUE (drivers.manager().XunregisterLuaDeviceDriverProcessing (C_luaDeviceIP, driver.get(), message));
+    manager->XstopService();
+}
+
+namespace
+{
+    // A driver that sends its initialization ("tag:init") and every control's change
+    // ("tag:name=value") to the port of the loopback, one datagram each.
+    String luaScriptSendingChanges (const String& tag, int port)
+    {
+        return "G_id = 0\n"
+               "function LuaDriverInitialization (id)\n"
+               "  G_id = id\n"
+               "  XUDPClientSendMessage (id, '127.0.0.1', " + String (port) + ", 0, '" + tag + ":init')\n"
+               "end\n"
+               "function LuaUIUpdatedCallback (name, value)\n"
+               "  XUDPClientSendMessage (G_id, '127.0.0.1', " + String (port) + ", 0, '" + tag + ":' .. name .. '=' .. value)\n"
+               "end\n";
+    }
+
+    // What the drivers sent, in the order it arrived, with the time of its arrival.
+    struct ChangeSink
+    {
+        ChangeSink() : receiver (pickFreeUdpPort(), "127.0.0.1", [this] (const Datagram& datagram)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            arrivals.push_back ({ datagram.bytes, Time::getMillisecondCounterHiRes() });
+        })
+        {
+        }
+
+        std::vector<std::pair<std::string, double>> of (const std::string& tag) const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            std::vector<std::pair<std::string, double>> found;
+            for (const auto& arrival : arrivals)
+                if (arrival.first.rfind (tag + ":", 0) == 0)
+                    found.push_back ({ arrival.first.substr (tag.size() + 1), arrival.second });
+            return found;
+        }
+
+        mutable std::mutex lock;
+        std::vector<std::pair<std::string, double>> arrivals;
+        FakeUdpReceiver receiver;
+    };
+}
+
+// A scene recall on a device whose edited driver waits for the one it replaced, whose closing
+// does not end (held): 200 of its controls given a value at once, beside 60 commands of another
+// Lua-driven device, all through the shared proxy pool. No worker is held by the waiting start:
+// the other device's commands reach it at once, and the pool is idle again while the start still
+// waits. Once the start may run, the script gets every one of the 200 values after its
+// initialization, none lost, and none is kept after that.
+TEST_F (ProxyManagerTest, ValuesForAPendingLuaStartHoldNoWorkerOfThePool)
+{
+    ScopedLuaDrivers drivers;
+    ScopedProxyTiming timing (20);
+    manager->XstartService();
+    XLuaDeviceDriverManager::XsetDebugMode (true);
+
+    ChangeSink sink;
+    ASSERT_GT (sink.receiver.port(), 0);
+    const String waitingIP ("10.0.0.43"), otherIP ("10.0.0.44");
+    const auto waitingDriver = makeLuaDriver (C_luaDriverID, luaScriptSendingChanges ("A", sink.receiver.port()));
+    const auto otherDriver = makeLuaDriver (C_luaDriverID + 1, luaScriptSendingChanges ("B", sink.receiver.port()));
+
+    String message;
+    ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (waitingIP, waitingDriver.get(), nullptr, message)) << message;
+    ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (otherIP, otherDriver.get(), nullptr, message)) << message;
+    const auto replaced = drivers.manager().XgetDeviceDriverProcessor (waitingIP);
+    ASSERT_NE (replaced, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return sink.of ("A").size() == 1 && sink.of ("B").size() == 1; }, C_faultWaitMs));
+
+    // The edited script's start waits behind the replaced processor's closing.
+    const LuaHeldClosing held (replaced.get());
+    XLuaDeviceDriverProcessor::Ptr successor;
+    {
+        const OnTheMessageThread apply;
+        successor = drivers.manager().XrestartLuaDeviceDriverProcessing (waitingIP, replaced.get(),
+                                                                         luaScriptSendingChanges ("A", sink.receiver.port()), message);
+    }
+    ASSERT_NE (successor, nullptr) << message;
+    ASSERT_TRUE (pumpUntil ([&] { return LuaHeldClosing::isHolding(); }, C_faultWaitMs));
+
+    const auto proxiesOf = [this] (const String& ip, unsigned int driverID, int count)
+    {
+        std::vector<XDSPProxy*> proxies;
+        const auto device = (long long) (XDSPGenericParameterID::C_genericDeviceIDTag | XUtility::XconvertStringToIPAddress (ip));
+
+        for (int index = 0; index < count; ++index)
+        {
+            XDSPGenericParameterID address;
+            fillLuaAddress (address, ip, driverID, "C" + String (index));
+            proxies.push_back (use (device, address));
+        }
+
+        return proxies;
+    };
+
+    constexpr int waitingCount = 200, otherCount = 60;
+    const auto waiting = proxiesOf (waitingIP, C_luaDriverID, waitingCount);
+    const auto other = proxiesOf (otherIP, C_luaDriverID + 1, otherCount);
+
+    for (int index = 0; index < waitingCount; ++index)
+    {
+        var value (1000 + index);
+        ASSERT_TRUE (waiting[(size_t) index]->XupdateNetwork (value, true));
+    }
+
+    const double sent = Time::getMillisecondCounterHiRes();
+
+    for (int index = 0; index < otherCount; ++index)
+    {
+        var value (index);
+        ASSERT_TRUE (other[(size_t) index]->XupdateNetwork (value, true));
+    }
+
+    // Each of the other device's commands arrives within a moment, though the start still waits.
+    EXPECT_TRUE (pumpUntil ([&] { return sink.of ("B").size() == 1 + otherCount; }, 6000)) << sink.of ("B").size();
+    double slowestMs = 0.0;
+    for (const auto& arrival : sink.of ("B"))
+        if (arrival.first != "init")
+            slowestMs = jmax (slowestMs, arrival.second - sent);
+    EXPECT_LT (slowestMs, 2000.0);
+    std::cout << "the other device's slowest command: " << slowestMs << " ms" << std::endl;
+
+    // No worker is left with a value of the waiting device.
+    auto* pool = XProxyProcessorPool::XgetInstance();
+    ASSERT_NE (pool, nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return pool->XgetRunningWorkerCount() == 0 && pool->XgetQueuedCommandCount() == 0; }, C_faultWaitMs))
+        << pool->XgetRunningWorkerCount() << " running, " << pool->XgetQueuedCommandCount() << " queued";
+    EXPECT_TRUE (successor->XisStartPending());
+    EXPECT_TRUE (LuaHeldClosing::isHolding());
+    EXPECT_EQ (successor->XgetNumberOfKeptValues(), waitingCount);
+    EXPECT_EQ (sink.of ("A").size(), 1u);
+
+    LuaHeldClosing::release();
+    ASSERT_TRUE (pumpUntil ([&] { return sink.of ("A").size() == 2 + waitingCount; }, C_faultWaitMs)) << sink.of ("A").size();
+    const auto reached = sink.of ("A");
+    EXPECT_EQ (reached[1].first, "init");
+    std::map<std::string, int> values;
+    for (size_t index = 2; index < reached.size(); ++index)
+        ++values[reached[index].first];
+    for (int index = 0; index < waitingCount; ++index)
+        EXPECT_EQ (values["C" + std::to_string (index) + "=" + std::to_string (1000 + index)], 1) << index;
+    EXPECT_EQ (successor->XgetNumberOfKeptValues(), 0);
+    EXPECT_FALSE (successor->XgetConsoleMessage().contains ("Error")) << successor->XgetConsoleMessage();
+
+    drivers.manager().XclearAllLuaDeviceDriverProcessing();
     manager->XstopService();
 }

@@ -10,6 +10,8 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "support/MessageDispatch.h"
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -183,6 +185,45 @@ namespace korveltest
         const auto processor = XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (deviceIP);
         return waitForLuaStart (processor.get(), timeoutMs);
     }
+
+    // Holds the closing of one processor's endpoints, on its thread as it ends, until released:
+    // the closing of many endpoints that takes a while.
+    struct LuaHeldClosing
+    {
+        explicit LuaHeldClosing (const XLuaDeviceDriverProcessor* processor)
+        {
+            released().reset();
+            held() = processor;
+            XLuaDeviceDriverProcessor::C_beforeClosingLeftEndpoints = &hold;
+        }
+
+        ~LuaHeldClosing()
+        {
+            release();
+            XLuaDeviceDriverProcessor::C_beforeClosingLeftEndpoints = nullptr;
+        }
+
+        // The longest a closing is held, however long the test takes to release it.
+        static constexpr int holdBoundMs = 20000;
+
+        static void release()       { released().signal(); }
+        static bool isHolding()     { return holding().load(); }
+
+    private:
+        static void hold (XLuaDeviceDriverProcessor& processor)
+        {
+            if (&processor != held().load())
+                return;
+
+            holding() = true;
+            released().wait (holdBoundMs);
+            holding() = false;
+        }
+
+        static WaitableEvent& released()                             { static WaitableEvent event (true); return event; }
+        static std::atomic<const XLuaDeviceDriverProcessor*>& held() { static std::atomic<const XLuaDeviceDriverProcessor*> processor { nullptr }; return processor; }
+        static std::atomic<bool>& holding()                          { static std::atomic<bool> flag { false }; return flag; }
+    };
 
     // No processor runs before or after; the two modes of the manager are put back after.
     struct ScopedLuaDrivers
