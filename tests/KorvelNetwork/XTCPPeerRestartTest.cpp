@@ -121,6 +121,11 @@ namespace
         virtual std::string heard() const   { return {}; }
         // Its listeners' record, for a client whose connections hand on what they read.
         virtual HeardBytes* listeners()     { return nullptr; }
+        // A command whose reply the caller reads itself, on its own thread; the reply goes into
+        // the listeners' record as soon as the call gives it back (as a service applies it to the
+        // model). False when the reply was not the command's echo, or the client has no such
+        // request (the rows say which have one).
+        virtual bool request (int, const std::string&)   { return false; }
     };
 
     struct TaldorClient : ClientUnderTest, XTaldorProtocolListener
@@ -226,10 +231,30 @@ namespace
             if (! withReply)
                 return client.XsendMessage (target, port, &description, false, data.data(), (unsigned int) data.size());
 
+            return exchange (port, command).first;
+        }
+
+        bool request (int port, const std::string& command) override
+        {
+            const auto answer = exchange (port, command);
+
+            if (answer.second.empty())
+                return false;
+
+            received.add (answer.second.data(), answer.second.size());
+            return answer.first;
+        }
+
+        // The send with reply: whether the reply was the command's echo, and the reply.
+        std::pair<bool, std::string> exchange (int port, const std::string& command)
+        {
+            String target (localhost);
+            std::string data (command);
             char reply[64] = {};
             const int length = client.XsendMessageAndGetReply (target, port, &description, false, data.data(),
                                                                (unsigned int) data.size(), reply, sizeof (reply));
-            return length > 0 && std::string (reply, (size_t) length) == command;
+            const std::string replied (reply, (size_t) jmax (0, length));
+            return { replied == command, replied };
         }
 
         void tick() override                  { client.XtimerCallback(); }
@@ -320,6 +345,8 @@ namespace
         bool taldorFrames;      // the client reads its peer's bytes as Taldor messages
         bool toListeners;       // what the unit sends reaches the client's listeners, read by the
                                 // connections' own threads (not by the request that waits for it)
+        bool requests = false;  // besides, the client has requests whose reply the caller reads
+                                // (ClientUnderTest::request) on those connections
     };
 
     void PrintTo (const RestartCase& row, std::ostream* stream)   { *stream << row.name; }
@@ -330,7 +357,7 @@ namespace
         { "TaldorSynchronousRequest",   [] { return std::make_unique<TaldorClient> (false, true); },  true,  false },
         { "TaldorAsynchronousSend",     [] { return std::make_unique<TaldorClient> (true, false); },  true,  true },
         { "ControllerSend",             [] { return std::make_unique<ControllerClient>(); },          false, true },
-        { "GenericSend",                [] { return std::make_unique<GenericClient> (false); },       false, true },
+        { "GenericSend",                [] { return std::make_unique<GenericClient> (false); },       false, true,  true },
         { "GenericRequest",             [] { return std::make_unique<GenericClient> (true); },        false, false },
         { "LuaSend",                    [] { return std::make_unique<LuaClient>(); },                 false, true },
         { "CabrelonAnd3rdPartySend",    [] { return std::make_unique<PlainClient> (false); },         false, false },
@@ -343,6 +370,20 @@ namespace
 
         for (const auto& row : C_restartCases)
             if (row.toListeners)
+                rows.push_back (row);
+
+        return rows;
+    }
+
+    // The pools whose connections read on their own threads and whose users also read replies
+    // themselves (an asynchronous Taldor connection refuses such a request; the controller and
+    // Lua clients have none).
+    std::vector<RestartCase> requestCases()
+    {
+        std::vector<RestartCase> rows;
+
+        for (const auto& row : readingCases())
+            if (row.requests)
                 rows.push_back (row);
 
         return rows;
@@ -506,6 +547,10 @@ namespace
     };
 
     class XTCPKeyOrderBound : public ConnectedClient<RestartCase> {};
+
+    // The same for a request whose reply its caller reads, with the time of each listener call.
+    class XTCPKeyOrderReply : public XTCPKeyOrder {};
+    class XTCPKeyOrderReplyBound : public ConnectedClient<RestartCase> {};
 
     // The first chunk of every connection is echoed; the next one is read and the connection
     // closed without a reply (the fake serves each connection on a thread of its own).
@@ -770,6 +815,104 @@ TEST_P (XTCPKeyOrder, AFreshConnectionHandsOnNothingBeforeTheOneItReplacedHasHan
     EXPECT_EQ (unit->acceptedCount(), rounds + 1) << "each next command went out on a new connection";
 }
 
+// The same when the next command is a request whose reply its caller reads on its own thread (a
+// write that waits for the device's answer, which the caller applies to the model): the reply
+// comes back to the caller only once the closing connection has handed on the unit's last word,
+// so the caller applies it after that word, never beside it.
+TEST_P (XTCPKeyOrderReply, AReplyReadByItsCallerOnAFreshConnectionComesAfterTheOldConnectionsLastWord)
+{
+    constexpr int rounds = 10;
+    constexpr int nextAfterMs = 10;
+    auto* heard = client->listeners();
+    ASSERT_NE (heard, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+    heard->callMs = listenerMs;
+    std::string expected = command (row, 1);
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto last = commandOf (row, "last" + std::to_string (round));
+        const auto after = commandOf (row, "after" + std::to_string (round));
+        const auto next = commandOf (row, "next" + std::to_string (round));
+        const int closes = unit->closedCount();
+
+        ASSERT_TRUE (client->send (port, last));
+        ASSERT_TRUE (waitUntil ([&] { return heard->all().find (last) != std::string::npos; }, C_faultWaitMs));
+        const auto answered = Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
+
+        // The unit's own timing, the case under test: the request comes 10 ms after the answer.
+        const auto sinceAnswer = (int) (Time::getMillisecondCounterHiRes() - answered);
+        Thread::sleep (jmax (0, nextAfterMs - sinceAnswer));
+
+        ASSERT_TRUE (client->request (port, next));
+        expected += last + after + next;
+        ASSERT_TRUE (waitUntil ([&] { return heard->all().size() >= expected.size() && heard->inCall == 0; }, C_faultWaitMs))
+            << "the listeners got\n" << heard->all() << "\ninstead of\n" << expected;
+        ASSERT_EQ (heard->all(), expected) << "in round " << round;
+    }
+
+    EXPECT_EQ (heard->overlaps, 0) << "the reply was applied while the last word was";
+    EXPECT_EQ (unit->acceptedCount(), rounds + 1) << "each request went out on a new connection";
+}
+
+// The same when the closing connection's listener call does not return: the request's caller
+// gets its reply once the pool waits for that call no longer (two ticks at most), not before.
+TEST_P (XTCPKeyOrderReplyBound, ARequestOnAFreshConnectionWaitsForTheOneItReplacedTwoTicksAtMost)
+{
+    auto* heard = client->listeners();
+    ASSERT_NE (heard, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+    const auto after = commandOf (row, "after0");
+    const auto next = commandOf (row, "next0");
+    heard->hangOnCallWith (after);
+
+    ASSERT_TRUE (client->send (port, commandOf (row, "last0")));
+    ASSERT_TRUE (waitUntil ([&] { return heard->isHanging() && unit->closedCount() == 1; }, C_faultWaitMs));
+    const int handled = unit->handledCount();
+    std::atomic<bool> returned { false }, answered { false };
+    std::thread caller ([&]
+    {
+        answered = client->request (port, next);
+        returned = true;
+    });
+
+    // However the test ends, the caller is let go first: the hanging call returns and the
+    // ticks end the wait.
+    const struct Joined
+    {
+        ~Joined()
+        {
+            heard.release();
+
+            for (int tick = 0; tick < 3 && ! returned; ++tick)
+                client.tick();
+
+            caller.join();
+        }
+
+        HeardBytes& heard;
+        ClientUnderTest& client;
+        std::thread& caller;
+        std::atomic<bool>& returned;
+    } joined { *heard, *client, caller, returned };
+
+    ASSERT_TRUE (waitUntil ([&] { return unit->handledCount() > handled; }, C_faultWaitMs)) << "answered on the new connection";
+    client->tick();
+    client->tick();
+    // A wait that must run out: the reply is held while the old connection's call hangs.
+    EXPECT_FALSE (waitUntil ([&] { return returned.load(); }, 300)) << "the reply came back before the old connection's last word";
+    EXPECT_EQ (heard->all().find (next), std::string::npos);
+
+    client->tick();
+    EXPECT_TRUE (waitUntil ([&] { return returned.load(); }, C_faultWaitMs)) << "the third tick ends the wait";
+    EXPECT_TRUE (answered.load());
+    EXPECT_NE (heard->all().find (next), std::string::npos) << "the listeners got\n" << heard->all();
+    EXPECT_TRUE (heard->isHanging()) << "the old connection's call still hangs";
+    heard->release();
+    EXPECT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
+}
+
 // A unit whose port no longer answers (a connect waits for its time-out, as for a unit that hangs
 // or a cut cable) is not tried again for the 30 ticks, although it had a connection before.
 TEST_P (XTCPPeerRestart, AUnitWhoseConnectsGoUnansweredIsNotTriedForThirtyTicks)
@@ -877,6 +1020,13 @@ INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrder, ::testing::Combine (::t
                           {
                               return std::string (std::get<0> (info.param).name) + "Listener" + std::to_string (std::get<1> (info.param)) + "ms";
                           });
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrderReply, ::testing::Combine (::testing::ValuesIn (requestCases()),
+                                                                                ::testing::Values (40, 0)),
+                          [] (const ::testing::TestParamInfo<std::tuple<RestartCase, int>>& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + "Listener" + std::to_string (std::get<1> (info.param)) + "ms";
+                          });
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrderReplyBound, ::testing::ValuesIn (requestCases()), rowName);
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPUnitAway, ::testing::Combine (::testing::ValuesIn (C_restartCases),
                                                                            ::testing::Values (300, 2000)),
                           [] (const ::testing::TestParamInfo<std::tuple<RestartCase, int>>& info)

@@ -112,8 +112,17 @@ bool XTCPPooledConnection::XwasLeftUnanswered()
     return ! sentAny || heard <= heardBeforeLastSend;
 }
 
+namespace
+{
+    // How often a wait for a predecessor looks whether it is to end; the pool gives a
+    // predecessor's end at the latest a few ticks after it left.
+    constexpr int C_predecessorLookMs = 10;
+}
+
 void XTCPPooledConnection::run()
 {
+    handOver->XsetThread (Thread::getCurrentThreadId());
+
     if (xawaitPredecessor())
         xrun();
 
@@ -122,20 +131,30 @@ void XTCPPooledConnection::run()
 
 bool XTCPPooledConnection::xawaitPredecessor()
 {
-    // The pool gives a predecessor's end at the latest a few ticks after it left.
-    constexpr int C_lookMs = 10;
-
     bool handedOn = true;
 
     for (const auto& predecessor : predecessors)
     {
-        while (handedOn && ! predecessor->XwaitFor (C_lookMs))
+        while (handedOn && ! predecessor->XwaitFor (C_predecessorLookMs))
             handedOn = ! threadShouldExit() && ! closed;
     }
 
-    predecessors.clear();
     handOver->XsetWaiting (false);
     return handedOn;
+}
+
+void XTCPPooledConnection::XawaitPredecessors() const
+{
+    // The list is fixed before the connection is first handed out; nobody changes it later.
+    for (const auto& predecessor : predecessors)
+    {
+        if (predecessor->XisOwnThread())
+            continue;
+
+        while (! predecessor->XwaitFor (C_predecessorLookMs) && ! threadShouldExit())
+        {
+        }
+    }
 }
 
 void XTCPPooledConnection::XfinishReading()

@@ -23,9 +23,14 @@ public:
     bool XisWaiting() const         { return waiting; }
     void XsetWaiting (bool isWaiting)   { waiting = isWaiting; }
 
+    // The thread that hands on, set as it starts: a call it makes itself never waits for its own end.
+    void XsetThread (Thread::ThreadID id)   { thread = id; }
+    bool XisOwnThread() const               { return thread.load() == Thread::getCurrentThreadId(); }
+
 private:
     std::atomic<bool> done { false };
     std::atomic<bool> waiting { false };
+    std::atomic<Thread::ThreadID> thread { nullptr };
     WaitableEvent event { true };
 };
 
@@ -116,6 +121,14 @@ public:
     // The thread: waits for the predecessor, does the connection's work and gives its hand-over.
     void run() final;
 
+    // For a reply that a caller read itself: waits until the connections this one replaced have
+    // handed on what they held, so that the reply reaches its caller after what the peer sent
+    // before it. The same bound as the thread's wait (the pool gives a predecessor's end a few
+    // ticks after it left, and at its stop); ends at once on the predecessor's own thread (its
+    // listener sends on the key). Call it holding none of the connection's locks: a listener
+    // call of a predecessor may use this connection.
+    void XawaitPredecessors() const;
+
 protected:
     // The connection's thread work, after its predecessor has handed on what it held; none by
     // default.
@@ -159,7 +172,7 @@ private:
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
-    std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then the thread's
+    std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then only read
     int referenceCount = 0;
     CriticalSection referenceLock;
 
