@@ -97,7 +97,7 @@ bool XTCPPooledConnection::XhasLostPeer()
     return true;
 }
 
-bool XTCPPooledConnection::XwasLeftUnanswered()
+bool XTCPPooledConnection::XwasLeftUnanswered (uint64 greetingBytes)
 {
     const ScopedLock guard (sendLock);
     bool unread = false;
@@ -108,8 +108,16 @@ bool XTCPPooledConnection::XwasLeftUnanswered()
     if (peerLeftUnread)
         return true;
 
+    // A greeting that came only after the first message went out is no answer to it.
+    const auto unasked = heardBeforeFirstSend > 0 ? heardBeforeLastSend : jmax (heardBeforeLastSend, greetingBytes);
     const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
-    return ! sentAny || heard <= heardBeforeLastSend;
+    return ! sentAny || heard <= unasked;
+}
+
+uint64 XTCPPooledConnection::XgetUnpromptedBytes()
+{
+    const ScopedLock guard (sendLock);
+    return sentAny ? heardBeforeFirstSend : heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
 }
 
 namespace
@@ -207,8 +215,21 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
     }
 
     xnoteUse();
+
+    if (! sentAny)
+    {
+        const int lookMs = greetingLookMs.exchange (0);
+
+        if (lookMs > 0 && socket != nullptr && heardBytes == 0 && XNetworkIO::XgetPendingInputSize (socket.get()) == 0)
+            socket->waitUntilReady (true, lookMs);
+    }
+
     // What the peer sends from now on answers this message.
     heardBeforeLastSend = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+
+    if (! sentAny)
+        heardBeforeFirstSend = heardBeforeLastSend;
+
     sentAny = true;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);
