@@ -544,6 +544,48 @@ namespace
     class XTCPKeyOrder : public ConnectedClient<std::tuple<RestartCase, int>>
     {
     protected:
+        // Ten rounds: the unit answers "last<n>", says "after<n>" 3 ms later and closes; 10 ms
+        // after its answer "next<n>" goes out through sendNext, on a new connection, and is
+        // answered there. The listeners must get what the unit sent in the order it sent it, one
+        // call at a time.
+        void expectRoundsInOrder (const std::function<bool (const std::string& next)>& sendNext)
+        {
+            constexpr int rounds = 10;
+            constexpr int nextAfterMs = 10;
+            auto* heard = client->listeners();
+            ASSERT_NE (heard, nullptr);
+            ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+            heard->callMs = listenerMs;
+            std::string expected = command (row, 1);
+
+            for (int round = 0; round < rounds; ++round)
+            {
+                const auto last = commandOf (row, "last" + std::to_string (round));
+                const auto after = commandOf (row, "after" + std::to_string (round));
+                const auto next = commandOf (row, "next" + std::to_string (round));
+                const int closes = unit->closedCount();
+
+                ASSERT_TRUE (client->send (port, last));
+                ASSERT_TRUE (waitUntil ([&] { return heard->all().find (last) != std::string::npos; }, C_faultWaitMs));
+                const auto answered = Time::getMillisecondCounterHiRes();
+                ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
+
+                // The unit's own timing, the case under test: the next command comes 10 ms after the answer.
+                const auto sinceAnswer = (int) (Time::getMillisecondCounterHiRes() - answered);
+                Thread::sleep (jmax (0, nextAfterMs - sinceAnswer));
+
+                ASSERT_TRUE (sendNext (next));
+                expected += last + after + next;
+                ASSERT_TRUE (waitUntil ([&] { return heard->all().size() >= expected.size(); }, C_faultWaitMs))
+                    << "the listeners got\n" << heard->all() << "\ninstead of\n" << expected;
+                ASSERT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
+                ASSERT_EQ (heard->all(), expected) << "in round " << round;
+            }
+
+            EXPECT_EQ (heard->overlaps, 0) << "listener calls that overlapped";
+            EXPECT_EQ (unit->acceptedCount(), rounds + 1) << "each next command went out on a new connection";
+        }
+
         const int listenerMs = std::get<1> (GetParam());
     };
 
@@ -785,40 +827,7 @@ TEST_P (XTCPPeerRestart, AUnitThatStaysAwayIsTriedOnceATickForThreeHundredTicksT
 // call takes 40 ms (a report applied to the model) or returns at once.
 TEST_P (XTCPKeyOrder, AFreshConnectionHandsOnNothingBeforeTheOneItReplacedHasHandedOnItsLast)
 {
-    constexpr int rounds = 10;
-    constexpr int nextAfterMs = 10;
-    auto* heard = client->listeners();
-    ASSERT_NE (heard, nullptr);
-    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
-    heard->callMs = listenerMs;
-    std::string expected = command (row, 1);
-
-    for (int round = 0; round < rounds; ++round)
-    {
-        const auto last = commandOf (row, "last" + std::to_string (round));
-        const auto after = commandOf (row, "after" + std::to_string (round));
-        const auto next = commandOf (row, "next" + std::to_string (round));
-        const int closes = unit->closedCount();
-
-        ASSERT_TRUE (client->send (port, last));
-        ASSERT_TRUE (waitUntil ([&] { return heard->all().find (last) != std::string::npos; }, C_faultWaitMs));
-        const auto answered = Time::getMillisecondCounterHiRes();
-        ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
-
-        // The unit's own timing, the case under test: the next command comes 10 ms after the answer.
-        const auto sinceAnswer = (int) (Time::getMillisecondCounterHiRes() - answered);
-        Thread::sleep (jmax (0, nextAfterMs - sinceAnswer));
-
-        ASSERT_TRUE (client->send (port, next));
-        expected += last + after + next;
-        ASSERT_TRUE (waitUntil ([&] { return heard->all().size() >= expected.size(); }, C_faultWaitMs))
-            << "the listeners got\n" << heard->all() << "\ninstead of\n" << expected;
-        ASSERT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
-        ASSERT_EQ (heard->all(), expected) << "in round " << round;
-    }
-
-    EXPECT_EQ (heard->overlaps, 0) << "listener calls that overlapped";
-    EXPECT_EQ (unit->acceptedCount(), rounds + 1) << "each next command went out on a new connection";
+    expectRoundsInOrder ([&] (const std::string& next) { return client->send (port, next); });
 }
 
 // The same when the next command is a request whose reply its caller reads on its own thread (a
@@ -827,39 +836,7 @@ TEST_P (XTCPKeyOrder, AFreshConnectionHandsOnNothingBeforeTheOneItReplacedHasHan
 // so the caller applies it after that word, never beside it.
 TEST_P (XTCPKeyOrderReply, AReplyReadByItsCallerOnAFreshConnectionComesAfterTheOldConnectionsLastWord)
 {
-    constexpr int rounds = 10;
-    constexpr int nextAfterMs = 10;
-    auto* heard = client->listeners();
-    ASSERT_NE (heard, nullptr);
-    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
-    heard->callMs = listenerMs;
-    std::string expected = command (row, 1);
-
-    for (int round = 0; round < rounds; ++round)
-    {
-        const auto last = commandOf (row, "last" + std::to_string (round));
-        const auto after = commandOf (row, "after" + std::to_string (round));
-        const auto next = commandOf (row, "next" + std::to_string (round));
-        const int closes = unit->closedCount();
-
-        ASSERT_TRUE (client->send (port, last));
-        ASSERT_TRUE (waitUntil ([&] { return heard->all().find (last) != std::string::npos; }, C_faultWaitMs));
-        const auto answered = Time::getMillisecondCounterHiRes();
-        ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
-
-        // The unit's own timing, the case under test: the request comes 10 ms after the answer.
-        const auto sinceAnswer = (int) (Time::getMillisecondCounterHiRes() - answered);
-        Thread::sleep (jmax (0, nextAfterMs - sinceAnswer));
-
-        ASSERT_TRUE (client->request (port, next));
-        expected += last + after + next;
-        ASSERT_TRUE (waitUntil ([&] { return heard->all().size() >= expected.size() && heard->inCall == 0; }, C_faultWaitMs))
-            << "the listeners got\n" << heard->all() << "\ninstead of\n" << expected;
-        ASSERT_EQ (heard->all(), expected) << "in round " << round;
-    }
-
-    EXPECT_EQ (heard->overlaps, 0) << "the reply was applied while the last word was";
-    EXPECT_EQ (unit->acceptedCount(), rounds + 1) << "each request went out on a new connection";
+    expectRoundsInOrder ([&] (const std::string& next) { return client->request (port, next); });
 }
 
 // The same when the closing connection's listener call does not return: the request's caller

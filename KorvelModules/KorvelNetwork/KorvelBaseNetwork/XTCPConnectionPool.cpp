@@ -204,9 +204,18 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         {
             pooled = take (found->second);
 
-            // Only a look-up that may open a connection asks whether the peer is still there.
-            if (pooled == nullptr || ! create)
+            if (pooled == nullptr && found->second->XisClosed())
+            {
+                // Closed while it was looked at (its thread met the peer's close): lost as above,
+                // not a connection waiting for the tick.
+                lost = found->second;
+                xletGoOfLost (key, lost);
+            }
+            else if (pooled == nullptr || ! create)
+            {
+                // Only a look-up that may open a connection asks whether the peer is still there.
                 return pooled;
+            }
         }
     }
 
