@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -220,7 +221,9 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
     {
         const int lookMs = greetingLookMs.exchange (0);
 
-        if (lookMs > 0 && socket != nullptr && heardBytes == 0 && XNetworkIO::XgetPendingInputSize (socket.get()) == 0)
+        // Never a wait where this thread may not block (the message thread).
+        if (lookMs > 0 && socket != nullptr && heardBytes == 0 && XNetworkIO::XgetPendingInputSize (socket.get()) == 0
+              && XMessageThreadCheck::XmayBlock())
             socket->waitUntilReady (true, lookMs);
     }
 
