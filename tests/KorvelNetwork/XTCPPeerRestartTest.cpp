@@ -73,6 +73,9 @@ namespace
                 hanging = false;
             }
 
+            if (hang && afterHang)
+                afterHang();
+
             --inCall;
         }
 
@@ -96,6 +99,7 @@ namespace
         std::string hangOn;
         bool hanging = false;
         bool released = false;
+        std::function<void()> afterHang;  // the hanging call's further work, on its thread, once let go
         std::atomic<int> callMs { 0 };
         std::atomic<int> inCall { 0 };
         std::atomic<int> overlaps { 0 };
@@ -894,6 +898,43 @@ TEST_P (XTCPKeyOrderReplyBound, ARequestOnAFreshConnectionWaitsForTheOneItReplac
     EXPECT_TRUE (heard->isHanging()) << "the old connection's call still hangs";
     heard->release();
     EXPECT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
+}
+
+// The hanging call of the oldest of two closing connections, once let go, sends a request on the
+// key itself (a listener that asks the unit again). The request's new connection follows both;
+// the second of them waits for the first, whose own call makes the request: the reply comes back
+// at once, not after the ticks that end the waits (it was held up by the connection that waits
+// for its own caller).
+TEST_P (XTCPKeyOrderReplyBound, ARequestFromTheOldestClosingConnectionsListenerIsNotHeldUpByTheOnesAfterIt)
+{
+    auto* heard = client->listeners();
+    ASSERT_NE (heard, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+    std::atomic<bool> returned { false }, answered { false };
+    heard->hangOnCallWith (commandOf (row, "after0"));
+    heard->afterHang = [&]
+    {
+        answered = client->request (port, commandOf (row, "next0"));
+        returned = true;
+    };
+
+    ASSERT_TRUE (client->send (port, commandOf (row, "last0")));
+    ASSERT_TRUE (waitUntil ([&] { return heard->isHanging() && unit->closedCount() == 1; }, C_faultWaitMs));
+    // A second connection, waiting for the first, is ended by the unit too.
+    ASSERT_TRUE (client->send (port, commandOf (row, "last1")));
+    ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == 2; }, C_faultWaitMs));
+
+    heard->release();
+    EXPECT_TRUE (waitUntil ([&] { return returned.load(); }, C_faultWaitMs)) << "the request waited for the connections after its caller";
+
+    // However the test went, the ticks end every wait before the test ends.
+    for (int tick = 0; tick < 6 && ! returned; ++tick)
+        client->tick();
+
+    ASSERT_TRUE (waitUntil ([&] { return returned.load(); }, C_faultWaitMs));
+    EXPECT_TRUE (answered.load());
+    EXPECT_TRUE (waitUntil ([&] { return heard->all().find (commandOf (row, "after1")) != std::string::npos && heard->inCall == 0; },
+                            C_faultWaitMs)) << "the listeners got\n" << heard->all();
 }
 
 // A unit whose port no longer answers (a connect waits for its time-out, as for a unit that hangs

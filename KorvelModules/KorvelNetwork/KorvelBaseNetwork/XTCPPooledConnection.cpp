@@ -155,11 +155,14 @@ bool XTCPPooledConnection::xawaitPredecessor()
 void XTCPPooledConnection::XawaitPredecessors() const
 {
     // The list is fixed before the connection is first handed out; nobody changes it later.
+    // Called on a predecessor's own thread (its listener sends on the key), nothing is waited
+    // for: the ones before it have handed on already, and the ones after it wait for it.
+    for (const auto& predecessor : predecessors)
+        if (predecessor->XisOwnThread())
+            return;
+
     for (const auto& predecessor : predecessors)
     {
-        if (predecessor->XisOwnThread())
-            continue;
-
         while (! predecessor->XwaitFor (C_predecessorLookMs) && ! threadShouldExit())
         {
         }

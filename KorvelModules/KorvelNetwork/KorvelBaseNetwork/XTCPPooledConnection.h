@@ -133,8 +133,8 @@ public:
     // For a reply that a caller read itself: waits until the connections this one replaced have
     // handed on what they held, so that the reply reaches its caller after what the peer sent
     // before it. The same bound as the thread's wait (the pool gives a predecessor's end a few
-    // ticks after it left, and at its stop); ends at once on the predecessor's own thread (its
-    // listener sends on the key). Call it holding none of the connection's locks: a listener
+    // ticks after it left, and at its stop); ends at once on a predecessor's own thread (its
+    // listener sends on the key; the later ones wait for it). Call it holding none of the connection's locks: a listener
     // call of a predecessor may use this connection.
     void XawaitPredecessors() const;
 
