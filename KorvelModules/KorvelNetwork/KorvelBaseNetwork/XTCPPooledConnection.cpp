@@ -135,6 +135,8 @@ void XTCPPooledConnection::run()
     if (xawaitPredecessor())
         xrun();
 
+    // Its id may be given to a thread started later, which is none of this connection's.
+    handOver->XsetThread ({});
     handOver->XsetDone();
 }
 

@@ -23,7 +23,8 @@ public:
     bool XisWaiting() const         { return waiting; }
     void XsetWaiting (bool isWaiting)   { waiting = isWaiting; }
 
-    // The thread that hands on, set as it starts: a call it makes itself never waits for its own end.
+    // The thread that hands on, set as it starts and cleared as it ends: a call it makes itself
+    // never waits for its own end.
     void XsetThread (Thread::ThreadID id)   { thread = id; }
     bool XisOwnThread() const               { return thread.load() == Thread::getCurrentThreadId(); }
 
