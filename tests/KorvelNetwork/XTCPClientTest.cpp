@@ -197,7 +197,9 @@ TEST (XTCPClient, UnreachableTargetHoldsUpNeitherTheTickNorOtherRequests)
     });
 
     Thread::sleep (200);
-    ASSERT_FALSE (unreachableDone.load());
+    // Not fatal: the thread is joined below whatever it found (an assertion here ended the whole
+    // test program with a joinable thread).
+    EXPECT_FALSE (unreachableDone.load());
 
     auto start = Time::getMillisecondCounter();
     tick (running.client);

@@ -73,6 +73,9 @@ namespace
                 hanging = false;
             }
 
+            if (hang && afterHang)
+                afterHang();
+
             --inCall;
         }
 
@@ -96,6 +99,7 @@ namespace
         std::string hangOn;
         bool hanging = false;
         bool released = false;
+        std::function<void()> afterHang;  // the hanging call's further work, on its thread, once let go
         std::atomic<int> callMs { 0 };
         std::atomic<int> inCall { 0 };
         std::atomic<int> overlaps { 0 };
@@ -121,6 +125,11 @@ namespace
         virtual std::string heard() const   { return {}; }
         // Its listeners' record, for a client whose connections hand on what they read.
         virtual HeardBytes* listeners()     { return nullptr; }
+        // A command whose reply the caller reads itself, on its own thread; the reply goes into
+        // the listeners' record as soon as the call gives it back (as a service applies it to the
+        // model). False when the reply was not the command's echo, or the client has no such
+        // request (the rows say which have one).
+        virtual bool request (int, const std::string&)   { return false; }
     };
 
     struct TaldorClient : ClientUnderTest, XTaldorProtocolListener
@@ -226,10 +235,30 @@ namespace
             if (! withReply)
                 return client.XsendMessage (target, port, &description, false, data.data(), (unsigned int) data.size());
 
+            return exchange (port, command).first;
+        }
+
+        bool request (int port, const std::string& command) override
+        {
+            const auto answer = exchange (port, command);
+
+            if (answer.second.empty())
+                return false;
+
+            received.add (answer.second.data(), answer.second.size());
+            return answer.first;
+        }
+
+        // The send with reply: whether the reply was the command's echo, and the reply.
+        std::pair<bool, std::string> exchange (int port, const std::string& command)
+        {
+            String target (localhost);
+            std::string data (command);
             char reply[64] = {};
             const int length = client.XsendMessageAndGetReply (target, port, &description, false, data.data(),
                                                                (unsigned int) data.size(), reply, sizeof (reply));
-            return length > 0 && std::string (reply, (size_t) length) == command;
+            const std::string replied (reply, (size_t) jmax (0, length));
+            return { replied == command, replied };
         }
 
         void tick() override                  { client.XtimerCallback(); }
@@ -320,6 +349,8 @@ namespace
         bool taldorFrames;      // the client reads its peer's bytes as Taldor messages
         bool toListeners;       // what the unit sends reaches the client's listeners, read by the
                                 // connections' own threads (not by the request that waits for it)
+        bool requests = false;  // besides, the client has requests whose reply the caller reads
+                                // (ClientUnderTest::request) on those connections
     };
 
     void PrintTo (const RestartCase& row, std::ostream* stream)   { *stream << row.name; }
@@ -330,7 +361,7 @@ namespace
         { "TaldorSynchronousRequest",   [] { return std::make_unique<TaldorClient> (false, true); },  true,  false },
         { "TaldorAsynchronousSend",     [] { return std::make_unique<TaldorClient> (true, false); },  true,  true },
         { "ControllerSend",             [] { return std::make_unique<ControllerClient>(); },          false, true },
-        { "GenericSend",                [] { return std::make_unique<GenericClient> (false); },       false, true },
+        { "GenericSend",                [] { return std::make_unique<GenericClient> (false); },       false, true,  true },
         { "GenericRequest",             [] { return std::make_unique<GenericClient> (true); },        false, false },
         { "LuaSend",                    [] { return std::make_unique<LuaClient>(); },                 false, true },
         { "CabrelonAnd3rdPartySend",    [] { return std::make_unique<PlainClient> (false); },         false, false },
@@ -343,6 +374,20 @@ namespace
 
         for (const auto& row : C_restartCases)
             if (row.toListeners)
+                rows.push_back (row);
+
+        return rows;
+    }
+
+    // The pools whose connections read on their own threads and whose users also read replies
+    // themselves (an asynchronous Taldor connection refuses such a request; the controller and
+    // Lua clients have none).
+    std::vector<RestartCase> requestCases()
+    {
+        std::vector<RestartCase> rows;
+
+        for (const auto& row : readingCases())
+            if (row.requests)
                 rows.push_back (row);
 
         return rows;
@@ -476,9 +521,10 @@ namespace
         // The unit listens again on its port.
         void unitComesBack()   { unitComesBackAs (unitOf (row)); }
         // Something else listens on the unit's port.
-        void unitComesBackAs (FakeTcpServer::Responder responder, bool closeOnAccept = false, const std::string& greeting = {})
+        void unitComesBackAs (FakeTcpServer::Responder responder, bool closeOnAccept = false, const std::string& greeting = {},
+                              int greetingAfterMs = 0)
         {
-            unit = std::make_unique<FakeTcpServer> (std::move (responder), "127.0.0.1", port, closeOnAccept, greeting);
+            unit = std::make_unique<FakeTcpServer> (std::move (responder), "127.0.0.1", port, closeOnAccept, greeting, greetingAfterMs);
         }
 
         const RestartCase& row = rowOf (this->GetParam());
@@ -502,10 +548,56 @@ namespace
     class XTCPKeyOrder : public ConnectedClient<std::tuple<RestartCase, int>>
     {
     protected:
+        // Ten rounds: the unit answers "last<n>", says "after<n>" 3 ms later and closes; 10 ms
+        // after its answer "next<n>" goes out through sendNext, on a new connection, and is
+        // answered there. The listeners must get what the unit sent in the order it sent it, one
+        // call at a time.
+        void expectRoundsInOrder (const std::function<bool (const std::string& next)>& sendNext)
+        {
+            constexpr int rounds = 10;
+            constexpr int nextAfterMs = 10;
+            auto* heard = client->listeners();
+            ASSERT_NE (heard, nullptr);
+            ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+            heard->callMs = listenerMs;
+            std::string expected = command (row, 1);
+
+            for (int round = 0; round < rounds; ++round)
+            {
+                const auto last = commandOf (row, "last" + std::to_string (round));
+                const auto after = commandOf (row, "after" + std::to_string (round));
+                const auto next = commandOf (row, "next" + std::to_string (round));
+                const int closes = unit->closedCount();
+
+                ASSERT_TRUE (client->send (port, last));
+                ASSERT_TRUE (waitUntil ([&] { return heard->all().find (last) != std::string::npos; }, C_faultWaitMs));
+                const auto answered = Time::getMillisecondCounterHiRes();
+                ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
+
+                // The unit's own timing, the case under test: the next command comes 10 ms after the answer.
+                const auto sinceAnswer = (int) (Time::getMillisecondCounterHiRes() - answered);
+                Thread::sleep (jmax (0, nextAfterMs - sinceAnswer));
+
+                ASSERT_TRUE (sendNext (next));
+                expected += last + after + next;
+                ASSERT_TRUE (waitUntil ([&] { return heard->all().size() >= expected.size(); }, C_faultWaitMs))
+                    << "the listeners got\n" << heard->all() << "\ninstead of\n" << expected;
+                ASSERT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
+                ASSERT_EQ (heard->all(), expected) << "in round " << round;
+            }
+
+            EXPECT_EQ (heard->overlaps, 0) << "listener calls that overlapped";
+            EXPECT_EQ (unit->acceptedCount(), rounds + 1) << "each next command went out on a new connection";
+        }
+
         const int listenerMs = std::get<1> (GetParam());
     };
 
     class XTCPKeyOrderBound : public ConnectedClient<RestartCase> {};
+
+    // The same for a request whose reply its caller reads, with the time of each listener call.
+    class XTCPKeyOrderReply : public XTCPKeyOrder {};
+    class XTCPKeyOrderReplyBound : public ConnectedClient<RestartCase> {};
 
     // The first chunk of every connection is echoed; the next one is read and the connection
     // closed without a reply (the fake serves each connection on a thread of its own).
@@ -516,6 +608,7 @@ namespace
     }
 
     FakeTcpServer::Reply answerAndClose (const std::string& chunk)   { return { chunk, true }; }
+    FakeTcpServer::Reply closeUnanswered (const std::string&)         { return { {}, true }; }
 
     // What comes to listen on the unit's port: a peer that ends every connection it is given.
     struct ClosingPeer
@@ -525,6 +618,7 @@ namespace
         bool closeOnAccept;
         const char* greeting;
         bool answersLastCommand;  // it answers what went out before it closes: reconnected at once
+        int greetingAfterMs = 0;  // it greets this long after the accept (the command may come first)
     };
 
     void PrintTo (const ClosingPeer& peer, std::ostream* stream)   { *stream << peer.name; }
@@ -534,6 +628,8 @@ namespace
         { "GreetsBusyAndCloses",            nullptr,                        true,  "B", false },
         { "AnswersOnceThenClosesUnanswered", &answerOnceThenCloseUnanswered, false, "",  false },
         { "AnswersAndCloses",               &answerAndClose,                false, "",  true },
+        { "GreetsReadsOneAndClosesUnanswered", &closeUnanswered,             false, "B", false },
+        { "GreetsLateReadsOneAndClosesUnanswered", &closeUnanswered,         false, "B", false, 5 },
     };
 
     class XTCPClosingPeer : public ConnectedClient<std::tuple<RestartCase, ClosingPeer>>
@@ -640,13 +736,14 @@ TEST_P (XTCPAnswerBeforeClose, TheAnswerOfAUnitThatThenClosesReachesTheListeners
 
 // A peer that ends every connection without answering the last command that went out on it
 // (it accepts and closes; it greets "busy" and closes, reading nothing; it answers a connection's
-// first command and closes on the next) costs at most one new connection per tick, whatever it
-// sent before (a byte of any kind made it one that answered, and it got a connection per send). A
+// first command and closes on the next; it greets, reads one command and closes, also when its
+// greeting comes after the command) costs at most one new connection per tick, whatever it sent
+// before (a byte of any kind made it one that answered, and it got a connection per send). A
 // peer that answers each command and then closes gets a new connection for every send.
 TEST_P (XTCPClosingPeer, APeerThatClosesUnansweredCostsAtMostOneConnectionPerTick)
 {
     unitGoes();
-    unitComesBackAs (peer.responder, peer.closeOnAccept, peer.greeting);
+    unitComesBackAs (peer.responder, peer.closeOnAccept, peer.greeting, peer.greetingAfterMs);
     constexpr int ticks = 3;
     constexpr int sendsPerTick = 6;
     int number = 1;
@@ -734,40 +831,110 @@ TEST_P (XTCPPeerRestart, AUnitThatStaysAwayIsTriedOnceATickForThreeHundredTicksT
 // call takes 40 ms (a report applied to the model) or returns at once.
 TEST_P (XTCPKeyOrder, AFreshConnectionHandsOnNothingBeforeTheOneItReplacedHasHandedOnItsLast)
 {
-    constexpr int rounds = 10;
-    constexpr int nextAfterMs = 10;
+    expectRoundsInOrder ([&] (const std::string& next) { return client->send (port, next); });
+}
+
+// The same when the next command is a request whose reply its caller reads on its own thread (a
+// write that waits for the device's answer, which the caller applies to the model): the reply
+// comes back to the caller only once the closing connection has handed on the unit's last word,
+// so the caller applies it after that word, never beside it.
+TEST_P (XTCPKeyOrderReply, AReplyReadByItsCallerOnAFreshConnectionComesAfterTheOldConnectionsLastWord)
+{
+    expectRoundsInOrder ([&] (const std::string& next) { return client->request (port, next); });
+}
+
+// The same when the closing connection's listener call does not return: the request's caller
+// gets its reply once the pool waits for that call no longer (two ticks at most), not before.
+TEST_P (XTCPKeyOrderReplyBound, ARequestOnAFreshConnectionWaitsForTheOneItReplacedTwoTicksAtMost)
+{
     auto* heard = client->listeners();
     ASSERT_NE (heard, nullptr);
     ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
-    heard->callMs = listenerMs;
-    std::string expected = command (row, 1);
+    const auto after = commandOf (row, "after0");
+    const auto next = commandOf (row, "next0");
+    heard->hangOnCallWith (after);
 
-    for (int round = 0; round < rounds; ++round)
+    ASSERT_TRUE (client->send (port, commandOf (row, "last0")));
+    ASSERT_TRUE (waitUntil ([&] { return heard->isHanging() && unit->closedCount() == 1; }, C_faultWaitMs));
+    const int handled = unit->handledCount();
+    std::atomic<bool> returned { false }, answered { false };
+    std::thread caller ([&]
     {
-        const auto last = commandOf (row, "last" + std::to_string (round));
-        const auto after = commandOf (row, "after" + std::to_string (round));
-        const auto next = commandOf (row, "next" + std::to_string (round));
-        const int closes = unit->closedCount();
+        answered = client->request (port, next);
+        returned = true;
+    });
 
-        ASSERT_TRUE (client->send (port, last));
-        ASSERT_TRUE (waitUntil ([&] { return heard->all().find (last) != std::string::npos; }, C_faultWaitMs));
-        const auto answered = Time::getMillisecondCounterHiRes();
-        ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == closes + 1; }, C_faultWaitMs));
+    // However the test ends, the caller is let go first: the hanging call returns and the
+    // ticks end the wait.
+    const struct Joined
+    {
+        ~Joined()
+        {
+            heard.release();
 
-        // The unit's own timing, the case under test: the next command comes 10 ms after the answer.
-        const auto sinceAnswer = (int) (Time::getMillisecondCounterHiRes() - answered);
-        Thread::sleep (jmax (0, nextAfterMs - sinceAnswer));
+            for (int tick = 0; tick < 3 && ! returned; ++tick)
+                client.tick();
 
-        ASSERT_TRUE (client->send (port, next));
-        expected += last + after + next;
-        ASSERT_TRUE (waitUntil ([&] { return heard->all().size() >= expected.size(); }, C_faultWaitMs))
-            << "the listeners got\n" << heard->all() << "\ninstead of\n" << expected;
-        ASSERT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
-        ASSERT_EQ (heard->all(), expected) << "in round " << round;
-    }
+            caller.join();
+        }
 
-    EXPECT_EQ (heard->overlaps, 0) << "listener calls that overlapped";
-    EXPECT_EQ (unit->acceptedCount(), rounds + 1) << "each next command went out on a new connection";
+        HeardBytes& heard;
+        ClientUnderTest& client;
+        std::thread& caller;
+        std::atomic<bool>& returned;
+    } joined { *heard, *client, caller, returned };
+
+    ASSERT_TRUE (waitUntil ([&] { return unit->handledCount() > handled; }, C_faultWaitMs)) << "answered on the new connection";
+    client->tick();
+    client->tick();
+    // A wait that must run out: the reply is held while the old connection's call hangs.
+    EXPECT_FALSE (waitUntil ([&] { return returned.load(); }, 300)) << "the reply came back before the old connection's last word";
+    EXPECT_EQ (heard->all().find (next), std::string::npos);
+
+    client->tick();
+    EXPECT_TRUE (waitUntil ([&] { return returned.load(); }, C_faultWaitMs)) << "the third tick ends the wait";
+    EXPECT_TRUE (answered.load());
+    EXPECT_NE (heard->all().find (next), std::string::npos) << "the listeners got\n" << heard->all();
+    EXPECT_TRUE (heard->isHanging()) << "the old connection's call still hangs";
+    heard->release();
+    EXPECT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));
+}
+
+// The hanging call of the oldest of two closing connections, once let go, sends a request on the
+// key itself (a listener that asks the unit again). The request's new connection follows both;
+// the second of them waits for the first, whose own call makes the request: the reply comes back
+// at once, not after the ticks that end the waits (it was held up by the connection that waits
+// for its own caller).
+TEST_P (XTCPKeyOrderReplyBound, ARequestFromTheOldestClosingConnectionsListenerIsNotHeldUpByTheOnesAfterIt)
+{
+    auto* heard = client->listeners();
+    ASSERT_NE (heard, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return heard->all() == command (row, 1); }, C_faultWaitMs));
+    std::atomic<bool> returned { false }, answered { false };
+    heard->hangOnCallWith (commandOf (row, "after0"));
+    heard->afterHang = [&]
+    {
+        answered = client->request (port, commandOf (row, "next0"));
+        returned = true;
+    };
+
+    ASSERT_TRUE (client->send (port, commandOf (row, "last0")));
+    ASSERT_TRUE (waitUntil ([&] { return heard->isHanging() && unit->closedCount() == 1; }, C_faultWaitMs));
+    // A second connection, waiting for the first, is ended by the unit too.
+    ASSERT_TRUE (client->send (port, commandOf (row, "last1")));
+    ASSERT_TRUE (waitUntil ([&] { return unit->closedCount() == 2; }, C_faultWaitMs));
+
+    heard->release();
+    EXPECT_TRUE (waitUntil ([&] { return returned.load(); }, C_faultWaitMs)) << "the request waited for the connections after its caller";
+
+    // However the test went, the ticks end every wait before the test ends.
+    for (int tick = 0; tick < 6 && ! returned; ++tick)
+        client->tick();
+
+    ASSERT_TRUE (waitUntil ([&] { return returned.load(); }, C_faultWaitMs));
+    EXPECT_TRUE (answered.load());
+    EXPECT_TRUE (waitUntil ([&] { return heard->all().find (commandOf (row, "after1")) != std::string::npos && heard->inCall == 0; },
+                            C_faultWaitMs)) << "the listeners got\n" << heard->all();
 }
 
 // A unit whose port no longer answers (a connect waits for its time-out, as for a unit that hangs
@@ -877,6 +1044,13 @@ INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrder, ::testing::Combine (::t
                           {
                               return std::string (std::get<0> (info.param).name) + "Listener" + std::to_string (std::get<1> (info.param)) + "ms";
                           });
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrderReply, ::testing::Combine (::testing::ValuesIn (requestCases()),
+                                                                                ::testing::Values (40, 0)),
+                          [] (const ::testing::TestParamInfo<std::tuple<RestartCase, int>>& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + "Listener" + std::to_string (std::get<1> (info.param)) + "ms";
+                          });
+INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPKeyOrderReplyBound, ::testing::ValuesIn (requestCases()), rowName);
 INSTANTIATE_TEST_SUITE_P (XTCPClientPools, XTCPUnitAway, ::testing::Combine (::testing::ValuesIn (C_restartCases),
                                                                            ::testing::Values (300, 2000)),
                           [] (const ::testing::TestParamInfo<std::tuple<RestartCase, int>>& info)

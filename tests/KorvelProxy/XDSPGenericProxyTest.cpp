@@ -16,8 +16,14 @@
 #include "support/RunningGenericService.h"
 #include "support/TestWaits.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace korveltest;
 
@@ -603,4 +609,136 @@ TEST (XDSPGenericProxy, ARegistrationKeepsItsDefinitionAcrossAReReadUntilItIsUnr
     EXPECT_TRUE (released()) << heldElsewhere (old.tcp) << " " << heldElsewhere (old.udp);
 
     running.service.XremoveDSPServiceListener (&listener);
+}
+
+// A device reports while it restarts; the write that follows goes out on a new connection.
+namespace
+{
+    // Takes the values the service reports, after the proxy manager (which applies them). The
+    // report of one value takes its time (a listener before the manager that is slow, or a busy
+    // connection thread): the reports after it on that connection come late.
+    struct ReportedValues : public XGenericDSPServiceListener
+    {
+        void XDSPGenericDataUpdated (XDSPGenericParameterID* address, var& value, bool) override
+        {
+            ++inCall;
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                values.push_back ((int) value);
+
+                if (address != nullptr && first == nullptr)
+                {
+                    first = std::make_unique<XDSPGenericParameterID>();
+                    first->XcopyFromIDObject (address);
+                }
+            }
+
+            if ((int) value == slowValue)
+            {
+                inSlowCall = true;
+                std::this_thread::sleep_for (std::chrono::milliseconds (slowMs));
+            }
+
+            --inCall;
+        }
+
+        bool has (int value) const
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return std::find (values.begin(), values.end(), value) != values.end();
+        }
+
+        mutable std::mutex lock;
+        std::vector<int> values;
+        std::unique_ptr<XDSPGenericParameterID> first;  // the address of the first report
+        int slowValue = -1;
+        int slowMs = 0;
+        std::atomic<bool> inSlowCall { false };
+        std::atomic<int> inCall { 0 };
+    };
+
+    std::string levelReport (int key, int value)   { return bytesOf ({ 'R', key, 0, 0, 0, value }); }
+}
+
+// The device reports level 1 = 5 and restarts (closes its connection) while the report before it
+// is still being handled; a moment later the user sets the level to 9, and the write goes out on
+// a new connection, where the device answers 9. The old report reaches the proxy before the
+// write's answer, however late it comes: the proxy is left at 9, as the device is (it was left at
+// 5 when the report came after the write had settled).
+TEST (XDSPGenericProxy, AReportOfTheReplacedConnectionNeverOvertakesTheAnswerOfAWriteOnTheNewOne)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+
+    for (const int lateMs : { 300, 1000 })
+    {
+        SCOPED_TRACE ("the report before the last one takes " + std::to_string (lateMs) + " ms");
+        FiledProtocolCleanup cleanup;
+        FakeGenericTcpDevice device (answerLevels);
+        RunningGenericService running;
+        // The manager hears the service's reports before the test does.
+        auto& manager = *XDSPProxyManager::XgetInstance();
+        manager.XstartService();
+        ReportedValues reported;
+        running.service.XaddDSPServiceListener (&reported);
+        const auto definition = fileListedProtocol (C_protocolID, "ReportingTcp",
+                                                    "TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" REMOTE_PORT=\"" + String (device.port()) + "\"", "");
+        ASSERT_TRUE (registerOwned (running.service, definition));
+        ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
+
+        // The proxy of level 1, at the address the service reports for it.
+        device.push ({ { levelReport (1, 3) } });
+        ASSERT_TRUE (waitUntil ([&] { return reported.has (3); }, C_faultWaitMs));
+        XDSPGenericParameterID address;
+        {
+            std::lock_guard<std::mutex> guard (reported.lock);
+            address.XcopyFromIDObject (reported.first.get());
+        }
+        bool changed = false;
+        address.XsetDeviceIPString (C_deviceIP);
+        address.XsetProtocolID (C_protocolID, changed);
+        address.XsetWriteMessageID (1, changed);
+        address.XsetWriteReplyMessageID (3, changed);
+        address.XsetReadMessageID (2, changed);
+        address.XsetReadReplyMessageID (3, changed);
+        address.XregenerateProxyKey();
+        // The program's settle time: device values are dropped for 200 ms after a write.
+        ScopedProxyTiming timing (200);
+        // The manager's own proxy of the address, which the reports reach.
+        auto* proxy = dynamic_cast<XDSPGenericProxy*> (manager.XgetDSPProxyObjectWithReference ((long long) address.XgetDevicePhysicalID(),
+                                                                                                &address));
+        ASSERT_NE (proxy, nullptr);
+        // The test holds a user reference to the proxy: settled is idle here.
+        const auto settled = [&] { return pumpUntil ([&] { return proxy->XgetProxyState() == XDSPProxy::XDSPProxyStateIdle; },
+                                                     C_faultWaitMs); };
+        const auto write = [&] (int value) { var written (value); return proxy->XupdateNetwork (written, true) && settled(); };
+
+        // A write on the first connection, answered there.
+        ASSERT_TRUE (write (4));
+        ASSERT_TRUE (waitUntil ([&] { return reported.has (4); }, C_faultWaitMs));
+        ASSERT_EQ ((int) proxy->XgetProxyDSPValue(), 4);
+
+        reported.slowValue = 1;
+        reported.slowMs = lateMs;
+        device.push ({ { levelReport (2, 1) } });
+        ASSERT_TRUE (waitUntil ([&] { return reported.inSlowCall.load(); }, C_faultWaitMs));
+        device.push ({ { levelReport (1, 5) } });
+        device.closeAll();
+
+        ASSERT_TRUE (write (9));
+        EXPECT_TRUE (device.waitForConnections (2, C_faultWaitMs)) << "the write went out on a new connection";
+        EXPECT_TRUE (waitUntil ([&] { return reported.has (5) && reported.has (9) && reported.inCall == 0; }, C_faultWaitMs));
+        EXPECT_TRUE (settled());
+        EXPECT_EQ ((int) proxy->XgetProxyDSPValue(), 9) << "the device holds 9";
+        {
+            std::lock_guard<std::mutex> guard (reported.lock);
+            const std::vector<int> expected { 3, 4, 1, 5, 9 };
+            EXPECT_EQ (reported.values, expected) << "the write's answer came after the report";
+        }
+
+        running.service.XremoveDSPServiceListener (&reported);
+        proxy->XremoveReference();
+        proxy = nullptr;
+        manager.XstopService();
+        XDSPProxyManager::XclearInstance();
+    }
 }

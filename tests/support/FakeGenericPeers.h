@@ -56,6 +56,8 @@ namespace korveltest
 
         // Sends the segments to every open connection, each after its pause; returns when all went.
         void push (const Segments& segments);
+        // Ends every open connection from the device's side (a device that restarts).
+        void closeAll()                          { server->closeAll(); }
 
         // Sends the bytes one at a time to every open connection, each after the interval (ms),
         // while a connection is open: returns how many went before none was left (all of them

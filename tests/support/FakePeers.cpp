@@ -200,11 +200,12 @@ namespace korveltest
 
     //==============================================================================
     FakeTcpServer::FakeTcpServer (Responder responderToUse, const std::string& address, int port, bool closeAtAccept,
-                                  const std::string& greetingToSend)
+                                  const std::string& greetingToSend, int greetAfterMs)
         : responder (std::move (responderToUse)),
           boundAddress (address),
           closeOnAccept (closeAtAccept),
-          greeting (greetingToSend)
+          greeting (greetingToSend),
+          greetingAfterMs (closeAtAccept ? 0 : greetAfterMs)
     {
         listenFd = openListener (address, port, boundPort);
         acceptThread = std::thread ([this] { acceptLoop(); });
@@ -245,7 +246,7 @@ namespace korveltest
             const int on = 1;
             setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
 
-            if (! greeting.empty())
+            if (! greeting.empty() && greetingAfterMs <= 0)
                 sendAll (fd, greeting.data(), greeting.size());
 
             if (closeOnAccept)
@@ -265,6 +266,12 @@ namespace korveltest
     {
         char buffer[65536];
         bool closing = false;
+
+        if (! greeting.empty() && greetingAfterMs > 0)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (greetingAfterMs));
+            sendAll (fd, greeting.data(), greeting.size());
+        }
 
         while (! stopping)
         {

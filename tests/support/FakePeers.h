@@ -59,9 +59,10 @@ namespace korveltest
     // A TCP server on one address: every chunk a connection sends goes to the responder, whose
     // result (if not empty) is written back. The responder may also ask to close the connection.
     // Each connection is served on a thread of its own, which calls the responder for its chunks.
-    // The greeting, when given, is sent on every connection as soon as it is accepted. With
-    // closeOnAccept it closes every connection as soon as it has accepted (and greeted) it,
-    // reading nothing.
+    // The greeting, when given, is sent on every connection as soon as it is accepted, or
+    // greetingAfterMs later by the connection's thread before it reads (a peer slow to greet, as
+    // on a loaded machine). With closeOnAccept it closes every connection as soon as it has
+    // accepted (and greeted) it, reading nothing.
     class FakeTcpServer
     {
     public:
@@ -77,7 +78,7 @@ namespace korveltest
         using Responder = std::function<Reply (const std::string& chunk)>;
 
         FakeTcpServer (Responder responder, const std::string& address = "127.0.0.1", int port = 0,
-                       bool closeOnAccept = false, const std::string& greeting = {});
+                       bool closeOnAccept = false, const std::string& greeting = {}, int greetingAfterMs = 0);
         ~FakeTcpServer();
 
         int port() const                 { return boundPort; }
@@ -112,6 +113,7 @@ namespace korveltest
         std::string boundAddress;
         const bool closeOnAccept;
         const std::string greeting;
+        const int greetingAfterMs;
         int boundPort = 0;
         int listenFd = -1;
         std::atomic<bool> stopping { false };

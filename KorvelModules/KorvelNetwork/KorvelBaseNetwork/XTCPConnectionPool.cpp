@@ -204,9 +204,18 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         {
             pooled = take (found->second);
 
-            // Only a look-up that may open a connection asks whether the peer is still there.
-            if (pooled == nullptr || ! create)
+            if (pooled == nullptr && found->second->XisClosed())
+            {
+                // Closed while it was looked at (its thread met the peer's close): lost as above,
+                // not a connection waiting for the tick.
+                lost = found->second;
+                xletGoOfLost (key, lost);
+            }
+            else if (pooled == nullptr || ! create)
+            {
+                // Only a look-up that may open a connection asks whether the peer is still there.
                 return pooled;
+            }
         }
     }
 
@@ -221,7 +230,24 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         XLogger::Xlog (XLogLevelInfo, ownerName + "->xgetConnection: The peer of " + key + " closed the connection.");
     }
 
-    silent = lost != nullptr && lost->XwasEndedByPeer() && lost->XwasLeftUnanswered();
+    if (lost != nullptr)
+    {
+        // What its peer sent before the first message went out was a greeting; one known from
+        // another connection of the key may have come only after it.
+        const auto unprompted = lost->XgetUnpromptedBytes();
+        uint64 greeting = 0;
+        {
+            const ScopedLock guard (lock);
+
+            if (unprompted > 0)
+                greetings[key] = { unprompted, 0 };
+            else if (const auto known = greetings.find (key); known != greetings.end())
+                greeting = known->second.first;
+        }
+
+        silent = lost->XwasEndedByPeer() && lost->XwasLeftUnanswered (greeting);
+    }
+
     bool closeLost = false, connectNow = false;
     Connection result;
     {
@@ -299,6 +325,11 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         created = false;
         return nullptr;
     }
+
+    // It replaces a connection whose peer ended it: a greeting that is not known yet is looked for
+    // before its first message, once a tick.
+    if ((lost != nullptr || lostKeys.count (key) != 0) && greetings.count (key) == 0 && lookedThisTick.insert (key).second)
+        fresh->XlookForGreeting (settings.greetingLookMs);
 
     connections[key] = fresh;
     connectedThisTick.insert (key);
@@ -426,7 +457,16 @@ void XTCPConnectionPool::Xtick()
             ++it;
     }
 
+    for (auto it = greetings.begin(); it != greetings.end();)
+    {
+        if (++it->second.second > settings.lostPeerMemoryTicks)
+            it = greetings.erase (it);
+        else
+            ++it;
+    }
+
     connectedThisTick.clear();
+    lookedThisTick.clear();
 }
 
 void XTCPConnectionPool::Xstop()

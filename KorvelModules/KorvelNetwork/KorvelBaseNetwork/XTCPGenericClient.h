@@ -40,6 +40,9 @@ public:
 
     bool XsendMessage (String& address, int port, const XGenericProtocolDescription* description, bool closeOnIdle,
                        void* data, unsigned int length, const XGenericProtocolOwner& owner = {});
+    // The reply's length, or -1 (see XTCPGenericClientConnection::XsendMessageAndGetReply): on a
+    // new connection of the address it comes back only once the connections it replaced have
+    // handed their last messages on, so that a caller who applies it applies it after them.
     int XsendMessageAndGetReply (String& address, int port, const XGenericProtocolDescription* description,
                                  bool closeOnIdle, void* data, unsigned int length, void* reply, unsigned int capacity,
                                  const XGenericProtocolOwner& owner = {});

@@ -41,6 +41,18 @@ int XTCPGenericClientConnection::XsendMessageAndGetReply (const void* data, unsi
                                                           unsigned int capacity)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("generic TCP send with reply");
+    const int result = xexchange (data, length, reply, capacity);
+
+    // What the connections this one replaced still hand on was sent before the reply: the
+    // reply goes back to its caller (who applies it) only after it, with the send lock let go.
+    if (result > 0)
+        XawaitPredecessors();
+
+    return result;
+}
+
+int XTCPGenericClientConnection::xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity)
+{
     const ScopedLock guard (sendLock);
 
     if (! active)

@@ -41,7 +41,9 @@ public:
     // The length of the first whole message the device sends (bytes held from before count),
     // or -1: when the framing reads no messages (at once, nothing sent), when the send fails, or
     // when no whole message came within the reply time-out, counted from the send and not
-    // restarted by bytes that arrive (the connection is closed then).
+    // restarted by bytes that arrive (the connection is closed then). A reply on a connection
+    // that replaced others of its key is given back only once they have handed on what they
+    // held (XawaitPredecessors), so that the caller applies it after them.
     int XsendMessageAndGetReply (const void* data, unsigned int length, void* reply, unsigned int capacity);
 
     bool XisSameProtocolDescription (const XGenericProtocolDescription* other) const   { return other == description; }
@@ -50,6 +52,9 @@ protected:
     int xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs) override;
 
 private:
+    // The send and the read of its reply, under the send lock.
+    int xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity);
+
     const XGenericProtocolDescription* const description;
     const XGenericProtocolOwner protocolOwner;
     const XTCPGenericClientSettings settings;

@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -97,7 +98,7 @@ bool XTCPPooledConnection::XhasLostPeer()
     return true;
 }
 
-bool XTCPPooledConnection::XwasLeftUnanswered()
+bool XTCPPooledConnection::XwasLeftUnanswered (uint64 greetingBytes)
 {
     const ScopedLock guard (sendLock);
     bool unread = false;
@@ -108,34 +109,66 @@ bool XTCPPooledConnection::XwasLeftUnanswered()
     if (peerLeftUnread)
         return true;
 
+    // A greeting that came only after the first message went out is no answer to it.
+    const auto unasked = heardBeforeFirstSend > 0 ? heardBeforeLastSend : jmax (heardBeforeLastSend, greetingBytes);
     const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
-    return ! sentAny || heard <= heardBeforeLastSend;
+    return ! sentAny || heard <= unasked;
+}
+
+uint64 XTCPPooledConnection::XgetUnpromptedBytes()
+{
+    const ScopedLock guard (sendLock);
+    return sentAny ? heardBeforeFirstSend : heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+}
+
+namespace
+{
+    // How often a wait for a predecessor looks whether it is to end; the pool gives a
+    // predecessor's end at the latest a few ticks after it left.
+    constexpr int C_predecessorLookMs = 10;
 }
 
 void XTCPPooledConnection::run()
 {
+    handOver->XsetThread (Thread::getCurrentThreadId());
+
     if (xawaitPredecessor())
         xrun();
 
+    // Its id may be given to a thread started later, which is none of this connection's.
+    handOver->XsetThread ({});
     handOver->XsetDone();
 }
 
 bool XTCPPooledConnection::xawaitPredecessor()
 {
-    // The pool gives a predecessor's end at the latest a few ticks after it left.
-    constexpr int C_lookMs = 10;
-
     bool handedOn = true;
 
     for (const auto& predecessor : predecessors)
     {
-        while (handedOn && ! predecessor->XwaitFor (C_lookMs))
+        while (handedOn && ! predecessor->XwaitFor (C_predecessorLookMs))
             handedOn = ! threadShouldExit() && ! closed;
     }
 
-    predecessors.clear();
     handOver->XsetWaiting (false);
     return handedOn;
+}
+
+void XTCPPooledConnection::XawaitPredecessors() const
+{
+    // The list is fixed before the connection is first handed out; nobody changes it later.
+    // Called on a predecessor's own thread (its listener sends on the key), nothing is waited
+    // for: the ones before it have handed on already, and the ones after it wait for it.
+    for (const auto& predecessor : predecessors)
+        if (predecessor->XisOwnThread())
+            return;
+
+    for (const auto& predecessor : predecessors)
+    {
+        while (! predecessor->XwaitFor (C_predecessorLookMs) && ! threadShouldExit())
+        {
+        }
+    }
 }
 
 void XTCPPooledConnection::XfinishReading()
@@ -188,8 +221,23 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
     }
 
     xnoteUse();
+
+    if (! sentAny)
+    {
+        const int lookMs = greetingLookMs.exchange (0);
+
+        // Never a wait where this thread may not block (the message thread).
+        if (lookMs > 0 && socket != nullptr && heardBytes == 0 && XNetworkIO::XgetPendingInputSize (socket.get()) == 0
+              && XMessageThreadCheck::XmayBlock())
+            socket->waitUntilReady (true, lookMs);
+    }
+
     // What the peer sends from now on answers this message.
     heardBeforeLastSend = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+
+    if (! sentAny)
+        heardBeforeFirstSend = heardBeforeLastSend;
+
     sentAny = true;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);

@@ -23,9 +23,15 @@ public:
     bool XisWaiting() const         { return waiting; }
     void XsetWaiting (bool isWaiting)   { waiting = isWaiting; }
 
+    // The thread that hands on, set as it starts and cleared as it ends: a call it makes itself
+    // never waits for its own end.
+    void XsetThread (Thread::ThreadID id)   { thread = id; }
+    bool XisOwnThread() const               { return thread.load() == Thread::getCurrentThreadId(); }
+
 private:
     std::atomic<bool> done { false };
     std::atomic<bool> waiting { false };
+    std::atomic<Thread::ThreadID> thread { nullptr };
     WaitableEvent event { true };
 };
 
@@ -87,8 +93,17 @@ public:
     // when a message went out and the peer sent bytes after it (read by now, or waiting to be
     // read) and took what went out. A peer that ended the connection without taking it (it reset
     // the connection, or closed before it arrived) never read it, so whatever it sent was no
-    // answer. Waits for the send lock.
-    bool XwasLeftUnanswered();
+    // answer. greetingBytes is what the peer is known to send unasked as a connection opens: when
+    // none of it had come before the first message went out, the first greetingBytes bytes that
+    // came are that greeting, not an answer. Waits for the send lock.
+    bool XwasLeftUnanswered (uint64 greetingBytes = 0);
+    // What the peer sent unasked: the bytes that had come (or were waiting) when the first message
+    // went out, or all it sent when none went out. Waits for the send lock.
+    uint64 XgetUnpromptedBytes();
+    // Before the connection is handed out: its first send first waits up to lookMs for bytes
+    // from the peer when none have come yet, so that a greeting sent as the peer accepted is
+    // there before the message goes out (and is not taken for its answer).
+    void XlookForGreeting (int lookMs)          { greetingLookMs = lookMs; }
     // True when the peer ended the connection (a read met the end of the stream or a reset, or
     // XhasLostPeer saw the peer's close), rather than this side closing it.
     bool XwasEndedByPeer() const                { return endedByPeer; }
@@ -115,6 +130,14 @@ public:
 
     // The thread: waits for the predecessor, does the connection's work and gives its hand-over.
     void run() final;
+
+    // For a reply that a caller read itself: waits until the connections this one replaced have
+    // handed on what they held, so that the reply reaches its caller after what the peer sent
+    // before it. The same bound as the thread's wait (the pool gives a predecessor's end a few
+    // ticks after it left, and at its stop); ends at once on a predecessor's own thread (its
+    // listener sends on the key; the later ones wait for it). Call it holding none of the connection's locks: a listener
+    // call of a predecessor may use this connection.
+    void XawaitPredecessors() const;
 
 protected:
     // The connection's thread work, after its predecessor has handed on what it held; none by
@@ -154,12 +177,14 @@ private:
     std::atomic<bool> closeOnIdleFlag { true };
     std::atomic<uint64> heardBytes { 0 };   // read from the peer so far
     uint64 heardBeforeLastSend = 0;         // guarded by sendLock: heard and waiting when the last send began
+    uint64 heardBeforeFirstSend = 0;        // guarded by sendLock: the same for the first send
+    std::atomic<int> greetingLookMs { 0 };
     bool sentAny = false;                   // guarded by sendLock
     std::atomic<bool> endedByPeer { false };
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
-    std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then the thread's
+    std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then only read
     int referenceCount = 0;
     CriticalSection referenceLock;
 
