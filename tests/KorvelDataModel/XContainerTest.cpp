@@ -202,6 +202,31 @@ TEST_F (XBaseContainerTest, InsertingADisplayOrderMovesTheOthersUp)
     EXPECT_EQ (xdisplayOrders (*page), String ("2,1,0"));
 }
 
+// At the top of the int range the orders handed out and moved up stay there: the child given one
+// ties the child that holds it and walks after it.
+TEST_F (XBaseContainerTest, OrdersAtTheTopOfTheRangeStayThere)
+{
+    constexpr int top = std::numeric_limits<int>::max();
+    auto page = xmake<XTestPage> (C_plainPageID);
+    auto first = xmake<XTestLeaf> (C_leafID, page.get());
+    first->XsetDisplayOrder (top);
+    auto* a = first.release();
+    page->XaddChild (a);
+    auto* b = xaddNew<XTestLeaf> (*page, C_leafID);
+    EXPECT_EQ (xdisplayOrders (*page), String (top) + "," + String (top));
+
+    page->XinsertChildDisplayOrderToLast (b);
+    page->XinsertChildDisplayOrderToLast (a->XgetComponentID());
+    EXPECT_EQ (xdisplayOrders (*page), String (top) + "," + String (top));
+
+    page->XinsertChildDisplayOrder (b, 0);
+    EXPECT_EQ (xdisplayOrders (*page), String (top) + ",0");
+    page->XinsertChildDisplayOrder (b->XgetComponentID(), top);
+    EXPECT_EQ (xdisplayOrders (*page), String (top) + "," + String (top));
+    page->XreArrangeChildDisplayOrder();
+    EXPECT_EQ (xdisplayOrders (*page), String ("0,1"));
+}
+
 TEST_F (XBaseContainerTest, WalksInArrayAndInDisplayOrder)
 {
     auto page = xmake<XTestPage> (C_plainPageID);

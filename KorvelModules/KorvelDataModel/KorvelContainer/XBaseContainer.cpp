@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XPrefetch.h"
@@ -36,10 +37,19 @@ XBaseContainer::XBaseContainer() = default;
 
 XBaseContainer::~XBaseContainer()
 {
-    for (auto* child : children)
-        delete child;
+    xdestroyAllChildren();
+}
 
-    children.clear();
+void XBaseContainer::xdestroyAllChildren()
+{
+    // A child that looks at its container while it goes finds neither itself nor a sibling
+    // destroyed before it.
+    Array<XBaseObject*> doomed;
+    doomed.swapWith (children);
+    componentIDMap.clear();
+
+    for (auto* child : doomed)
+        delete child;
 }
 
 void XBaseContainer::XinitContainerChecker (bool names, bool ids)
@@ -124,7 +134,7 @@ void XBaseContainer::XaddChild (XBaseObject* child)
     children.add (child);
 
     if (child->XgetDisplayOrder() < 0)
-        child->XsetDisplayOrder (++lastDisplayOrder);
+        child->XsetDisplayOrder (lastDisplayOrder = XDisplayOrder::XnextOrder (lastDisplayOrder));
     else if (child->XgetDisplayOrder() > lastDisplayOrder)
         lastDisplayOrder = child->XgetDisplayOrder();
 
@@ -266,7 +276,7 @@ void XBaseContainer::XinsertChildDisplayOrder (XBaseObject* child, int order)
 {
     for (auto* other : children)
         if (other != child && other->XgetDisplayOrder() >= order)
-            other->XsetDisplayOrder (other->XgetDisplayOrder() + 1);
+            other->XsetDisplayOrder (XDisplayOrder::XnextOrder (other->XgetDisplayOrder()));
 
     if (child != nullptr && children.contains (child))
         child->XsetDisplayOrder (order);
@@ -280,7 +290,7 @@ void XBaseContainer::XinsertChildDisplayOrder (unsigned short componentID, int o
         if (child->XgetComponentID() == componentID)
             target = child;
         else if (child->XgetDisplayOrder() >= order)
-            child->XsetDisplayOrder (child->XgetDisplayOrder() + 1);
+            child->XsetDisplayOrder (XDisplayOrder::XnextOrder (child->XgetDisplayOrder()));
     }
 
     if (target != nullptr)
@@ -290,7 +300,7 @@ void XBaseContainer::XinsertChildDisplayOrder (unsigned short componentID, int o
 void XBaseContainer::XinsertChildDisplayOrderToLast (XBaseObject* child)
 {
     if (child != nullptr && children.contains (child))
-        child->XsetDisplayOrder (++lastDisplayOrder);
+        child->XsetDisplayOrder (lastDisplayOrder = XDisplayOrder::XnextOrder (lastDisplayOrder));
 }
 
 void XBaseContainer::XinsertChildDisplayOrderToLast (unsigned short componentID)
@@ -299,7 +309,7 @@ void XBaseContainer::XinsertChildDisplayOrderToLast (unsigned short componentID)
     {
         if (child->XgetComponentID() == componentID)
         {
-            child->XsetDisplayOrder (++lastDisplayOrder);
+            child->XsetDisplayOrder (lastDisplayOrder = XDisplayOrder::XnextOrder (lastDisplayOrder));
             return;
         }
     }

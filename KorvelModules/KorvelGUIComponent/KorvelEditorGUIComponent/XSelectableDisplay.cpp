@@ -552,7 +552,7 @@ void XSelectableDisplay::XinsertDateModelChildDisplayOrder (XBaseObject* target,
         }
 
         if (auto* model = view->XgetDataModel(); model != nullptr && model->XgetDisplayOrder() >= order)
-            setOrder (*view, model->XgetDisplayOrder() + 1);
+            setOrder (*view, XDisplayOrder::XnextOrder (model->XgetDisplayOrder()));
     }
 
     if (targetIsChild)
