@@ -1,6 +1,10 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelID/XLogCapture.h"
 #include "XModelTestClasses.h"
+
+#include <functional>
+#include <limits>
 
 using namespace XModelTest;
 
@@ -202,29 +206,60 @@ TEST_F (XBaseContainerTest, InsertingADisplayOrderMovesTheOthersUp)
     EXPECT_EQ (xdisplayOrders (*page), String ("2,1,0"));
 }
 
-// At the top of the int range the orders handed out and moved up stay there: the child given one
-// ties the child that holds it and walks after it.
-TEST_F (XBaseContainerTest, OrdersAtTheTopOfTheRangeStayThere)
+// At the top of the int range no order wraps, and every move still does what it says: a child
+// sent last walks last, one inserted at an order walks before the child that held it, a new
+// child walks after the others. Where no order is left above, the orders are renumbered from 0.
+TEST_F (XBaseContainerTest, OrdersAtTheTopOfTheRangeNeverWrapAndStillMove)
 {
     constexpr int top = std::numeric_limits<int>::max();
-    auto page = xmake<XTestPage> (C_plainPageID);
-    auto first = xmake<XTestLeaf> (C_leafID, page.get());
-    first->XsetDisplayOrder (top);
-    auto* a = first.release();
-    page->XaddChild (a);
-    auto* b = xaddNew<XTestLeaf> (*page, C_leafID);
-    EXPECT_EQ (xdisplayOrders (*page), String (top) + "," + String (top));
 
-    page->XinsertChildDisplayOrderToLast (b);
-    page->XinsertChildDisplayOrderToLast (a->XgetComponentID());
-    EXPECT_EQ (xdisplayOrders (*page), String (top) + "," + String (top));
+    // A (order top) and B (none, so given the next one) on one page; each move, and the walk it
+    // leaves.
+    struct Case
+    {
+        const char* move;
+        std::function<void (XBaseContainer&, XBaseObject& a, XBaseObject& b)> apply;
+        const char* walk;
+    };
+    const Case cases[] = {
+        { "nothing", [] (XBaseContainer&, XBaseObject&, XBaseObject&) {}, "AB" },
+        { "A sent last", [] (XBaseContainer& page, XBaseObject& a, XBaseObject&) { page.XinsertChildDisplayOrderToLast (&a); }, "BA" },
+        { "A sent last by ID",
+          [] (XBaseContainer& page, XBaseObject& a, XBaseObject&) { page.XinsertChildDisplayOrderToLast (a.XgetComponentID()); }, "BA" },
+        { "B inserted at A's order",
+          [] (XBaseContainer& page, XBaseObject&, XBaseObject& b) { page.XinsertChildDisplayOrder (&b, top); }, "BA" },
+        { "B inserted at A's order by ID",
+          [] (XBaseContainer& page, XBaseObject&, XBaseObject& b) { page.XinsertChildDisplayOrder (b.XgetComponentID(), top); }, "BA" },
+        { "B inserted first", [] (XBaseContainer& page, XBaseObject&, XBaseObject& b) { page.XinsertChildDisplayOrder (&b, 0); }, "BA" },
+        { "B inserted first, then sent last",
+          [] (XBaseContainer& page, XBaseObject&, XBaseObject& b)
+          {
+              page.XinsertChildDisplayOrder (&b, 0);
+              page.XinsertChildDisplayOrderToLast (&b);
+          },
+          "AB" },
+        { "C added", [] (XBaseContainer& page, XBaseObject&, XBaseObject&) { xaddNew<XTestLeaf> (page, C_leafID); }, "ABC" },
+    };
 
-    page->XinsertChildDisplayOrder (b, 0);
-    EXPECT_EQ (xdisplayOrders (*page), String (top) + ",0");
-    page->XinsertChildDisplayOrder (b->XgetComponentID(), top);
-    EXPECT_EQ (xdisplayOrders (*page), String (top) + "," + String (top));
-    page->XreArrangeChildDisplayOrder();
-    EXPECT_EQ (xdisplayOrders (*page), String ("0,1"));
+    for (const auto& c : cases)
+    {
+        auto page = xmake<XTestPage> (C_plainPageID);
+        auto first = xmake<XTestLeaf> (C_leafID, page.get());
+        first->XsetDisplayOrder (top);
+        auto* a = first.release();
+        page->XaddChild (a);
+        auto* b = xaddNew<XTestLeaf> (*page, C_leafID);
+
+        c.apply (*page, *a, *b);
+
+        String walk;
+        for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*page))
+        {
+            walk << (child == a ? "A" : child == b ? "B" : "C");
+            EXPECT_GE (child->XgetDisplayOrder(), 0) << c.move << ": " << xdisplayOrders (*page);
+        }
+        EXPECT_EQ (walk, String (c.walk)) << c.move << ": " << xdisplayOrders (*page);
+    }
 }
 
 TEST_F (XBaseContainerTest, WalksInArrayAndInDisplayOrder)

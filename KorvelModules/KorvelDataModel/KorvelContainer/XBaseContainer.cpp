@@ -6,6 +6,7 @@
 #include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XUtility.h"
 #include <algorithm>
+#include <limits>
 
 // GCC 12 takes juce::ListenerList's registration of its call iterator (removed again when the
 // call returns) for a dangling pointer.
@@ -133,6 +134,8 @@ void XBaseContainer::XaddChild (XBaseObject* child)
 
     children.add (child);
 
+    // A new child is the last of the list: at the top of the range it ties the child there and
+    // still walks after it, and the orders read so far stay as they are.
     if (child->XgetDisplayOrder() < 0)
         child->XsetDisplayOrder (lastDisplayOrder = XDisplayOrder::XnextOrder (lastDisplayOrder));
     else if (child->XgetDisplayOrder() > lastDisplayOrder)
@@ -272,11 +275,43 @@ bool XBaseContainer::XreleaseName (const String& name)
 }
 
 //==============================================================================
+int XBaseContainer::xorderAfterLast()
+{
+    // Past the top of the range there is no order: the orders are renumbered from 0 first,
+    // keeping their sequence, so that the child sent last walks last wherever it is in the list.
+    if (lastDisplayOrder == std::numeric_limits<int>::max())
+        XreArrangeChildDisplayOrder();
+    return ++lastDisplayOrder;
+}
+
 void XBaseContainer::XinsertChildDisplayOrder (XBaseObject* child, int order)
 {
+    Array<XBaseObject*> movers;
+    bool atTop = false;
     for (auto* other : children)
+    {
         if (other != child && other->XgetDisplayOrder() >= order)
-            other->XsetDisplayOrder (XDisplayOrder::XnextOrder (other->XgetDisplayOrder()));
+        {
+            movers.add (other);
+            atTop = atTop || other->XgetDisplayOrder() == std::numeric_limits<int>::max();
+        }
+    }
+
+    // A child at the top of the range cannot move up: the orders are renumbered from 0 first,
+    // and the child takes the place of the first one that moves.
+    if (atTop)
+    {
+        XreArrangeChildDisplayOrder();
+        order = std::numeric_limits<int>::max();
+        for (auto* other : movers)
+            order = jmin (order, other->XgetDisplayOrder());
+    }
+
+    for (auto* other : movers)
+    {
+        other->XsetDisplayOrder (XDisplayOrder::XnextOrder (other->XgetDisplayOrder()));
+        lastDisplayOrder = jmax (lastDisplayOrder, other->XgetDisplayOrder());
+    }
 
     if (child != nullptr && children.contains (child))
         child->XsetDisplayOrder (order);
@@ -284,35 +319,26 @@ void XBaseContainer::XinsertChildDisplayOrder (XBaseObject* child, int order)
 
 void XBaseContainer::XinsertChildDisplayOrder (unsigned short componentID, int order)
 {
-    XBaseObject* target = nullptr;
-    for (auto* child : children)
-    {
-        if (child->XgetComponentID() == componentID)
-            target = child;
-        else if (child->XgetDisplayOrder() >= order)
-            child->XsetDisplayOrder (XDisplayOrder::XnextOrder (child->XgetDisplayOrder()));
-    }
-
-    if (target != nullptr)
-        target->XsetDisplayOrder (order);
+    XinsertChildDisplayOrder (xfindChildByComponentID (componentID), order);
 }
 
 void XBaseContainer::XinsertChildDisplayOrderToLast (XBaseObject* child)
 {
     if (child != nullptr && children.contains (child))
-        child->XsetDisplayOrder (lastDisplayOrder = XDisplayOrder::XnextOrder (lastDisplayOrder));
+        child->XsetDisplayOrder (xorderAfterLast());
 }
 
 void XBaseContainer::XinsertChildDisplayOrderToLast (unsigned short componentID)
 {
+    XinsertChildDisplayOrderToLast (xfindChildByComponentID (componentID));
+}
+
+XBaseObject* XBaseContainer::xfindChildByComponentID (unsigned short componentID) const
+{
     for (auto* child : children)
-    {
         if (child->XgetComponentID() == componentID)
-        {
-            child->XsetDisplayOrder (lastDisplayOrder = XDisplayOrder::XnextOrder (lastDisplayOrder));
-            return;
-        }
-    }
+            return child;
+    return nullptr;
 }
 
 void XBaseContainer::XreArrangeChildDisplayOrder()
