@@ -260,6 +260,14 @@ TEST_F (XBaseContainerTest, OrdersAtTheTopOfTheRangeNeverWrapAndStillMove)
         }
         EXPECT_EQ (walk, String (c.walk)) << c.move << ": " << xdisplayOrders (*page);
     }
+
+    // An order given to a child by hand counts too: the child sent last goes above it.
+    auto page = xmake<XTestPage> (C_plainPageID);
+    auto* a = xaddNew<XTestLeaf> (*page, C_leafID);
+    auto* b = xaddNew<XTestLeaf> (*page, C_leafID);
+    a->XsetDisplayOrder (5);
+    page->XinsertChildDisplayOrderToLast (b);
+    EXPECT_EQ (XDisplayOrder::XgetChildrenInDisplayOrder (*page), Array<XBaseObject*> ({ a, b })) << xdisplayOrders (*page);
 }
 
 TEST_F (XBaseContainerTest, WalksInArrayAndInDisplayOrder)

@@ -16,6 +16,14 @@
 
 namespace
 {
+    XBaseObject* xfirstChildWithComponentID (const Array<XBaseObject*>& children, unsigned short componentID)
+    {
+        for (auto* child : children)
+            if (child->XgetComponentID() == componentID)
+                return child;
+        return nullptr;
+    }
+
     // Every name loop ends: generated candidates count up, so this is never reached by a
     // container that can hold at most 65535 children.
     constexpr int C_maxNameSteps = 70000;
@@ -275,15 +283,6 @@ bool XBaseContainer::XreleaseName (const String& name)
 }
 
 //==============================================================================
-int XBaseContainer::xorderAfterLast()
-{
-    // Past the top of the range there is no order: the orders are renumbered from 0 first,
-    // keeping their sequence, so that the child sent last walks last wherever it is in the list.
-    if (lastDisplayOrder == std::numeric_limits<int>::max())
-        XreArrangeChildDisplayOrder();
-    return ++lastDisplayOrder;
-}
-
 void XBaseContainer::XinsertChildDisplayOrder (XBaseObject* child, int order)
 {
     Array<XBaseObject*> movers;
@@ -319,26 +318,31 @@ void XBaseContainer::XinsertChildDisplayOrder (XBaseObject* child, int order)
 
 void XBaseContainer::XinsertChildDisplayOrder (unsigned short componentID, int order)
 {
-    XinsertChildDisplayOrder (xfindChildByComponentID (componentID), order);
+    XinsertChildDisplayOrder (xfirstChildWithComponentID (children, componentID), order);
 }
 
 void XBaseContainer::XinsertChildDisplayOrderToLast (XBaseObject* child)
 {
-    if (child != nullptr && children.contains (child))
-        child->XsetDisplayOrder (xorderAfterLast());
+    if (child == nullptr || ! children.contains (child))
+        return;
+
+    // Above every order a child holds, however it got it. Past the top of the range there is
+    // none: the orders are renumbered from 0 first, keeping their sequence, so that the child
+    // sent last walks last wherever it is in the list.
+    int highest = lastDisplayOrder;
+    for (auto* other : children)
+        highest = jmax (highest, other->XgetDisplayOrder());
+    if (highest == std::numeric_limits<int>::max())
+    {
+        XreArrangeChildDisplayOrder();
+        highest = lastDisplayOrder;
+    }
+    child->XsetDisplayOrder (lastDisplayOrder = highest + 1);
 }
 
 void XBaseContainer::XinsertChildDisplayOrderToLast (unsigned short componentID)
 {
-    XinsertChildDisplayOrderToLast (xfindChildByComponentID (componentID));
-}
-
-XBaseObject* XBaseContainer::xfindChildByComponentID (unsigned short componentID) const
-{
-    for (auto* child : children)
-        if (child->XgetComponentID() == componentID)
-            return child;
-    return nullptr;
+    XinsertChildDisplayOrderToLast (xfirstChildWithComponentID (children, componentID));
 }
 
 void XBaseContainer::XreArrangeChildDisplayOrder()

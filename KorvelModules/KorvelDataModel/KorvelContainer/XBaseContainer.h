@@ -187,11 +187,6 @@ protected:
     // listen to lists of its own calls it before it lets those lists go.
     void xdestroyAllChildren();
 
-    // The order after the highest one handed out, for a child sent last.
-    int xorderAfterLast();
-    // The first child with that component ID, or null.
-    XBaseObject* xfindChildByComponentID (unsigned short componentID) const;
-
 private:
     // The container variant of the editing attributes, made by the factory.
     static constexpr KorvelObjectID C_containerEditingAttributesID = 231001;
