@@ -1,6 +1,10 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelID/XLogCapture.h"
 #include "XModelTestClasses.h"
+
+#include <functional>
+#include <limits>
 
 using namespace XModelTest;
 
@@ -200,6 +204,70 @@ TEST_F (XBaseContainerTest, InsertingADisplayOrderMovesTheOthersUp)
     EXPECT_EQ (xdisplayOrders (*page), String ("4,1,0"));
     page->XreArrangeChildDisplayOrder();
     EXPECT_EQ (xdisplayOrders (*page), String ("2,1,0"));
+}
+
+// At the top of the int range no order wraps, and every move still does what it says: a child
+// sent last walks last, one inserted at an order walks before the child that held it, a new
+// child walks after the others. Where no order is left above, the orders are renumbered from 0.
+TEST_F (XBaseContainerTest, OrdersAtTheTopOfTheRangeNeverWrapAndStillMove)
+{
+    constexpr int top = std::numeric_limits<int>::max();
+
+    // A (order top) and B (none, so given the next one) on one page; each move, and the walk it
+    // leaves.
+    struct Case
+    {
+        const char* move;
+        std::function<void (XBaseContainer&, XBaseObject& a, XBaseObject& b)> apply;
+        const char* walk;
+    };
+    const Case cases[] = {
+        { "nothing", [] (XBaseContainer&, XBaseObject&, XBaseObject&) {}, "AB" },
+        { "A sent last", [] (XBaseContainer& page, XBaseObject& a, XBaseObject&) { page.XinsertChildDisplayOrderToLast (&a); }, "BA" },
+        { "A sent last by ID",
+          [] (XBaseContainer& page, XBaseObject& a, XBaseObject&) { page.XinsertChildDisplayOrderToLast (a.XgetComponentID()); }, "BA" },
+        { "B inserted at A's order",
+          [] (XBaseContainer& page, XBaseObject&, XBaseObject& b) { page.XinsertChildDisplayOrder (&b, top); }, "BA" },
+        { "B inserted at A's order by ID",
+          [] (XBaseContainer& page, XBaseObject&, XBaseObject& b) { page.XinsertChildDisplayOrder (b.XgetComponentID(), top); }, "BA" },
+        { "B inserted first", [] (XBaseContainer& page, XBaseObject&, XBaseObject& b) { page.XinsertChildDisplayOrder (&b, 0); }, "BA" },
+        { "B inserted first, then sent last",
+          [] (XBaseContainer& page, XBaseObject&, XBaseObject& b)
+          {
+              page.XinsertChildDisplayOrder (&b, 0);
+              page.XinsertChildDisplayOrderToLast (&b);
+          },
+          "AB" },
+        { "C added", [] (XBaseContainer& page, XBaseObject&, XBaseObject&) { xaddNew<XTestLeaf> (page, C_leafID); }, "ABC" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto page = xmake<XTestPage> (C_plainPageID);
+        auto first = xmake<XTestLeaf> (C_leafID, page.get());
+        first->XsetDisplayOrder (top);
+        auto* a = first.release();
+        page->XaddChild (a);
+        auto* b = xaddNew<XTestLeaf> (*page, C_leafID);
+
+        c.apply (*page, *a, *b);
+
+        String walk;
+        for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*page))
+        {
+            walk << (child == a ? "A" : child == b ? "B" : "C");
+            EXPECT_GE (child->XgetDisplayOrder(), 0) << c.move << ": " << xdisplayOrders (*page);
+        }
+        EXPECT_EQ (walk, String (c.walk)) << c.move << ": " << xdisplayOrders (*page);
+    }
+
+    // An order given to a child by hand counts too: the child sent last goes above it.
+    auto page = xmake<XTestPage> (C_plainPageID);
+    auto* a = xaddNew<XTestLeaf> (*page, C_leafID);
+    auto* b = xaddNew<XTestLeaf> (*page, C_leafID);
+    a->XsetDisplayOrder (5);
+    page->XinsertChildDisplayOrderToLast (b);
+    EXPECT_EQ (XDisplayOrder::XgetChildrenInDisplayOrder (*page), Array<XBaseObject*> ({ a, b })) << xdisplayOrders (*page);
 }
 
 TEST_F (XBaseContainerTest, WalksInArrayAndInDisplayOrder)

@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelID/XLogCapture.h"
 #include "XModelTestClasses.h"
 
@@ -208,6 +209,44 @@ TEST_F (XContainerXMLTest, ChildrenKeepArrayOrderAndDisplayOrdersThroughASave)
     for (auto* child : container->XgetAllChildrenArray())
         orders.add (dynamic_cast<XNamedComponent*> (child)->XgetComponentName() + String (child->XgetDisplayOrder()));
     EXPECT_EQ (orders, StringArray ({ "A2", "B0", "C1" }));
+}
+
+// A display order in a file stays inside the int range however many digits it has, and a child
+// without one that follows the highest order is walked after it, not wrapped to the front.
+TEST_F (XContainerXMLTest, DisplayOrdersAtTheEdgeOfTheRangeNeverWrap)
+{
+    // The order A keeps, and the order B, which has none, is given after it. A negative order
+    // (however far past the range) stands for none: the container hands A the first one.
+    struct Case { const char* stored; int read; int next; };
+    constexpr int top = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        { "2147483647", top, top },
+        { "2147483648", top, top },
+        { "99999999999999999999999", top, top },
+        { "2147483646", top - 1, top },
+        { "-2147483648", 0, 1 },
+        { "-2147483649", 0, 1 },
+        { "-99999999999999999999999", 0, 1 },
+        { " 12", 12, 13 },
+        { "7x", 7, 8 },
+        { "x", 0, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const String children = "<COMPONENT DEF_ID=\"6100001\" DISPLAY_ORDER=\"" + String (c.stored) + "\" NAME=\"A\"/>"
+                                "<COMPONENT DEF_ID=\"6100001\" NAME=\"B\"/>";
+        auto page = xloadRoot (xpage (children), "PAGE");
+        auto* container = dynamic_cast<XBaseContainer*> (page.get());
+        ASSERT_NE (container, nullptr) << c.stored;
+        ASSERT_EQ (container->XgetNumberOfChild(), 2) << c.stored;
+
+        auto* a = container->XgetAllChildrenArray()[0];
+        auto* b = container->XgetAllChildrenArray()[1];
+        EXPECT_EQ (a->XgetDisplayOrder(), c.read) << c.stored;
+        EXPECT_EQ (b->XgetDisplayOrder(), c.next) << c.stored;
+        EXPECT_EQ (XDisplayOrder::XgetChildrenInDisplayOrder (*container), Array<XBaseObject*> ({ a, b })) << c.stored;
+    }
 }
 
 TEST_F (XContainerXMLTest, LoadingTheSameElementTwiceGivesTheCopiesFreshIds)

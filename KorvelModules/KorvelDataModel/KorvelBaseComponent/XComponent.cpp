@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelID/XBOMData.h"
@@ -125,7 +126,7 @@ bool XComponent::XloadXMLAttribute (XmlElement* element)
         XsetComponentID (static_cast<unsigned short> (storedID));
     }
 
-    XsetDisplayOrder (element->getIntAttribute ("DISPLAY_ORDER", -1));
+    XsetDisplayOrder (XDisplayOrder::XreadDisplayOrder (*element));
     nonEditable = element->getStringAttribute ("NON_EDITABLE") == "TRUE";
     modelOverride = element->getStringAttribute ("O_MODEL");
     manufacturerOverride = element->getStringAttribute ("O_MANUFACTURER");

@@ -1,10 +1,12 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XUtility.h"
 #include <algorithm>
+#include <limits>
 
 // GCC 12 takes juce::ListenerList's registration of its call iterator (removed again when the
 // call returns) for a dangling pointer.
@@ -14,6 +16,14 @@
 
 namespace
 {
+    XBaseObject* xfirstChildWithComponentID (const Array<XBaseObject*>& children, unsigned short componentID)
+    {
+        for (auto* child : children)
+            if (child->XgetComponentID() == componentID)
+                return child;
+        return nullptr;
+    }
+
     // Every name loop ends: generated candidates count up, so this is never reached by a
     // container that can hold at most 65535 children.
     constexpr int C_maxNameSteps = 70000;
@@ -36,10 +46,19 @@ XBaseContainer::XBaseContainer() = default;
 
 XBaseContainer::~XBaseContainer()
 {
-    for (auto* child : children)
-        delete child;
+    xdestroyAllChildren();
+}
 
-    children.clear();
+void XBaseContainer::xdestroyAllChildren()
+{
+    // A child that looks at its container while it goes finds neither itself nor a sibling
+    // destroyed before it.
+    Array<XBaseObject*> doomed;
+    doomed.swapWith (children);
+    componentIDMap.clear();
+
+    for (auto* child : doomed)
+        delete child;
 }
 
 void XBaseContainer::XinitContainerChecker (bool names, bool ids)
@@ -123,8 +142,10 @@ void XBaseContainer::XaddChild (XBaseObject* child)
 
     children.add (child);
 
+    // A new child is the last of the list: at the top of the range it ties the child there and
+    // still walks after it, and the orders read so far stay as they are.
     if (child->XgetDisplayOrder() < 0)
-        child->XsetDisplayOrder (++lastDisplayOrder);
+        child->XsetDisplayOrder (lastDisplayOrder = XDisplayOrder::XnextOrder (lastDisplayOrder));
     else if (child->XgetDisplayOrder() > lastDisplayOrder)
         lastDisplayOrder = child->XgetDisplayOrder();
 
@@ -264,9 +285,32 @@ bool XBaseContainer::XreleaseName (const String& name)
 //==============================================================================
 void XBaseContainer::XinsertChildDisplayOrder (XBaseObject* child, int order)
 {
+    Array<XBaseObject*> movers;
+    bool atTop = false;
     for (auto* other : children)
+    {
         if (other != child && other->XgetDisplayOrder() >= order)
-            other->XsetDisplayOrder (other->XgetDisplayOrder() + 1);
+        {
+            movers.add (other);
+            atTop = atTop || other->XgetDisplayOrder() == std::numeric_limits<int>::max();
+        }
+    }
+
+    // A child at the top of the range cannot move up: the orders are renumbered from 0 first,
+    // and the child takes the place of the first one that moves.
+    if (atTop)
+    {
+        XreArrangeChildDisplayOrder();
+        order = std::numeric_limits<int>::max();
+        for (auto* other : movers)
+            order = jmin (order, other->XgetDisplayOrder());
+    }
+
+    for (auto* other : movers)
+    {
+        other->XsetDisplayOrder (XDisplayOrder::XnextOrder (other->XgetDisplayOrder()));
+        lastDisplayOrder = jmax (lastDisplayOrder, other->XgetDisplayOrder());
+    }
 
     if (child != nullptr && children.contains (child))
         child->XsetDisplayOrder (order);
@@ -274,35 +318,31 @@ void XBaseContainer::XinsertChildDisplayOrder (XBaseObject* child, int order)
 
 void XBaseContainer::XinsertChildDisplayOrder (unsigned short componentID, int order)
 {
-    XBaseObject* target = nullptr;
-    for (auto* child : children)
-    {
-        if (child->XgetComponentID() == componentID)
-            target = child;
-        else if (child->XgetDisplayOrder() >= order)
-            child->XsetDisplayOrder (child->XgetDisplayOrder() + 1);
-    }
-
-    if (target != nullptr)
-        target->XsetDisplayOrder (order);
+    XinsertChildDisplayOrder (xfirstChildWithComponentID (children, componentID), order);
 }
 
 void XBaseContainer::XinsertChildDisplayOrderToLast (XBaseObject* child)
 {
-    if (child != nullptr && children.contains (child))
-        child->XsetDisplayOrder (++lastDisplayOrder);
+    if (child == nullptr || ! children.contains (child))
+        return;
+
+    // Above every order a child holds, however it got it. Past the top of the range there is
+    // none: the orders are renumbered from 0 first, keeping their sequence, so that the child
+    // sent last walks last wherever it is in the list.
+    int highest = lastDisplayOrder;
+    for (auto* other : children)
+        highest = jmax (highest, other->XgetDisplayOrder());
+    if (highest == std::numeric_limits<int>::max())
+    {
+        XreArrangeChildDisplayOrder();
+        highest = lastDisplayOrder;
+    }
+    child->XsetDisplayOrder (lastDisplayOrder = highest + 1);
 }
 
 void XBaseContainer::XinsertChildDisplayOrderToLast (unsigned short componentID)
 {
-    for (auto* child : children)
-    {
-        if (child->XgetComponentID() == componentID)
-        {
-            child->XsetDisplayOrder (++lastDisplayOrder);
-            return;
-        }
-    }
+    XinsertChildDisplayOrderToLast (xfirstChildWithComponentID (children, componentID));
 }
 
 void XBaseContainer::XreArrangeChildDisplayOrder()

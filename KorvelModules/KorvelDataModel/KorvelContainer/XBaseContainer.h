@@ -182,6 +182,11 @@ protected:
     ListenerList<XContainerListener> childRemovedListeners;
     ListenerList<XContainerListener> childModifiedListeners;
 
+    // Destroys every child, as the destructor does: through its virtual destructor, in child
+    // order, without telling any listener. For destructors only: a container whose children
+    // listen to lists of its own calls it before it lets those lists go.
+    void xdestroyAllChildren();
+
 private:
     // The container variant of the editing attributes, made by the factory.
     static constexpr KorvelObjectID C_containerEditingAttributesID = 231001;

@@ -65,6 +65,12 @@ XProjectContainer::XProjectContainer()
 
 XProjectContainer::~XProjectContainer()
 {
+    // The preset buttons on the controllers' pages listen to the preset list, those taken out of
+    // the project included (the project's and the pages' undo histories keep them): every one of
+    // them goes first, while the list is still there to unregister from.
+    XclearUndoBuffer();
+    xdestroyAllChildren();
+
     if (presetList != nullptr)
         presetList->XremoveProjectPresetModifiedListener (this);
     presetList.reset();

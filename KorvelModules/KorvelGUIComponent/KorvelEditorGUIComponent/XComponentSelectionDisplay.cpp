@@ -128,9 +128,7 @@ XComponentSelectionDisplay::XComponentSelectionDisplay()
 
 XComponentSelectionDisplay::~XComponentSelectionDisplay()
 {
-    if (presetContainer != nullptr)
-        presetContainer->XremoveProjectPresetModifiedListener (this);
-    presetContainer = nullptr;
+    xdetachPresetContainer();
 
     treeView.setRootItem (nullptr);
     xtakeSearchResults();
@@ -182,13 +180,19 @@ void XComponentSelectionDisplay::XsetPanelOperatingMode (KorvelGUIOperatingMode 
 }
 
 //==============================================================================
+void XComponentSelectionDisplay::xdetachPresetContainer()
+{
+    if (presetContainer == nullptr)
+        return;
+
+    presetContainer->XremoveProjectPresetModifiedListener (this);
+    presetContainer->XremoveComponentDestroyedListener (this);
+    presetContainer = nullptr;
+}
+
 void XComponentSelectionDisplay::XsetProjectPreset (XProjectPresetContainer* container)
 {
-    if (presetContainer != nullptr)
-    {
-        presetContainer->XremoveProjectPresetModifiedListener (this);
-        presetContainer = nullptr;
-    }
+    xdetachPresetContainer();
 
     // No leaf may keep handing out the presets of a container that was let go.
     if (container == nullptr)
@@ -200,6 +204,18 @@ void XComponentSelectionDisplay::XsetProjectPreset (XProjectPresetContainer* con
     presetContainer = container;
     XpresetModified (dynamic_cast<XBaseObject*> (container));
     container->XaddProjectPresetModifiedListener (this);
+    container->XaddComponentDestroyedListener (this);
+}
+
+void XComponentSelectionDisplay::XcomponentDestroyedHandler (XBaseObject* component)
+{
+    // Told from the end of the list's component part: its own parts, its listener list among
+    // them, are gone already, so the palette only lets go of it and of the leaves of its presets.
+    if (presetContainer == nullptr || component != static_cast<XBaseObject*> (presetContainer))
+        return;
+
+    presetContainer = nullptr;
+    XpresetModified (nullptr);
 }
 
 void XComponentSelectionDisplay::xaddNoPresetLeaves (const Colour& colour)

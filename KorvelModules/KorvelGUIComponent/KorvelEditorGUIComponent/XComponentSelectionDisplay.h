@@ -42,6 +42,7 @@ public:
 
     Message thread only. */
 class XComponentSelectionDisplay : public XProjectPresetContainerListener,
+                                   public XComponentDestroyedListener,
                                    public XTreeItemListener,
                                    public Component,
                                    public DragAndDropContainer,
@@ -53,6 +54,8 @@ public:
     ~XComponentSelectionDisplay() override;
 
     void XpresetModified (XBaseObject* object) override;
+    // The attached preset list went with its project: the palette forgets it and its presets.
+    void XcomponentDestroyedHandler (XBaseObject* component) override;
     void XtreeItemDoubleClicked (void* item, int row, void* dataObject) override;
     void XtreeItemSelected (int row, void* dataObject) override;
     void XtreeDropped (int index, void* dataObject) override;
@@ -69,6 +72,8 @@ public:
 
     // Leaves the listeners of the container attached so far; with a container, lists its
     // presets and follows its changes. Without one the preset lists hold "No Preset Defined".
+    // The palette outlives projects: it watches the attached list's end, and a list that goes
+    // while it is attached leaves the palette as a call with none would.
     void XsetProjectPreset (XProjectPresetContainer* container);
 
     // Files the device models and system components again (the open states saved first when
@@ -211,6 +216,8 @@ private:
     static void xinitializeBranchOpenState (XTreeBranchItem* root, const String& text);
     static void xwalkBranches (XTreeBranchItem* root, const std::function<void (XTreeBranchItem&, const String&)>& visit);
 
+    // Leaves the preset list attached, if any, and every registration with it.
+    void xdetachPresetContainer();
     void xaddNoPresetLeaves (const Colour& colour);
     void xupdateLeafNodeState (void* item);
 

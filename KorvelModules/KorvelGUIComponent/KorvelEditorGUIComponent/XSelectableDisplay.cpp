@@ -10,6 +10,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XGUISchematicViews.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include <limits>
 
 namespace
 {
@@ -539,6 +540,8 @@ void XSelectableDisplay::XinsertDateModelChildDisplayOrder (XBaseObject* target,
     };
 
     bool targetIsChild = false;
+    bool atTop = false;
+    Array<XGUIComponent*> movers;
     for (auto* object : XgetAllChildrenArray())
     {
         auto* view = dynamic_cast<XGUIComponent*> (object);
@@ -552,8 +555,24 @@ void XSelectableDisplay::XinsertDateModelChildDisplayOrder (XBaseObject* target,
         }
 
         if (auto* model = view->XgetDataModel(); model != nullptr && model->XgetDisplayOrder() >= order)
-            setOrder (*view, model->XgetDisplayOrder() + 1);
+        {
+            movers.add (view);
+            atTop = atTop || model->XgetDisplayOrder() == std::numeric_limits<int>::max();
+        }
     }
+
+    // A model at the top of the range cannot move up: the orders are renumbered from 0 first,
+    // and the target takes the place of the first one that moves.
+    if (atTop)
+    {
+        XreArrangeDataModelChildDisplayOrder();
+        order = std::numeric_limits<int>::max();
+        for (auto* view : movers)
+            order = jmin (order, view->XgetDataModel()->XgetDisplayOrder());
+    }
+
+    for (auto* view : movers)
+        setOrder (*view, XDisplayOrder::XnextOrder (view->XgetDataModel()->XgetDisplayOrder()));
 
     if (targetIsChild)
         setOrder (*dynamic_cast<XGUIComponent*> (target), order);

@@ -1,5 +1,6 @@
 #include "XComponentSelectionTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelUtility/XTooltips.h"
 
@@ -349,6 +350,45 @@ TEST_F (XComponentSelectionDisplayTest, PresetsAreListedByIDInBothListsAndNeverO
     EXPECT_EQ (xdump (xroot (shown)), StringArray ("Morning", "Evening", "Night"));
     palette.reset();
     EXPECT_TRUE (presets.XaddProjectPresetData (9, "Late", false));
+}
+
+// The palette outlives the projects it shows: a project deleted while the palette lists its
+// presets leaves no leaf of them behind, and showing the next project's presets touches nothing
+// of the one that went.
+TEST_F (XComponentSelectionDisplayTest, AProjectDeletedWhileItsPresetsAreShownLeavesNothingOfThemInThePalette)
+{
+    auto makeProject = [] (uint16 id, const String& name)
+    {
+        std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (
+            XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr)));
+        EXPECT_NE (project, nullptr);
+        if (project != nullptr)
+            EXPECT_TRUE (project->XgetProjectPresetContainer()->XaddProjectPresetData (id, name, false));
+        return project;
+    };
+
+    auto& shown = xpalette (5);
+    auto first = makeProject (3, "Evening");
+    ASSERT_NE (first, nullptr);
+    shown.XsetProjectPreset (first->XgetProjectPresetContainer());
+    EXPECT_EQ (xdump (xroot (shown)), StringArray ("Evening"));
+
+    first.reset();
+    ASSERT_EQ (xroot (shown)->getNumSubItems(), 1);
+    EXPECT_EQ (xname (xroot (shown)->getSubItem (0)), XLabelText::XgetLabel (316));
+    EXPECT_EQ (xdragOf (xroot (shown)->getSubItem (0)).object, nullptr);
+
+    auto second = makeProject (1, "Morning");
+    ASSERT_NE (second, nullptr);
+    shown.XsetProjectPreset (second->XgetProjectPresetContainer());
+    EXPECT_EQ (xdump (xroot (shown)), StringArray ("Morning"));
+    EXPECT_EQ (xdragOf (xfind (xroot (shown), { "Morning" })).object,
+               static_cast<void*> (second->XgetProjectPresetContainer()->XgetProjectPreset (1)));
+
+    // Gone again while shown, and the palette after it: neither touches the other.
+    second.reset();
+    EXPECT_EQ (xname (xroot (shown)->getSubItem (0)), XLabelText::XgetLabel (316));
+    palette.reset();
 }
 
 TEST_F (XComponentSelectionDisplayTest, OpenBranchesGoThroughTheSettingsFileAndBack)

@@ -6,6 +6,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XLogger.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace XSelectableDisplayTests
 {
@@ -566,7 +567,19 @@ namespace XSelectableDisplayTests
         display.XreArrangeDataModelChildDisplayOrder();
         EXPECT_EQ (order (3), 0);
         EXPECT_EQ (order (1), 1);
-        EXPECT_EQ (order (2), 2);}
+        EXPECT_EQ (order (2), 2);
+
+        // A model at the top of the int range cannot move up: A inserted at B's order there
+        // still goes before B, and no order ties or wraps.
+        constexpr int top = std::numeric_limits<int>::max();
+        xview (display, 2)->XsetDisplayOrder (top);
+        xview (display, 2)->XgetDataModel()->XsetDisplayOrder (top);
+        display.XinsertDateModelChildDisplayOrder (xview (display, 1), top);
+        EXPECT_LT (order (3), order (1));
+        EXPECT_LT (order (1), order (2));
+        EXPECT_GE (order (3), 0);
+        EXPECT_EQ (xview (display, 2)->XgetDisplayOrder(), order (2));
+    }
 
     TEST_F (XSelectableDisplayTest, NamesAndPopupOfTheDisplay)
     {
