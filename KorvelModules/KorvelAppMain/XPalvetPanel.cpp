@@ -307,6 +307,19 @@ bool XPalvet::XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const Str
     return result;
 }
 
+String XPalvet::xdescribeNetlistMismatches (const Array<int64>& deviceIDs, const StringArray& netlistHashes) const
+{
+    StringArray lines;
+    for (int i = 0; i < jmin (deviceIDs.size(), netlistHashes.size(), comparedNetlists.size()); ++i)
+    {
+        const auto& served = comparedNetlists[i];
+        if (served.startsWith ("=") && served.substring (1) != netlistHashes[i])
+            lines.add ("processor " + String::toHexString (deviceIDs[i]) + " runs \"" + served.substring (1)
+                       + "\", the panel's netlist is \"" + netlistHashes[i] + "\"");
+    }
+    return lines.joinIntoString ("; ");
+}
+
 bool XPalvet::xservedNetlistsChanged() const
 {
     if (controlDevice == nullptr)
@@ -331,6 +344,10 @@ void XPalvet::xcheckServedNetlists()
     netlistWarningWanted = true;
     if (netlistWarningUp)
         return;
+
+    XLogger::Xlog (XLogLevelError, "XPalvet::xcheckServedNetlists: Netlist warning up: "
+                                       + xdescribeNetlistMismatches (controlDevice->XgetTaldorDSPDeviceList(),
+                                                                     controlDevice->XgetTaldorDSPNetlistHashList()));
 
     // Put up after the tick, outside the event, so that the checks go on while the box is up and
     // can take it down once the processors come to match.

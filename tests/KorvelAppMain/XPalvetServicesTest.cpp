@@ -514,23 +514,31 @@ namespace
     TEST_F (XPalvetServicesFixture, TheNetlistCheckWaitsForAProcessorThatIsTakingANetlist)
     {
         // The processor, online, still running the netlist before the push, whose hash is not the
-        // panel's.
-        auto* processor = startServingProxyOnly (0x001C2B3A4961, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
-        ASSERT_NE (processor, nullptr);
-        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+        // panel's; it begins to load before the panel's first check.
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", other = "cccccccccccccccccccccccccccccccc";
+        ASSERT_NO_FATAL_FAILURE (startFakeProcessor ("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"));
+        ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return fakeProcessorProxy() != nullptr && fakeProcessorProxy()->XgetProxyOnlineStatus(); },
+                                                C_waitMs));
+        auto& device = fakeProcessor->taldorDevice();
+        reports (other);
+        device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil (seesLoading, C_waitMs));
+        auto* processor = fakeProcessorProxy();
         ASSERT_TRUE (processor->XisTakingNetlist());
 
         // Ticks while it loads: no warning.
         for (int tick = 0; tick < 2; ++tick)
             root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
         EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
 
         // The load ends; until its hash has been read again the processor is still taking it.
-        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (0));
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! processor->XisTakingNetlist(); }, C_waitMs));
-        EXPECT_NE (processor->XgetDeviceNetlistHash(), "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        device.setStatus (settledWord);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (other); }, C_waitMs)) << served();
 
-        // The next tick compares: the hash still differs, which is warned about once.
+        // The next tick compares: the hash differs, which is warned about once.
         root->timerCallback();
         EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (XLiteral::XgetString (494)); }, C_waitMs))
             << boxes.texts.joinIntoString ("|");
@@ -545,24 +553,34 @@ namespace
     // user answers it once, and it does not come back for the same load.
     TEST_F (XPalvetServicesFixture, AWarningWithdrawnBeforeItsBoxWentUpIsAnsweredOnce)
     {
-        // Online, with no hash the panel's could match.
-        auto* processor = startServingProxyOnly (0x001C2B3A4962, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        // Online, running a netlist that is not the panel's.
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", other = "cccccccccccccccccccccccccccccccc";
+        ASSERT_NO_FATAL_FAILURE (startServing (panelHash, "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"));
+        auto* processor = fakeProcessorProxy();
         ASSERT_NE (processor, nullptr);
 
         // The tick posts the warning; before it shows, the processor loads (the warning is
         // withdrawn) and settles on a netlist that still differs (it is wanted again). No
-        // message is handled in between: the worker's read is waited for on this thread.
+        // message is handled in between: the status words and the worker's read are waited for
+        // on this thread.
+        const auto waitHere = [] (const std::function<bool()>& done)
+        {
+            const auto until = Time::getMillisecondCounter() + (uint32) C_waitMs;
+            while (! done() && Time::getMillisecondCounter() < until)
+                Thread::sleep (5);
+            return done();
+        };
+        auto& device = fakeProcessor->taldorDevice();
         root->timerCallback();
-        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+        reports (other);
+        device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+        ASSERT_TRUE (waitHere (seesLoading));
         root->timerCallback();
         const String warning = XLiteral::XgetString (494);
         EXPECT_EQ (boxes.withdrawn, StringArray (warning));
-        processor->XsetDeviceIDStatusFlag (0);
-        EXPECT_EQ (processor->XgetDeviceStatusFlag(), 0u);
-        const auto until = Time::getMillisecondCounter() + (uint32) C_waitMs;
-        while (processor->XisTakingNetlist() && Time::getMillisecondCounter() < until)
-            Thread::sleep (5);
-        ASSERT_FALSE (processor->XisTakingNetlist());
+        device.setStatus (settledWord);
+        ASSERT_TRUE (waitHere ([&] { return served() == String (other); })) << served();
         root->timerCallback();
         EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
 
@@ -573,6 +591,110 @@ namespace
             root->timerCallback();
         GuiTestSupport::pumpMessages (100);
         EXPECT_EQ (boxes.texts, StringArray (warning));
+    }
+
+    // The read of the hash after a load fails: the processor refuses it, leaves it unanswered
+    // for the reply budget, or the proxy is stopped while it waits (the processor answers after
+    // the stop). Such a read settles nothing: the processor is still taking its netlist as far as
+    // the panel's check goes, which warns about nothing meanwhile, although the hash the record
+    // held before the load is not the panel's. The proxy's tick reads the hash again (once the
+    // proxy runs again) until a read is answered; the check then compares the hash read, and
+    // warns only when that one differs.
+    TEST_F (XPalvetServicesFixture, AFailedReadOfTheHashAfterALoadSettlesNothingAndIsAskedAgain)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        enum class Failure { refused, unanswered, stopped };
+        const struct Row { const char* name; Failure failure; bool panelRunsIt; } rows[] = {
+            { "refused", Failure::refused, true },
+            { "unanswered", Failure::unanswered, true },
+            { "stopped", Failure::stopped, true },
+            { "refused, then a netlist the panel does not have", Failure::refused, false },
+        };
+        const std::string before = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", pushed = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                          other = "cccccccccccccccccccccccccccccccc";
+        // A reply budget that a test can wait out.
+        XTaldorService::C_settings.controlClient.replyBudgetMs = 1500;
+        const String warning = XLiteral::XgetString (494);
+
+        ASSERT_NO_FATAL_FAILURE (startFakeProcessor (before));
+        ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (pushed)));
+        auto* proxy = fakeProcessorProxy();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return (proxy = fakeProcessorProxy()) != nullptr && proxy->XgetProxyOnlineStatus(); },
+                                                C_waitMs));
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            // Each row's processor runs a netlist the panel does not have before its load (no
+            // tick compares it).
+            ASSERT_TRUE (loads (before)) << served();
+            std::atomic<int> reads { 0 };
+            std::atomic<bool> asked { false }, stopSeen { false };
+            const ScopeGuard endRow { [&]
+            {
+                fakeProcessor->setIntercept (nullptr);
+                proxy->XclearStopRequest();
+            } };
+
+            // The read of what the processor holds fails, the first time it is asked.
+            fakeProcessor->setIntercept ([&] (const korveltest::TaldorFrame& request, std::string& reply)
+            {
+                const auto segments = korveltest::TaldorWire::segmentsOf (request.bytes, korveltest::TaldorWire::Kind::string);
+                if (request.command != "GetStr" || segments.empty() || segments.front().target != "/Dev/ProjectID" || ++reads > 1)
+                    return false;
+                asked = true;
+                if (row.failure == Failure::refused)
+                    reply = korveltest::TaldorWire::frame ("Error", { { "/Int/Error", "3" } });
+                else if (row.failure == Failure::unanswered)
+                    reply.clear();
+                else
+                {
+                    // Answered as the processor would, once the proxy has been stopped.
+                    stopSeen = korveltest::waitUntil ([&] { return proxy->XisStopRequested(); }, C_waitMs);
+                    return fakeProcessor->answerItself (request, reply);
+                }
+                return true;
+            });
+
+            // The processor loads the netlist: the loading bit, then the hash of what it runs.
+            auto& device = fakeProcessor->taldorDevice();
+            reports (row.panelRunsIt ? pushed : other);
+            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil (seesLoading, C_waitMs));
+            device.setStatus (settledWord);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return asked.load(); }, C_waitMs));
+            if (row.failure == Failure::stopped)
+                proxy->XrequestStop();
+
+            // The read has ended (its command let the proxy go).
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! proxy->XisPinned(); }, C_waitMs + 2000));
+            if (row.failure == Failure::stopped)
+                EXPECT_TRUE (stopSeen.load());
+            EXPECT_TRUE (proxy->XisTakingNetlist()) << "the failed read settled the hash \"" << proxy->XgetDeviceNetlistHash() << "\"";
+            EXPECT_EQ (served(), "-");
+            for (int tick = 0; tick < 2; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_TRUE (boxes.texts.isEmpty()) << "the check compared a hash that no read gave: " << boxes.texts.joinIntoString ("|");
+
+            // Read again: by the tick, once the proxy runs again.
+            if (row.failure == Failure::stopped)
+                proxy->XclearStopRequest();
+            const std::string running = row.panelRunsIt ? pushed : other;
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (running); }, C_waitMs)) << served();
+            EXPECT_GE (reads.load(), 2);
+            root->timerCallback();
+            if (row.panelRunsIt)
+            {
+                GuiTestSupport::pumpMessages (100);
+                EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+            }
+            else
+            {
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+                    << boxes.texts.joinIntoString ("|");
+            }
+        }
     }
 
     // A push loads the controller before its processors: the panel's first check can meet a

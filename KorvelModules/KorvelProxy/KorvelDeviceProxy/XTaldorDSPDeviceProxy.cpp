@@ -72,6 +72,8 @@ bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
 
 void XTaldorDSPDeviceProxy::xmarkNetlistLoadEnd() noexcept
 {
+    netlistHashReadFailures = 0;
+    netlistHashRereadWait = 0;
     netlistHashPendingFrom = configReadsAsked.load() + 1;
 }
 
@@ -901,6 +903,25 @@ bool XTaldorDSPDeviceProxy::xperformZeroArgumentCommand (int command, bool& hand
         case XTaldorDSPDeviceCommandNetlistLoaded:
             return xhandleNetlistLoaded();
 
+        case XTaldorDSPDeviceCommandReadNetlistHash:
+        {
+            const auto record = xgetTaldorRecord();
+            bool changed = false;
+
+            if (record == nullptr)
+            {
+                netlistHashReadQueued = false;
+                return false;
+            }
+
+            const bool read = xreadPendingNetlistHash (*record, changed);
+
+            if (changed)
+                XsendActionMessage (XProxyActionConfiguration);
+
+            return read;
+        }
+
         default:
             handled = false;
             return false;
@@ -972,6 +993,60 @@ bool XTaldorDSPDeviceProxy::xperformProjectLoadCommand (XProxyCommandType comman
     return loaded;
 }
 
+bool XTaldorDSPDeviceProxy::xreadPendingNetlistHash (XTaldorDeviceID& record, bool& changed)
+{
+    String projectID, netlistHash, schematicHash;
+    uint32 netlistSize = 0, schematicSize = 0;
+    const uint64 configRead = xaskConfigRead();
+    const bool answered = ! XisStopRequested()
+                          && XTaldorService::XgetInstance()->XreadDeviceConfigInfo (&record, projectID, netlistHash, netlistSize,
+                                                                                     schematicHash, schematicSize)
+                          && netlistSize != C_noImageSize;
+
+    // An answer that comes after the proxy's stop is not taken either: the stopped proxy's
+    // commands are ending, and the read is asked again once it runs.
+    if (! answered || XisStopRequested())
+    {
+        const int failures = jmin (++netlistHashReadFailures, 16);
+        netlistHashRereadWait = jmin (1 << (failures - 1), jmax (1, C_settings.netlistHashRereadMaxTicks));
+        netlistHashReadQueued = false;
+        return false;
+    }
+
+    if (xtakeNetlistHashOfRead (configRead, netlistHash,
+                                [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); }))
+        changed = true;
+
+    netlistHashReadFailures = 0;
+    netlistHashRereadWait = 0;
+    xnetlistReadEnded (configRead);
+    netlistHashReadQueued = false;
+    return true;
+}
+
+void XTaldorDSPDeviceProxy::xtickNetlistHashReread()
+{
+    if (netlistHashPendingFrom.load() == 0 || (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || XisStopRequested())
+        return;
+
+    if (netlistHashRereadWait.load() > 0)
+    {
+        --netlistHashRereadWait;
+        return;
+    }
+
+    bool idle = false;
+
+    if (! netlistHashReadQueued.compare_exchange_strong (idle, true))
+        return;
+
+    if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandReadNetlistHash, {}))
+    {
+        netlistHashReadQueued = false;
+        netlistHashRereadWait = jmax (1, C_settings.netlistHashRereadMaxTicks);
+    }
+}
+
 bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
 {
     const auto record = xgetTaldorRecord();
@@ -980,6 +1055,7 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
     {
         // Nothing can be read, now or later.
         xnetlistReadEnded (xaskConfigRead());
+        netlistHashReadQueued = false;
         return false;
     }
 
@@ -992,18 +1068,8 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
 
     // The processor runs a new netlist: its hash is what the panel's check compares, so the record
     // takes the one the processor now reports (a processor that held no image when it came online
-    // has no hash in the record at all).
-    String projectID, netlistHash, schematicHash;
-    uint32 netlistSize = 0, schematicSize = 0;
-    const uint64 configRead = xaskConfigRead();
-
-    if (service.XreadDeviceConfigInfo (record.get(), projectID, netlistHash, netlistSize, schematicHash, schematicSize)
-        && netlistSize != C_noImageSize
-        && xtakeNetlistHashOfRead (configRead, netlistHash,
-                                   [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); }))
-        changed = true;
-
-    xnetlistReadEnded (configRead);
+    // has no hash in the record at all). A read that fails leaves it pending for the tick.
+    xreadPendingNetlistHash (*record, changed);
 
     if (changed)
         XsendActionMessage (XProxyActionConfiguration);
@@ -1046,12 +1112,16 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
     // service's receiving thread: the work that talks to the unit goes to a worker.
     const bool loadEnded = wentOff (previous, C_statusLoadingNetlist);
 
-    if (loadEnded
-        && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
+    if (loadEnded)
     {
-        XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
-        // No read will come for this load.
-        xnetlistReadEnded (xaskConfigRead());
+        netlistHashReadQueued = true;
+
+        if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
+        {
+            XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
+            // The hash stays pending: the tick reads it.
+            netlistHashReadQueued = false;
+        }
     }
 
     if (wentOff (previous, C_statusUpdatingConfig))
@@ -1069,6 +1139,8 @@ void XTaldorDSPDeviceProxy::XtimerCallback()
     if (XDSPReadBackSupport::XstepPeriodicRead (periodicReadCounter, period, XgetOnlineCountdown() > 0)
         && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {}))
         XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
+
+    xtickNetlistHashReread();
 }
 
 //==============================================================================

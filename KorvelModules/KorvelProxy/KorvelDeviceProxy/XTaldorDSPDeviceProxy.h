@@ -20,6 +20,8 @@ enum XTaldorDSPDeviceCommand : int
 {
     XTaldorDSPDeviceCommandUsageInfo = 32,          // no arguments
     XTaldorDSPDeviceCommandNetlistLoaded = 45,      // no arguments: the unit finished loading a netlist
+    XTaldorDSPDeviceCommandReadNetlistHash = 46,    // no arguments: the hash of the netlist the unit runs, read
+                                                    // again after a read that failed (queued by the tick)
     XTaldorDSPDeviceCommandRecallPreset = 21,       // preset number (integer)
     XTaldorDSPDeviceCommandReadDiagnostic = 31,     // local file path (text)
     XTaldorDSPDeviceCommandSamplingRate = 36,       // KorvelDSPSamplingRate (integer)
@@ -35,6 +37,8 @@ struct XTaldorDSPDeviceProxySettings
     int samplingRateSleepMs = 3000;         // between clearing user data and the new rate
     int loadGatePollMs = 20;                // a load waiting for a slot of the gate
     uint32 currentValueBufferBytes = 1048576;  // the largest current-value buffer taken
+    int netlistHashRereadMaxTicks = 30;     // the longest pause, in network ticks, between the reads of a
+                                            // netlist hash that failed (1, 2, 4, ... ticks up to it)
 };
 
 /*  The device proxy of one Taldor DSP processor. It answers what the processor reported about
@@ -73,7 +77,9 @@ public:
     // The Taldor proxy's handling; then bit 32 going from set to clear queues command 45, and
     // bit 128 going from set to clear drops both connections.
     bool XsetDeviceIDStatusFlag (unsigned int word) override;
-    // The Cabrelon family's tick, then the periodic read (setting DSP_PERIODIC_READ, in ticks).
+    // The Cabrelon family's tick, then the periodic read (setting DSP_PERIODIC_READ, in ticks),
+    // then the read of a netlist hash that a failed read left pending (command 46, queued on a
+    // worker; at most one such read at a time, with a pause that doubles after each failure).
     void XtimerCallback() override;
     // The family's firmware check, then the main-board version against the model's minimum
     // (local bit 32).
@@ -243,6 +249,12 @@ private:
     // the mark, made when the loading bit goes off, and the end of command 45's read.
     void xmarkNetlistLoadEnd() noexcept;
     void xnetlistReadEnded (uint64 read) noexcept;
+    // One read of what the processor holds for the pending netlist hash (commands 45 and 46): the
+    // record takes the hash and the hash settles only when the unit answered with a netlist size
+    // and the proxy was not stopped meanwhile. A read that failed settles nothing: the tick reads
+    // again. `changed` is set when the record's hash changed. True when the read settled it.
+    bool xreadPendingNetlistHash (XTaldorDeviceID& record, bool& changed);
+    void xtickNetlistHashReread();
     // The record change of the read's netlist hash, made unless a later read came first; true
     // when it was made and changed the hash.
     bool xtakeNetlistHashOfRead (uint64 read, const String& hash, const std::function<void (XTaldorDeviceID&)>& change);
@@ -255,6 +267,11 @@ private:
     // with the first load's read still waiting for the processor; that read, asked before the
     // second end, leaves the hash pending for the second's read.
     std::atomic<uint64> netlistHashPendingFrom { 0 };
+    // A command 45 or 46 queued whose read has not ended: the tick asks for no other meanwhile.
+    std::atomic<bool> netlistHashReadQueued { false };
+    // Ticks until the tick reads a pending hash again, and the reads that failed in a row.
+    std::atomic<int> netlistHashRereadWait { 0 };
+    std::atomic<int> netlistHashReadFailures { 0 };
     // The going-online check and command 45 run on any workers, side by side: each read of what
     // the processor holds takes a number before it asks, and the record takes the netlist hash of
     // a read only when no read that asked later has given it one already. Otherwise a check that
