@@ -265,8 +265,10 @@ bool XPalvet::xregisterLuaDeviceDrivers (const StringArray& ips, const Array<uns
 
 StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count) const
 {
-    // Per processor: empty while it is offline or unknown (not compared), "-" while it takes a
-    // netlist (no hash to compare yet; no hash reads "-"), else "=" and the hash it runs.
+    // Per processor: empty while it is offline or unknown, or runs no netlist at all (it waits
+    // for a project: no panel file could match it, so it is not compared), "-" while it takes a
+    // netlist or its hash has not been read since it came online (no hash to compare yet; no
+    // hash reads "-"), else "=" and the hash it runs.
     StringArray states;
     for (int i = 0; i < count; ++i)
     {
@@ -275,8 +277,10 @@ StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count) 
             states.add ({});
         else if (proxy->XisTakingNetlist())
             states.add ("-");
+        else if (const auto hash = proxy->XgetDeviceNetlistHash(); hash.trim().isEmpty())
+            states.add ({});
         else
-            states.add ("=" + proxy->XgetDeviceNetlistHash());
+            states.add ("=" + hash);
     }
     return states;
 }

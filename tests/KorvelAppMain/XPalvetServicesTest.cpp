@@ -128,15 +128,7 @@ namespace
             // The services have stopped: the processors' proxies go, so that the next test's
             // controller meets each processor afresh rather than a proxy still online with the
             // hash and status word this test left (only an offline proxy can be removed).
-            auto processors = proxyOnlyProcessors;
-            processors.add (C_fakeProcessorID);
-            auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
-            for (auto processorID : processors)
-                if (auto* proxy = proxies->XgetTaldorDeviceProxy (processorID))
-                {
-                    proxy->XsetProxyOnlineStatus (false);
-                    proxies->XremoveOfflineProxy ((uint64) processorID);
-                }
+            forgetFakeProcessor();
             XTaldorService::C_settings = savedTaldor;
             XCabrelonService::C_settings = savedCabrelon;
         }
@@ -148,22 +140,6 @@ namespace
             root->timerCallback();
             ASSERT_EQ (root->XgetTimerEvent(), 8);
             ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
-        }
-
-        // A processor of the fake processor's model served by the controller's proxy manager,
-        // online; the caller removes it.
-        static XTaldorDSPDeviceProxy* xservedProcessor (int64 processorID)
-        {
-            XTaldorDeviceID record;
-            record.XsetDeviceID ((uint64) processorID);
-            record.XsetDeviceName ("Rack");
-            record.XsetDeviceModelName (korveltest::FakeTaldorProcessor::processorSettings().model);
-            auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
-            proxies->XcreateOfflineDeviceProxy ((uint64) processorID, &record);
-            auto* processor = dynamic_cast<XTaldorDSPDeviceProxy*> (proxies->XgetTaldorDeviceProxy (processorID));
-            if (processor != nullptr)
-                processor->XsetProxyOnlineStatus (true);
-            return processor;
         }
 
         // The controller's Taldor heartbeats that the fake device received so far.
@@ -206,14 +182,14 @@ namespace
                            xpage (0, "Home"));
         }
 
-        // The root past event 2 with a panel of the hash that serves a processor known only to
-        // the controller's proxy manager, online; the read of a new hash finds nothing new (no
-        // port of it is known). Removed at the test's end.
-        XTaldorDSPDeviceProxy* startServingProxyOnly (int64 processorID, const std::string& hash)
+        // The controller's proxy of the fake processor goes (it must be offline for that).
+        static void forgetFakeProcessor()
         {
-            startServices (servingPanel (hash, processorID));
-            proxyOnlyProcessors.add (processorID);
-            return xservedProcessor (processorID);
+            if (auto* proxy = fakeProcessorProxy())
+            {
+                proxy->XsetProxyOnlineStatus (false);
+                XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) C_fakeProcessorID);
+            }
         }
 
         static XTaldorDSPDeviceProxy* fakeProcessorProxy()
@@ -327,7 +303,6 @@ namespace
         XCabrelonServiceSettings savedCabrelon;
         std::unique_ptr<korveltest::FakeTaldorProcessor> fakeProcessor;
         unsigned settledWord = 0;
-        Array<int64> proxyOnlyProcessors;
     };
 }
 
@@ -697,6 +672,79 @@ namespace
         }
     }
 
+    // A processor that the controller meets online, with no load of it seen (the controller
+    // started after it was loaded, or it came back from offline): the check compares only the
+    // hash read from it since it came online, never the empty one the record starts with. A
+    // processor that runs the panel's netlist is not warned about; one that runs another is,
+    // with a log line that names both hashes; one that holds no netlist (it waits for a project)
+    // is not compared until it runs one: the panel's netlist then says nothing, another warns.
+    TEST_F (XPalvetServicesFixture, AProcessorFoundOnlineIsComparedWithTheHashReadFromIt)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", other = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+        const struct Row { const char* name; std::string running; std::string loaded; bool warned; } rows[] = {
+            { "runs the panel's netlist", panelHash, {}, false },
+            { "runs another netlist", other, {}, true },
+            { "holds no netlist, then takes the panel's", {}, panelHash, false },
+            { "holds no netlist, then takes another", {}, other, true },
+        };
+        const String warning = XLiteral::XgetString (494);
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            korveltest::LogCapture log;
+            const ScopeGuard endRow { [&]
+            {
+                root.reset();
+                fakeProcessor.reset();
+                boxes.texts.clear();
+                boxes.withdrawn.clear();
+                forgetFakeProcessor();
+            } };
+
+            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (row.running));
+            if (row.running.empty())
+            {
+                auto info = fakeProcessor->project().reportedInfo();
+                info.netlistSize = 0;
+                fakeProcessor->project().setInfo (info);
+            }
+            ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return fakeProcessorProxy() != nullptr && fakeProcessorProxy()->XgetProxyOnlineStatus(); },
+                                                    C_waitMs));
+            // The first tick may come before the hash was read: it says nothing either way
+            // unless the read hash differs.
+            root->timerCallback();
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! fakeProcessorProxy()->XisTakingNetlist(); }, C_waitMs));
+            EXPECT_EQ (fakeProcessorProxy()->XgetDeviceNetlistHash(), String (row.running));
+
+            if (! row.loaded.empty())
+            {
+                for (int tick = 0; tick < 2; ++tick)
+                    root->timerCallback();
+                GuiTestSupport::pumpMessages (100);
+                EXPECT_TRUE (boxes.texts.isEmpty()) << "a processor that holds no netlist was compared: " << boxes.texts.joinIntoString ("|");
+                ASSERT_TRUE (loads (row.loaded)) << served();
+            }
+
+            root->timerCallback();
+            const auto expected = row.warned ? StringArray (warning) : StringArray();
+            if (row.warned)
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == expected; }, C_waitMs)) << boxes.texts.joinIntoString ("|");
+            for (int tick = 0; tick < 2; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_EQ (boxes.texts, expected) << boxes.texts.joinIntoString ("|");
+
+            // The warning's log line names what was compared.
+            const std::string line = "XPalvet::xcheckServedNetlists: Netlist warning up: processor "
+                                     + String::toHexString (C_fakeProcessorID).toStdString() + " runs \"" + other
+                                     + "\", the panel's netlist is \"" + panelHash + "\"";
+            EXPECT_EQ (log.count (line), row.warned ? 1 : 0) << log.text();
+        }
+    }
+
     // A push loads the controller before its processors: the panel's first check can meet a
     // processor that has not begun its load and still runs the netlist before it. The warning then
     // shows, and each change of what a processor runs brings a new check: once the processor runs
@@ -792,9 +840,8 @@ namespace
     {
         PALVET_REQUIRE_DISPLAY();
         ASSERT_TRUE (PeerNetwork::available());
-        // Online, with no hash the panel's could match: the check warns.
-        auto* processor = startServingProxyOnly (0x001C2B3A4963, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
-        ASSERT_NE (processor, nullptr);
+        // Online, running a netlist that is not the panel's: the check warns.
+        ASSERT_NO_FATAL_FAILURE (startServing ("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"));
         root->setTopLeftPosition (0, 0);
         root->addToDesktop (0);
         XMessageBox::XsetResponder (nullptr);

@@ -440,6 +440,8 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     }
 
     xtakeNetlistHashOfRead (configRead, netlistHash, [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); });
+    // An answered read, asked after the last mark, settles the hash as command 45's does.
+    xnetlistReadEnded (configRead);
 
     // The schematic: its size comes from the processor, so it is bounded before anything is
     // allocated or read.
@@ -1129,6 +1131,16 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
             XTaldorService::XgetInstance()->XdisconnectRemoteDevice (record.get(), true, true);
 
     return true;
+}
+
+void XTaldorDSPDeviceProxy::XsetDeviceOnlineStatus (bool online)
+{
+    // Marked before the online state shows, so that no look sees the unit online with a hash
+    // that no read since gave.
+    if (online && ! XgetProxyOnlineStatus() && C_taldorDeviceProxyMode.load() == KorvelTaldorDeviceProxyModeController)
+        xmarkNetlistLoadEnd();
+
+    XTaldorDeviceProxy::XsetDeviceOnlineStatus (online);
 }
 
 void XTaldorDSPDeviceProxy::XtimerCallback()

@@ -81,6 +81,10 @@ public:
     // then the read of a netlist hash that a failed read left pending (command 46, queued on a
     // worker; at most one such read at a time, with a pause that doubles after each failure).
     void XtimerCallback() override;
+    // On a controller, a unit that comes online may run any netlist: its hash is pending (as
+    // after a load) until a read asked from then on has answered, which the tick asks for. The
+    // Taldor proxy's handling follows.
+    void XsetDeviceOnlineStatus (bool online) override;
     // The family's firmware check, then the main-board version against the model's minimum
     // (local bit 32).
     void XupdateDeviceFirmwareStatus() override;
