@@ -103,6 +103,12 @@ bool XPalvet::XloadControlPanelFromConfig()
 
     accessCountdown = controlDevice->XgetAccessTimeout();
 
+    // The check compares the panel with hashes read after it was loaded: a push's processor load
+    // may come just after its panel, and a hash read before the panel says nothing about it.
+    for (auto processorID : controlDevice->XgetTaldorDSPDeviceList())
+        if (auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (processorID)))
+            proxy->XreadNetlistHashAgain();
+
     for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*controlDevice))
     {
         auto* page = dynamic_cast<XTaldorControlPanelContainer*> (child);

@@ -803,6 +803,8 @@ namespace
         ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
 
         ASSERT_TRUE (pushes (servingPanel (pushed)));
+        // The processor's hash is read again after the panel's load; the check compares that one.
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (running); }, C_waitMs)) << served();
         root->timerCallback();
         EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (XLiteral::XgetString (494)); }, C_waitMs))
             << boxes.texts.joinIntoString ("|");

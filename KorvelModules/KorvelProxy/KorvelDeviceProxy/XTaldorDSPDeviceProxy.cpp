@@ -70,7 +70,7 @@ bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
     return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPendingFrom.load() != 0;
 }
 
-void XTaldorDSPDeviceProxy::xmarkNetlistLoadEnd() noexcept
+void XTaldorDSPDeviceProxy::xmarkNetlistHashPending() noexcept
 {
     netlistHashReadFailures = 0;
     netlistHashRereadWait = 0;
@@ -1103,7 +1103,7 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
     const auto markLoadEnd = [this, &wentOff] (XDeviceID&, unsigned int replaced)
     {
         if (wentOff (replaced, C_statusLoadingNetlist))
-            xmarkNetlistLoadEnd();
+            xmarkNetlistHashPending();
     };
 
     if (! xstoreTaldorStatusWord (word, previous, markLoadEnd))
@@ -1138,7 +1138,7 @@ void XTaldorDSPDeviceProxy::XsetDeviceOnlineStatus (bool online)
     // Marked before the online state shows, so that no look sees the unit online with a hash
     // that no read since gave.
     if (online && ! XgetProxyOnlineStatus() && C_taldorDeviceProxyMode.load() == KorvelTaldorDeviceProxyModeController)
-        xmarkNetlistLoadEnd();
+        xmarkNetlistHashPending();
 
     XTaldorDeviceProxy::XsetDeviceOnlineStatus (online);
 }

@@ -108,6 +108,9 @@ public:
     // proxy has read the hash of the netlist the unit then runs, so that nothing compares the
     // hash of the netlist it ran before.
     bool XisTakingNetlist() const;
+    // The hash counts as pending (XisTakingNetlist) until a read asked from now on has answered;
+    // the tick asks for it. Safe from any thread.
+    void XreadNetlistHashAgain() noexcept           { xmarkNetlistHashPending(); }
     String XgetDeviceSchematicHash() const;
     String XgetDevicePresetHash (uint16 preset) const;
     bool XgetDeviceSchedulerEnabled() const;
@@ -249,9 +252,10 @@ private:
     // values read back.
     bool xhandleNetlistLoaded();
     uint64 xaskConfigRead()     { return ++configReadsAsked; }
-    // The netlist hash is pending from a load's end until a read asked after it has answered:
-    // the mark, made when the loading bit goes off, and the end of command 45's read.
-    void xmarkNetlistLoadEnd() noexcept;
+    // The netlist hash is pending from a load's end (or the unit's coming online, or a request)
+    // until a read asked after it has answered: the mark, made when the loading bit goes off,
+    // and the end of an answered read.
+    void xmarkNetlistHashPending() noexcept;
     void xnetlistReadEnded (uint64 read) noexcept;
     // One read of what the processor holds for the pending netlist hash (commands 45 and 46): the
     // record takes the hash and the hash settles only when the unit answered with a netlist size
@@ -266,10 +270,11 @@ private:
 
     std::atomic<int> periodicReadCounter { 0 };
     // 0 while the record's netlist hash is what the processor runs. When the loading bit goes
-    // off, one more than the number of the last read asked before: the hash stays pending until a
-    // command 45 read with at least that number has answered. Two loads can end back to back
-    // with the first load's read still waiting for the processor; that read, asked before the
-    // second end, leaves the hash pending for the second's read.
+    // off (or at another mark), one more than the number of the last read asked before: the
+    // hash stays pending until a read with at least that number (command 45, 46 or a
+    // going-online check) has answered. Two loads can end back to back with the first load's
+    // read still waiting for the processor; that read, asked before the second end, leaves the
+    // hash pending for the second's read.
     std::atomic<uint64> netlistHashPendingFrom { 0 };
     // A command 45 or 46 queued whose read has not ended: the tick asks for no other meanwhile.
     std::atomic<bool> netlistHashReadQueued { false };
