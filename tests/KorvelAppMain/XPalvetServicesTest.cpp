@@ -815,6 +815,53 @@ namespace
         EXPECT_EQ (boxes.texts.size(), 1);
     }
 
+    // A valid push whose processor load comes just after its panel: the processor still runs the
+    // netlist of the panel before when the reload's first check comes. The check compares only a
+    // hash read after the panel's load, so it waits; the processor's load then begins, and its
+    // hash read after the load matches. No warning at any tick.
+    TEST_F (XPalvetServicesFixture, APushWhoseProcessorLoadComesAfterThePanelDrawsNoWarning)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string before = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd";
+        ASSERT_NO_FATAL_FAILURE (startServing (before, before));
+        root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+        // The read of what the processor holds, asked after the push's panel, waits until the
+        // processor has begun its load (or the test ends).
+        std::atomic<bool> loadBegun { false }, ending { false };
+        const ScopeGuard release { [&] { ending = true; fakeProcessor->setIntercept (nullptr); } };
+        fakeProcessor->setIntercept ([&] (const korveltest::TaldorFrame& request, std::string& reply)
+        {
+            const auto segments = korveltest::TaldorWire::segmentsOf (request.bytes, korveltest::TaldorWire::Kind::string);
+            if (request.command != "GetStr" || segments.empty() || segments.front().target != "/Dev/ProjectID")
+                return false;
+            korveltest::waitUntil ([&] { return loadBegun.load() || ending.load(); }, C_waitMs);
+            return fakeProcessor->answerItself (request, reply);
+        });
+
+        ASSERT_TRUE (pushes (servingPanel (pushed)));
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_TRUE (boxes.texts.isEmpty()) << "the check compared the hash read before the panel: " << boxes.texts.joinIntoString ("|");
+
+        // The processor's load.
+        auto& device = fakeProcessor->taldorDevice();
+        reports (pushed);
+        device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil (seesLoading, C_waitMs));
+        loadBegun = true;
+        root->timerCallback();
+        device.setStatus (settledWord);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (pushed); }, C_waitMs)) << served();
+        for (int tick = 0; tick < 3; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+    }
+
     // The warning is up (its nested loop) when the designer pushes the panel that the processor
     // runs: the reload's check takes it down, and the panel's later ticks say nothing.
     TEST_F (XPalvetServicesFixture, AWarningUpGoesWhenAMatchingPanelIsPushed)
