@@ -116,6 +116,9 @@ namespace
             XPalvetFixture::SetUp();
             savedTaldor = XTaldorService::C_settings;
             savedCabrelon = XCabrelonService::C_settings;
+            savedProcessorProxy = XTaldorDSPDeviceProxy::C_settings;
+            // A short wait after each panel load, so that a check that compares waits a few ticks.
+            XTaldorDSPDeviceProxy::C_settings.netlistPanelSettleTicks = 2;
             // One heartbeat pass per 100 ms, so that a stopped heartbeat shows within a second.
             XTaldorService::C_settings.heartbeatIntervalMs = C_servicePassMs;
             XCabrelonService::C_settings.heartbeatIntervalMs = C_servicePassMs;
@@ -131,6 +134,7 @@ namespace
             forgetFakeProcessor();
             XTaldorService::C_settings = savedTaldor;
             XCabrelonService::C_settings = savedCabrelon;
+            XTaldorDSPDeviceProxy::C_settings = savedProcessorProxy;
         }
 
         // The root past event 2: every service and proxy manager started, the panel loaded.
@@ -301,6 +305,7 @@ namespace
 
         XTaldorServiceSettings savedTaldor;
         XCabrelonServiceSettings savedCabrelon;
+        XTaldorDSPDeviceProxySettings savedProcessorProxy;
         std::unique_ptr<korveltest::FakeTaldorProcessor> fakeProcessor;
         unsigned settledWord = 0;
     };
@@ -860,6 +865,83 @@ namespace
             root->timerCallback();
         GuiTestSupport::pumpMessages (100);
         EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+    }
+
+    // A push whose processor load begins well after the panel's reload: the processor's hash,
+    // read again after the panel's load, is still the netlist of the panel before, and the checks
+    // of those ticks come before the load's start. No warning for a valid push; a load that then
+    // brings another netlist is warned about once its hash is read, with no wait.
+    TEST_F (XPalvetServicesFixture, AProcessorLoadBegunLongAfterThePanelReloadIsWaitedFor)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string before = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd",
+                          other = "cccccccccccccccccccccccccccccccc";
+        const String warning = XLiteral::XgetString (494);
+        // However late the load begins in network ticks, the test begins it itself, after its checks.
+        XTaldorDSPDeviceProxy::C_settings.netlistPanelSettleTicks = 1000000;
+        const struct Row { const char* name; const std::string& loaded; bool warned; } rows[] = {
+            { "the push's netlist", pushed, false },
+            { "another netlist", other, true },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            boxes.texts.clear();
+            ASSERT_NO_FATAL_FAILURE (startServing (before, before));
+            root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+            // The reads of what the processor holds that it answers after the push's panel.
+            std::atomic<bool> counting { false };
+            std::atomic<int> answered { 0 };
+            const ScopeGuard release { [&] { if (fakeProcessor != nullptr) fakeProcessor->setIntercept (nullptr); } };
+            fakeProcessor->setIntercept ([&] (const korveltest::TaldorFrame& request, std::string& reply)
+            {
+                const auto segments = korveltest::TaldorWire::segmentsOf (request.bytes, korveltest::TaldorWire::Kind::string);
+                if (request.command != "GetStr" || segments.empty() || segments.front().target != "/Dev/ProjectID")
+                    return false;
+                const bool taken = fakeProcessor->answerItself (request, reply);
+                if (counting)
+                    ++answered;
+                return taken;
+            });
+
+            ASSERT_TRUE (pushes (servingPanel (pushed)));
+            counting = true;
+            // The read asked after the panel's load has answered with the netlist before.
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return answered.load() >= 1; }, C_waitMs));
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! fakeProcessorProxy()->XisPinned(); }, C_waitMs));
+            EXPECT_EQ (fakeProcessorProxy()->XgetDeviceNetlistHash(), String (before));
+            for (int tick = 0; tick < 3; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_TRUE (boxes.texts.isEmpty()) << "warned before the push's processor load began: " << boxes.texts.joinIntoString ("|");
+
+            // The processor's load, late (the processor is not seen settled before it: the wait
+            // after the panel's load is still running).
+            auto& device = fakeProcessor->taldorDevice();
+            reports (row.loaded);
+            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil (seesLoading, C_waitMs));
+            root->timerCallback();
+            device.setStatus (settledWord);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (row.loaded); }, C_waitMs)) << served();
+            root->timerCallback();
+            if (row.warned)
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+                    << boxes.texts.joinIntoString ("|");
+            for (int tick = 0; tick < 3; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_EQ (boxes.texts, row.warned ? StringArray (warning) : StringArray()) << boxes.texts.joinIntoString ("|");
+
+            // The next row's controller meets the processor afresh.
+            root.reset();
+            fakeProcessor.reset();
+            forgetFakeProcessor();
+        }
     }
 
     // The warning is up (its nested loop) when the designer pushes the panel that the processor

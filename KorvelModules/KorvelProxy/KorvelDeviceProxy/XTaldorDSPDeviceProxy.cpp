@@ -28,6 +28,10 @@ namespace
     const String C_schedulerFileName ("/root/data/scheduler.conf");
     const String C_controllerFileName ("/root/data/ProjectControlSchematic.xml");
     const String C_ctlTargetStart ("/CTL/");
+
+    // Whether the queued command between the pool's two hooks on this thread was carried out:
+    // the hooks and the command of one queued command run on one thread, in turn.
+    thread_local bool t_queuedCommandPerformed = false;
 }
 
 //==============================================================================
@@ -67,7 +71,14 @@ String XTaldorDSPDeviceProxy::XgetDeviceNetlistHash() const
 
 bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
 {
-    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPendingFrom.load() != 0;
+    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPendingFrom.load() != 0
+        || netlistPanelSettleTicksLeft.load() > 0;
+}
+
+void XTaldorDSPDeviceProxy::XreadNetlistHashAgain() noexcept
+{
+    netlistPanelSettleTicksLeft = jmax (0, C_settings.netlistPanelSettleTicks);
+    xmarkNetlistHashPending();
 }
 
 void XTaldorDSPDeviceProxy::xmarkNetlistHashPending() noexcept
@@ -839,8 +850,26 @@ bool XTaldorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* buf
 //==============================================================================
 // Commands.
 
+void XTaldorDSPDeviceProxy::XpreppareProxyObjectForAsyncProcessing()
+{
+    t_queuedCommandPerformed = false;
+    XTaldorDeviceProxy::XpreppareProxyObjectForAsyncProcessing();
+}
+
+void XTaldorDSPDeviceProxy::XfinishProxyObjectForAsyncProcessing()
+{
+    // A command the pool dropped unrun (it shut down with the command queued) dropped every
+    // command of the proxy still queued, the hash read among them: none is queued any more, and
+    // the tick may ask again. Before the base's hook, which lets the proxy go.
+    if (! t_queuedCommandPerformed)
+        netlistHashReadQueued = false;
+    t_queuedCommandPerformed = false;
+    XTaldorDeviceProxy::XfinishProxyObjectForAsyncProcessing();
+}
+
 bool XTaldorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
 {
+    t_queuedCommandPerformed = true;
     bool handled = false;
     bool result = false;
 
@@ -1028,6 +1057,12 @@ bool XTaldorDSPDeviceProxy::xreadPendingNetlistHash (XTaldorDeviceID& record, bo
 
 void XTaldorDSPDeviceProxy::xtickNetlistHashReread()
 {
+    // A tick at which the unit is seen online and not loading counts for the wait after a panel
+    // load. The ticks run on the message thread, as the check does: a loaded machine that
+    // delays the push's processor load delays them alike.
+    if (netlistPanelSettleTicksLeft.load() > 0 && XgetProxyOnlineStatus() && (XgetDeviceStatusFlag() & C_statusLoadingNetlist) == 0)
+        --netlistPanelSettleTicksLeft;
+
     if (netlistHashPendingFrom.load() == 0 || (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || XisStopRequested())
         return;
 
@@ -1103,7 +1138,11 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
     const auto markLoadEnd = [this, &wentOff] (XDeviceID&, unsigned int replaced)
     {
         if (wentOff (replaced, C_statusLoadingNetlist))
+        {
+            // The load was seen: the read after it decides, with no wait after a panel load.
+            netlistPanelSettleTicksLeft = 0;
             xmarkNetlistHashPending();
+        }
     };
 
     if (! xstoreTaldorStatusWord (word, previous, markLoadEnd))

@@ -39,6 +39,10 @@ struct XTaldorDSPDeviceProxySettings
     uint32 currentValueBufferBytes = 1048576;  // the largest current-value buffer taken
     int netlistHashRereadMaxTicks = 30;     // the longest pause, in network ticks, between the reads of a
                                             // netlist hash that failed (1, 2, 4, ... ticks up to it)
+    int netlistPanelSettleTicks = 10;       // after a controller's panel load, the network ticks the unit
+                                            // must be seen online and not loading before its hash counts:
+                                            // a push loads the panel and the processors side by side, and
+                                            // the processor's load may begin after the panel's reload
 };
 
 /*  The device proxy of one Taldor DSP processor. It answers what the processor reported about
@@ -88,6 +92,10 @@ public:
     // The family's firmware check, then the main-board version against the model's minimum
     // (local bit 32).
     void XupdateDeviceFirmwareStatus() override;
+    // The pool's hooks of a queued command, then the base's: a command dropped unrun (the pool
+    // shut down with it queued) lets the tick ask for a pending netlist hash again.
+    void XpreppareProxyObjectForAsyncProcessing() override;
+    void XfinishProxyObjectForAsyncProcessing() override;
     // The Taldor proxy's part, then the copies from their cache files; a record hash the cache
     // does not match is emptied, so that the next going-online check reads that image again.
     void XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition) override;
@@ -108,9 +116,11 @@ public:
     // proxy has read the hash of the netlist the unit then runs, so that nothing compares the
     // hash of the netlist it ran before.
     bool XisTakingNetlist() const;
-    // The hash counts as pending (XisTakingNetlist) until a read asked from now on has answered;
-    // the tick asks for it. Safe from any thread.
-    void XreadNetlistHashAgain() noexcept           { xmarkNetlistHashPending(); }
+    // After a controller's panel load: the hash counts as pending (XisTakingNetlist) until a read
+    // asked from now on has answered (the tick asks for it) and the unit has been seen online and
+    // not loading at netlistPanelSettleTicks ticks since. A load that begins meanwhile ends the
+    // wait: its end marks the hash pending, and the read after it decides. Safe from any thread.
+    void XreadNetlistHashAgain() noexcept;
     String XgetDeviceSchematicHash() const;
     String XgetDevicePresetHash (uint16 preset) const;
     bool XgetDeviceSchedulerEnabled() const;
@@ -281,6 +291,8 @@ private:
     // Ticks until the tick reads a pending hash again, and the reads that failed in a row.
     std::atomic<int> netlistHashRereadWait { 0 };
     std::atomic<int> netlistHashReadFailures { 0 };
+    // The ticks still to pass after a panel load (XreadNetlistHashAgain) before the hash counts.
+    std::atomic<int> netlistPanelSettleTicksLeft { 0 };
     // The going-online check and command 45 run on any workers, side by side: each read of what
     // the processor holds takes a number before it asks, and the record takes the netlist hash of
     // a read only when no read that asked later has given it one already. Otherwise a check that
