@@ -103,8 +103,9 @@ bool XPalvet::XloadControlPanelFromConfig()
 
     accessCountdown = controlDevice->XgetAccessTimeout();
 
-    // The check compares the panel with hashes read after it was loaded: a push's processor load
-    // may come just after its panel, and a hash read before the panel says nothing about it.
+    // The check compares the panel with hashes read after it was loaded, once the processors have
+    // been seen not loading for a few network ticks since: a push's processor load may begin
+    // after its panel's reload, and a hash read before that load says nothing about the push.
     for (auto processorID : controlDevice->XgetTaldorDSPDeviceList())
         if (auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (processorID)))
             proxy->XreadNetlistHashAgain();
@@ -273,8 +274,8 @@ StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count) 
 {
     // Per processor: empty while it is offline or unknown, or runs no netlist at all (it waits
     // for a project: no panel file could match it, so it is not compared), "-" while it takes a
-    // netlist or its hash has not been read since it came online (no hash to compare yet; no
-    // hash reads "-"), else "=" and the hash it runs.
+    // netlist, its hash has not been read since it came online, or the wait after a panel load
+    // runs (no hash to compare yet; no hash reads "-"), else "=" and the hash it runs.
     StringArray states;
     for (int i = 0; i < count; ++i)
     {

@@ -114,7 +114,8 @@ public:
     String XgetDeviceNetlistHash() const;
     // True while the unit takes a netlist: from the loading bit of its status word until the
     // proxy has read the hash of the netlist the unit then runs, so that nothing compares the
-    // hash of the netlist it ran before.
+    // hash of the netlist it ran before; also while the hash is pending after another mark, and
+    // during the wait after a panel load (XreadNetlistHashAgain).
     bool XisTakingNetlist() const;
     // After a controller's panel load: the hash counts as pending (XisTakingNetlist) until a read
     // asked from now on has answered (the tick asks for it) and the unit has been seen online and
