@@ -190,6 +190,8 @@ private:
     void xwithdrawNetlistWarning();
     StringArray xservedNetlists (const Array<int64>& deviceIDs, int count) const;
     bool xservedNetlistsChanged() const;
+    // The processors of the last check whose settled hash differs from the panel's, for the log.
+    String xdescribeNetlistMismatches (const Array<int64>& deviceIDs, const StringArray& netlistHashes) const;
     bool xisPageUnlocked (int page) const;
     bool xisAccessWithdrawn() const;
     void xchangePage (int page);

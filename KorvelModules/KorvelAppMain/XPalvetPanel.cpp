@@ -103,6 +103,13 @@ bool XPalvet::XloadControlPanelFromConfig()
 
     accessCountdown = controlDevice->XgetAccessTimeout();
 
+    // The check compares the panel with hashes read after it was loaded, once the processors have
+    // been seen not loading for a few network ticks since: a push's processor load may begin
+    // after its panel's reload, and a hash read before that load says nothing about the push.
+    for (auto processorID : controlDevice->XgetTaldorDSPDeviceList())
+        if (auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (processorID)))
+            proxy->XreadNetlistHashAgain();
+
     for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*controlDevice))
     {
         auto* page = dynamic_cast<XTaldorControlPanelContainer*> (child);
@@ -265,8 +272,10 @@ bool XPalvet::xregisterLuaDeviceDrivers (const StringArray& ips, const Array<uns
 
 StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count) const
 {
-    // Per processor: empty while it is offline or unknown (not compared), "-" while it takes a
-    // netlist (no hash to compare yet; no hash reads "-"), else "=" and the hash it runs.
+    // Per processor: empty while it is offline or unknown, or runs no netlist at all (it waits
+    // for a project: no panel file could match it, so it is not compared), "-" while it takes a
+    // netlist, its hash has not been read since it came online, or the wait after a panel load
+    // runs (no hash to compare yet; no hash reads "-"), else "=" and the hash it runs.
     StringArray states;
     for (int i = 0; i < count; ++i)
     {
@@ -275,8 +284,10 @@ StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count) 
             states.add ({});
         else if (proxy->XisTakingNetlist())
             states.add ("-");
+        else if (const auto hash = proxy->XgetDeviceNetlistHash(); hash.trim().isEmpty())
+            states.add ({});
         else
-            states.add ("=" + proxy->XgetDeviceNetlistHash());
+            states.add ("=" + hash);
     }
     return states;
 }
@@ -307,6 +318,19 @@ bool XPalvet::XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const Str
     return result;
 }
 
+String XPalvet::xdescribeNetlistMismatches (const Array<int64>& deviceIDs, const StringArray& netlistHashes) const
+{
+    StringArray lines;
+    for (int i = 0; i < jmin (deviceIDs.size(), netlistHashes.size(), comparedNetlists.size()); ++i)
+    {
+        const auto& served = comparedNetlists[i];
+        if (served.startsWith ("=") && served.substring (1) != netlistHashes[i])
+            lines.add ("processor " + String::toHexString (deviceIDs[i]) + " runs \"" + served.substring (1)
+                       + "\", the panel's netlist is \"" + netlistHashes[i] + "\"");
+    }
+    return lines.joinIntoString ("; ");
+}
+
 bool XPalvet::xservedNetlistsChanged() const
 {
     if (controlDevice == nullptr)
@@ -331,6 +355,10 @@ void XPalvet::xcheckServedNetlists()
     netlistWarningWanted = true;
     if (netlistWarningUp)
         return;
+
+    XLogger::Xlog (XLogLevelError, "XPalvet::xcheckServedNetlists: Netlist warning up: "
+                                       + xdescribeNetlistMismatches (controlDevice->XgetTaldorDSPDeviceList(),
+                                                                     controlDevice->XgetTaldorDSPNetlistHashList()));
 
     // Put up after the tick, outside the event, so that the checks go on while the box is up and
     // can take it down once the processors come to match.

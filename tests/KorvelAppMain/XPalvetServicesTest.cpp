@@ -116,6 +116,9 @@ namespace
             XPalvetFixture::SetUp();
             savedTaldor = XTaldorService::C_settings;
             savedCabrelon = XCabrelonService::C_settings;
+            savedProcessorProxy = XTaldorDSPDeviceProxy::C_settings;
+            // A short wait after each panel load, so that a check that compares waits a few ticks.
+            XTaldorDSPDeviceProxy::C_settings.netlistPanelSettleTicks = 2;
             // One heartbeat pass per 100 ms, so that a stopped heartbeat shows within a second.
             XTaldorService::C_settings.heartbeatIntervalMs = C_servicePassMs;
             XCabrelonService::C_settings.heartbeatIntervalMs = C_servicePassMs;
@@ -128,17 +131,10 @@ namespace
             // The services have stopped: the processors' proxies go, so that the next test's
             // controller meets each processor afresh rather than a proxy still online with the
             // hash and status word this test left (only an offline proxy can be removed).
-            auto processors = proxyOnlyProcessors;
-            processors.add (C_fakeProcessorID);
-            auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
-            for (auto processorID : processors)
-                if (auto* proxy = proxies->XgetTaldorDeviceProxy (processorID))
-                {
-                    proxy->XsetProxyOnlineStatus (false);
-                    proxies->XremoveOfflineProxy ((uint64) processorID);
-                }
+            forgetFakeProcessor();
             XTaldorService::C_settings = savedTaldor;
             XCabrelonService::C_settings = savedCabrelon;
+            XTaldorDSPDeviceProxy::C_settings = savedProcessorProxy;
         }
 
         // The root past event 2: every service and proxy manager started, the panel loaded.
@@ -148,22 +144,6 @@ namespace
             root->timerCallback();
             ASSERT_EQ (root->XgetTimerEvent(), 8);
             ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
-        }
-
-        // A processor of the fake processor's model served by the controller's proxy manager,
-        // online; the caller removes it.
-        static XTaldorDSPDeviceProxy* xservedProcessor (int64 processorID)
-        {
-            XTaldorDeviceID record;
-            record.XsetDeviceID ((uint64) processorID);
-            record.XsetDeviceName ("Rack");
-            record.XsetDeviceModelName (korveltest::FakeTaldorProcessor::processorSettings().model);
-            auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
-            proxies->XcreateOfflineDeviceProxy ((uint64) processorID, &record);
-            auto* processor = dynamic_cast<XTaldorDSPDeviceProxy*> (proxies->XgetTaldorDeviceProxy (processorID));
-            if (processor != nullptr)
-                processor->XsetProxyOnlineStatus (true);
-            return processor;
         }
 
         // The controller's Taldor heartbeats that the fake device received so far.
@@ -206,14 +186,14 @@ namespace
                            xpage (0, "Home"));
         }
 
-        // The root past event 2 with a panel of the hash that serves a processor known only to
-        // the controller's proxy manager, online; the read of a new hash finds nothing new (no
-        // port of it is known). Removed at the test's end.
-        XTaldorDSPDeviceProxy* startServingProxyOnly (int64 processorID, const std::string& hash)
+        // The controller's proxy of the fake processor goes (it must be offline for that).
+        static void forgetFakeProcessor()
         {
-            startServices (servingPanel (hash, processorID));
-            proxyOnlyProcessors.add (processorID);
-            return xservedProcessor (processorID);
+            if (auto* proxy = fakeProcessorProxy())
+            {
+                proxy->XsetProxyOnlineStatus (false);
+                XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) C_fakeProcessorID);
+            }
         }
 
         static XTaldorDSPDeviceProxy* fakeProcessorProxy()
@@ -325,9 +305,9 @@ namespace
 
         XTaldorServiceSettings savedTaldor;
         XCabrelonServiceSettings savedCabrelon;
+        XTaldorDSPDeviceProxySettings savedProcessorProxy;
         std::unique_ptr<korveltest::FakeTaldorProcessor> fakeProcessor;
         unsigned settledWord = 0;
-        Array<int64> proxyOnlyProcessors;
     };
 }
 
@@ -514,23 +494,31 @@ namespace
     TEST_F (XPalvetServicesFixture, TheNetlistCheckWaitsForAProcessorThatIsTakingANetlist)
     {
         // The processor, online, still running the netlist before the push, whose hash is not the
-        // panel's.
-        auto* processor = startServingProxyOnly (0x001C2B3A4961, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
-        ASSERT_NE (processor, nullptr);
-        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+        // panel's; it begins to load before the panel's first check.
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", other = "cccccccccccccccccccccccccccccccc";
+        ASSERT_NO_FATAL_FAILURE (startFakeProcessor ("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"));
+        ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return fakeProcessorProxy() != nullptr && fakeProcessorProxy()->XgetProxyOnlineStatus(); },
+                                                C_waitMs));
+        auto& device = fakeProcessor->taldorDevice();
+        reports (other);
+        device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil (seesLoading, C_waitMs));
+        auto* processor = fakeProcessorProxy();
         ASSERT_TRUE (processor->XisTakingNetlist());
 
         // Ticks while it loads: no warning.
         for (int tick = 0; tick < 2; ++tick)
             root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
         EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
 
         // The load ends; until its hash has been read again the processor is still taking it.
-        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (0));
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! processor->XisTakingNetlist(); }, C_waitMs));
-        EXPECT_NE (processor->XgetDeviceNetlistHash(), "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        device.setStatus (settledWord);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (other); }, C_waitMs)) << served();
 
-        // The next tick compares: the hash still differs, which is warned about once.
+        // The next tick compares: the hash differs, which is warned about once.
         root->timerCallback();
         EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (XLiteral::XgetString (494)); }, C_waitMs))
             << boxes.texts.joinIntoString ("|");
@@ -545,24 +533,34 @@ namespace
     // user answers it once, and it does not come back for the same load.
     TEST_F (XPalvetServicesFixture, AWarningWithdrawnBeforeItsBoxWentUpIsAnsweredOnce)
     {
-        // Online, with no hash the panel's could match.
-        auto* processor = startServingProxyOnly (0x001C2B3A4962, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        // Online, running a netlist that is not the panel's.
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", other = "cccccccccccccccccccccccccccccccc";
+        ASSERT_NO_FATAL_FAILURE (startServing (panelHash, "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"));
+        auto* processor = fakeProcessorProxy();
         ASSERT_NE (processor, nullptr);
 
         // The tick posts the warning; before it shows, the processor loads (the warning is
         // withdrawn) and settles on a netlist that still differs (it is wanted again). No
-        // message is handled in between: the worker's read is waited for on this thread.
+        // message is handled in between: the status words and the worker's read are waited for
+        // on this thread.
+        const auto waitHere = [] (const std::function<bool()>& done)
+        {
+            const auto until = Time::getMillisecondCounter() + (uint32) C_waitMs;
+            while (! done() && Time::getMillisecondCounter() < until)
+                Thread::sleep (5);
+            return done();
+        };
+        auto& device = fakeProcessor->taldorDevice();
         root->timerCallback();
-        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+        reports (other);
+        device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+        ASSERT_TRUE (waitHere (seesLoading));
         root->timerCallback();
         const String warning = XLiteral::XgetString (494);
         EXPECT_EQ (boxes.withdrawn, StringArray (warning));
-        processor->XsetDeviceIDStatusFlag (0);
-        EXPECT_EQ (processor->XgetDeviceStatusFlag(), 0u);
-        const auto until = Time::getMillisecondCounter() + (uint32) C_waitMs;
-        while (processor->XisTakingNetlist() && Time::getMillisecondCounter() < until)
-            Thread::sleep (5);
-        ASSERT_FALSE (processor->XisTakingNetlist());
+        device.setStatus (settledWord);
+        ASSERT_TRUE (waitHere ([&] { return served() == String (other); })) << served();
         root->timerCallback();
         EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
 
@@ -573,6 +571,183 @@ namespace
             root->timerCallback();
         GuiTestSupport::pumpMessages (100);
         EXPECT_EQ (boxes.texts, StringArray (warning));
+    }
+
+    // The read of the hash after a load fails: the processor refuses it, leaves it unanswered
+    // for the reply budget, or the proxy is stopped while it waits (the processor answers after
+    // the stop). Such a read settles nothing: the processor is still taking its netlist as far as
+    // the panel's check goes, which warns about nothing meanwhile, although the hash the record
+    // held before the load is not the panel's. The proxy's tick reads the hash again (once the
+    // proxy runs again) until a read is answered; the check then compares the hash read, and
+    // warns only when that one differs.
+    TEST_F (XPalvetServicesFixture, AFailedReadOfTheHashAfterALoadSettlesNothingAndIsAskedAgain)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        enum class Failure { refused, unanswered, stopped };
+        const struct Row { const char* name; Failure failure; bool panelRunsIt; } rows[] = {
+            { "refused", Failure::refused, true },
+            { "unanswered", Failure::unanswered, true },
+            { "stopped", Failure::stopped, true },
+            { "refused, then a netlist the panel does not have", Failure::refused, false },
+        };
+        const std::string before = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", pushed = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                          other = "cccccccccccccccccccccccccccccccc";
+        // A reply budget that a test can wait out.
+        XTaldorService::C_settings.controlClient.replyBudgetMs = 1500;
+        const String warning = XLiteral::XgetString (494);
+
+        ASSERT_NO_FATAL_FAILURE (startFakeProcessor (before));
+        ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (pushed)));
+        auto* proxy = fakeProcessorProxy();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return (proxy = fakeProcessorProxy()) != nullptr && proxy->XgetProxyOnlineStatus(); },
+                                                C_waitMs));
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            // Each row's processor runs a netlist the panel does not have before its load (no
+            // tick compares it).
+            ASSERT_TRUE (loads (before)) << served();
+            std::atomic<int> reads { 0 };
+            std::atomic<bool> asked { false }, stopSeen { false };
+            const ScopeGuard endRow { [&]
+            {
+                fakeProcessor->setIntercept (nullptr);
+                proxy->XclearStopRequest();
+            } };
+
+            // The read of what the processor holds fails, the first time it is asked.
+            fakeProcessor->setIntercept ([&] (const korveltest::TaldorFrame& request, std::string& reply)
+            {
+                const auto segments = korveltest::TaldorWire::segmentsOf (request.bytes, korveltest::TaldorWire::Kind::string);
+                if (request.command != "GetStr" || segments.empty() || segments.front().target != "/Dev/ProjectID" || ++reads > 1)
+                    return false;
+                asked = true;
+                if (row.failure == Failure::refused)
+                    reply = korveltest::TaldorWire::frame ("Error", { { "/Int/Error", "3" } });
+                else if (row.failure == Failure::unanswered)
+                    reply.clear();
+                else
+                {
+                    // Answered as the processor would, once the proxy has been stopped.
+                    stopSeen = korveltest::waitUntil ([&] { return proxy->XisStopRequested(); }, C_waitMs);
+                    return fakeProcessor->answerItself (request, reply);
+                }
+                return true;
+            });
+
+            // The processor loads the netlist: the loading bit, then the hash of what it runs.
+            auto& device = fakeProcessor->taldorDevice();
+            reports (row.panelRunsIt ? pushed : other);
+            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil (seesLoading, C_waitMs));
+            device.setStatus (settledWord);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return asked.load(); }, C_waitMs));
+            if (row.failure == Failure::stopped)
+                proxy->XrequestStop();
+
+            // The read has ended (its command let the proxy go).
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! proxy->XisPinned(); }, C_waitMs + 2000));
+            if (row.failure == Failure::stopped)
+                EXPECT_TRUE (stopSeen.load());
+            EXPECT_TRUE (proxy->XisTakingNetlist()) << "the failed read settled the hash \"" << proxy->XgetDeviceNetlistHash() << "\"";
+            EXPECT_EQ (served(), "-");
+            for (int tick = 0; tick < 2; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_TRUE (boxes.texts.isEmpty()) << "the check compared a hash that no read gave: " << boxes.texts.joinIntoString ("|");
+
+            // Read again: by the tick, once the proxy runs again.
+            if (row.failure == Failure::stopped)
+                proxy->XclearStopRequest();
+            const std::string running = row.panelRunsIt ? pushed : other;
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (running); }, C_waitMs)) << served();
+            EXPECT_GE (reads.load(), 2);
+            root->timerCallback();
+            if (row.panelRunsIt)
+            {
+                GuiTestSupport::pumpMessages (100);
+                EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+            }
+            else
+            {
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+                    << boxes.texts.joinIntoString ("|");
+            }
+        }
+    }
+
+    // A processor that the controller meets online, with no load of it seen (the controller
+    // started after it was loaded, or it came back from offline): the check compares only the
+    // hash read from it since it came online, never the empty one the record starts with. A
+    // processor that runs the panel's netlist is not warned about; one that runs another is,
+    // with a log line that names both hashes; one that holds no netlist (it waits for a project)
+    // is not compared until it runs one: the panel's netlist then says nothing, another warns.
+    TEST_F (XPalvetServicesFixture, AProcessorFoundOnlineIsComparedWithTheHashReadFromIt)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", other = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+        const struct Row { const char* name; std::string running; std::string loaded; bool warned; } rows[] = {
+            { "runs the panel's netlist", panelHash, {}, false },
+            { "runs another netlist", other, {}, true },
+            { "holds no netlist, then takes the panel's", {}, panelHash, false },
+            { "holds no netlist, then takes another", {}, other, true },
+        };
+        const String warning = XLiteral::XgetString (494);
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            korveltest::LogCapture log;
+            const ScopeGuard endRow { [&]
+            {
+                root.reset();
+                fakeProcessor.reset();
+                boxes.texts.clear();
+                boxes.withdrawn.clear();
+                forgetFakeProcessor();
+            } };
+
+            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (row.running));
+            if (row.running.empty())
+            {
+                auto info = fakeProcessor->project().reportedInfo();
+                info.netlistSize = 0;
+                fakeProcessor->project().setInfo (info);
+            }
+            ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return fakeProcessorProxy() != nullptr && fakeProcessorProxy()->XgetProxyOnlineStatus(); },
+                                                    C_waitMs));
+            // The first tick may come before the hash was read: it says nothing either way
+            // unless the read hash differs.
+            root->timerCallback();
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! fakeProcessorProxy()->XisTakingNetlist(); }, C_waitMs));
+            EXPECT_EQ (fakeProcessorProxy()->XgetDeviceNetlistHash(), String (row.running));
+
+            if (! row.loaded.empty())
+            {
+                for (int tick = 0; tick < 2; ++tick)
+                    root->timerCallback();
+                GuiTestSupport::pumpMessages (100);
+                EXPECT_TRUE (boxes.texts.isEmpty()) << "a processor that holds no netlist was compared: " << boxes.texts.joinIntoString ("|");
+                ASSERT_TRUE (loads (row.loaded)) << served();
+            }
+
+            root->timerCallback();
+            const auto expected = row.warned ? StringArray (warning) : StringArray();
+            if (row.warned)
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == expected; }, C_waitMs)) << boxes.texts.joinIntoString ("|");
+            for (int tick = 0; tick < 2; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_EQ (boxes.texts, expected) << boxes.texts.joinIntoString ("|");
+
+            // The warning's log line names what was compared.
+            const std::string line = "XPalvet::xcheckServedNetlists: Netlist warning up: processor "
+                                     + String::toHexString (C_fakeProcessorID).toStdString() + " runs \"" + other
+                                     + "\", the panel's netlist is \"" + panelHash + "\"";
+            EXPECT_EQ (log.count (line), row.warned ? 1 : 0) << log.text();
+        }
     }
 
     // A push loads the controller before its processors: the panel's first check can meet a
@@ -633,6 +808,8 @@ namespace
         ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
 
         ASSERT_TRUE (pushes (servingPanel (pushed)));
+        // The processor's hash is read again after the panel's load; the check compares that one.
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (running); }, C_waitMs)) << served();
         root->timerCallback();
         EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (XLiteral::XgetString (494)); }, C_waitMs))
             << boxes.texts.joinIntoString ("|");
@@ -641,6 +818,130 @@ namespace
             root->timerCallback();
         GuiTestSupport::pumpMessages (100);
         EXPECT_EQ (boxes.texts.size(), 1);
+    }
+
+    // A valid push whose processor load comes just after its panel: the processor still runs the
+    // netlist of the panel before when the reload's first check comes. The check compares only a
+    // hash read after the panel's load, so it waits; the processor's load then begins, and its
+    // hash read after the load matches. No warning at any tick.
+    TEST_F (XPalvetServicesFixture, APushWhoseProcessorLoadComesAfterThePanelDrawsNoWarning)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string before = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd";
+        ASSERT_NO_FATAL_FAILURE (startServing (before, before));
+        root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+        // The read of what the processor holds, asked after the push's panel, waits until the
+        // processor has begun its load (or the test ends).
+        std::atomic<bool> loadBegun { false }, ending { false };
+        const ScopeGuard release { [&] { ending = true; fakeProcessor->setIntercept (nullptr); } };
+        fakeProcessor->setIntercept ([&] (const korveltest::TaldorFrame& request, std::string& reply)
+        {
+            const auto segments = korveltest::TaldorWire::segmentsOf (request.bytes, korveltest::TaldorWire::Kind::string);
+            if (request.command != "GetStr" || segments.empty() || segments.front().target != "/Dev/ProjectID")
+                return false;
+            korveltest::waitUntil ([&] { return loadBegun.load() || ending.load(); }, C_waitMs);
+            return fakeProcessor->answerItself (request, reply);
+        });
+
+        ASSERT_TRUE (pushes (servingPanel (pushed)));
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_TRUE (boxes.texts.isEmpty()) << "the check compared the hash read before the panel: " << boxes.texts.joinIntoString ("|");
+
+        // The processor's load.
+        auto& device = fakeProcessor->taldorDevice();
+        reports (pushed);
+        device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil (seesLoading, C_waitMs));
+        loadBegun = true;
+        root->timerCallback();
+        device.setStatus (settledWord);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (pushed); }, C_waitMs)) << served();
+        for (int tick = 0; tick < 3; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+    }
+
+    // A push whose processor load begins well after the panel's reload: the processor's hash,
+    // read again after the panel's load, is still the netlist of the panel before, and the checks
+    // of those ticks come before the load's start. No warning for a valid push; a load that then
+    // brings another netlist is warned about once its hash is read, with no wait.
+    TEST_F (XPalvetServicesFixture, AProcessorLoadBegunLongAfterThePanelReloadIsWaitedFor)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string before = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd",
+                          other = "cccccccccccccccccccccccccccccccc";
+        const String warning = XLiteral::XgetString (494);
+        // However late the load begins in network ticks, the test begins it itself, after its checks.
+        XTaldorDSPDeviceProxy::C_settings.netlistPanelSettleTicks = 1000000;
+        const struct Row { const char* name; const std::string& loaded; bool warned; } rows[] = {
+            { "the push's netlist", pushed, false },
+            { "another netlist", other, true },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            boxes.texts.clear();
+            ASSERT_NO_FATAL_FAILURE (startServing (before, before));
+            root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+            // The reads of what the processor holds that it answers after the push's panel.
+            std::atomic<bool> counting { false };
+            std::atomic<int> answered { 0 };
+            const ScopeGuard release { [&] { if (fakeProcessor != nullptr) fakeProcessor->setIntercept (nullptr); } };
+            fakeProcessor->setIntercept ([&] (const korveltest::TaldorFrame& request, std::string& reply)
+            {
+                const auto segments = korveltest::TaldorWire::segmentsOf (request.bytes, korveltest::TaldorWire::Kind::string);
+                if (request.command != "GetStr" || segments.empty() || segments.front().target != "/Dev/ProjectID")
+                    return false;
+                const bool taken = fakeProcessor->answerItself (request, reply);
+                if (counting)
+                    ++answered;
+                return taken;
+            });
+
+            ASSERT_TRUE (pushes (servingPanel (pushed)));
+            counting = true;
+            // The read asked after the panel's load has answered with the netlist before.
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return answered.load() >= 1; }, C_waitMs));
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! fakeProcessorProxy()->XisPinned(); }, C_waitMs));
+            EXPECT_EQ (fakeProcessorProxy()->XgetDeviceNetlistHash(), String (before));
+            for (int tick = 0; tick < 3; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_TRUE (boxes.texts.isEmpty()) << "warned before the push's processor load began: " << boxes.texts.joinIntoString ("|");
+
+            // The processor's load, late (the processor is not seen settled before it: the wait
+            // after the panel's load is still running).
+            auto& device = fakeProcessor->taldorDevice();
+            reports (row.loaded);
+            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil (seesLoading, C_waitMs));
+            root->timerCallback();
+            device.setStatus (settledWord);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (row.loaded); }, C_waitMs)) << served();
+            root->timerCallback();
+            if (row.warned)
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+                    << boxes.texts.joinIntoString ("|");
+            for (int tick = 0; tick < 3; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_EQ (boxes.texts, row.warned ? StringArray (warning) : StringArray()) << boxes.texts.joinIntoString ("|");
+
+            // The next row's controller meets the processor afresh.
+            root.reset();
+            fakeProcessor.reset();
+            forgetFakeProcessor();
+        }
     }
 
     // The warning is up (its nested loop) when the designer pushes the panel that the processor
@@ -670,9 +971,8 @@ namespace
     {
         PALVET_REQUIRE_DISPLAY();
         ASSERT_TRUE (PeerNetwork::available());
-        // Online, with no hash the panel's could match: the check warns.
-        auto* processor = startServingProxyOnly (0x001C2B3A4963, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
-        ASSERT_NE (processor, nullptr);
+        // Online, running a netlist that is not the panel's: the check warns.
+        ASSERT_NO_FATAL_FAILURE (startServing ("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"));
         root->setTopLeftPosition (0, 0);
         root->addToDesktop (0);
         XMessageBox::XsetResponder (nullptr);

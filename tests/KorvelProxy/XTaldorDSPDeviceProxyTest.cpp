@@ -434,6 +434,53 @@ TEST_F (TaldorDSPDeviceProxyTest, AReadAskedBeforeTheLastLoadEndedLeavesTheHashP
     EXPECT_EQ (reads.load(), 2);
 }
 
+// The read of a load's netlist hash (command 45) waits in the pool's queue behind a read-back
+// when the pool shuts down: it is dropped without running. The hash stays pending, and the tick
+// asks for it again on the next pool, as it does after a read that failed.
+TEST_F (TaldorDSPDeviceProxyTest, AHashReadThatAPoolDroppedIsAskedAgainByTheTick)
+{
+    holdProject();
+    const auto savedPool = XProxyProcessorPool::C_settings;
+    XProxyProcessorPool::XclearInstance();
+    XProxyProcessorPool::C_settings.maxWorkers = 1;
+    const ScopeGuard restorePool { [&]
+    {
+        released = true;
+        releaseProxy();
+        XProxyProcessorPool::XclearInstance();
+        XProxyProcessorPool::C_settings = savedPool;
+    } };
+
+    // The one worker waits in a read-back until the pool's shut-down ends it.
+    holdRequests ([] (const TaldorFrame& request) { return request.command == "Download"; });
+    ASSERT_TRUE (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {}));
+    ASSERT_TRUE (waitUntil ([&] { return held.load(); }, C_waitMs));
+
+    constexpr unsigned int loading = XTaldorDSPDeviceProxy::C_statusLoadingNetlist;
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (loading));
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (0));
+    {
+        XLogCapture log;
+        XProxyProcessorPool::XclearInstance();
+        EXPECT_TRUE (log.XgetText().contains ("Command 45 still queued at shut-down")) << log.XgetText();
+    }
+    released = true;
+    processor.setIntercept (nullptr);
+    const int readsBefore = processor.count ("GetStr /Dev/ProjectID");
+    EXPECT_TRUE (proxy->XisTakingNetlist());
+
+    // The ticks of the network timer, on the next pool.
+    bool settled = false;
+    for (int tick = 0; tick < 5 && ! settled; ++tick)
+    {
+        proxy->XtimerCallback();
+        settled = waitUntil ([&] { return ! proxy->XisTakingNetlist(); }, C_waitMs / 5);
+    }
+    EXPECT_TRUE (settled) << "the dropped read left the hash pending with no read asked again";
+    EXPECT_EQ (processor.count ("GetStr /Dev/ProjectID") - readsBefore, 1);
+    EXPECT_EQ (proxy->XgetDeviceNetlistHash().toStdString(), processor.reportedInfo().netlistHash);
+}
+
 // A processor that held no image when it came online fails the going-online check, waits for a
 // project and leaves no netlist hash in the record; once a project has been loaded into it (its
 // netlist-loading bit goes off), the record holds the hash the processor now reports, which the

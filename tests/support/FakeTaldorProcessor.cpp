@@ -45,7 +45,25 @@ namespace korveltest
         }
     }
 
+    void FakeTaldorProcessor::setIntercept (FakeTaldorDevice::Responder intercept)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        interceptor = std::move (intercept);
+    }
+
     bool FakeTaldorProcessor::answer (const TaldorFrame& request, std::string& reply)
+    {
+        FakeTaldorDevice::Responder intercept;
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            intercept = interceptor;
+        }
+        if (intercept && intercept (request, reply))
+            return true;
+        return ownAnswer (request, reply);
+    }
+
+    bool FakeTaldorProcessor::ownAnswer (const TaldorFrame& request, std::string& reply)
     {
         // A unit that takes a netlist says so in its status word from the netlist's start to its
         // run, and tells the network at once each time the word changes.

@@ -47,8 +47,15 @@ namespace korveltest
         // pushed to every update connection (as many as took it are returned).
         int push (const std::string& target, const std::string& value);
 
+        // Asked first for every request, before the processor's own answer: true when it took the
+        // request (an empty reply sends none). Empty: the processor answers everything itself.
+        void setIntercept (FakeTaldorDevice::Responder intercept);
+        // The processor's own answer, for an intercept that answers late.
+        bool answerItself (const TaldorFrame& request, std::string& reply)     { return ownAnswer (request, reply); }
+
     private:
         bool answer (const TaldorFrame& request, std::string& reply);
+        bool ownAnswer (const TaldorFrame& request, std::string& reply);
         void heartbeatLoop (int periodMs);
 
         FakeTaldorProjectStore projectStore;
@@ -59,5 +66,6 @@ namespace korveltest
         std::vector<std::pair<std::string, std::string>> writes;
         bool stopping = false;
         std::thread heartbeat;
+        FakeTaldorDevice::Responder interceptor;    // under lock
     };
 }

@@ -28,6 +28,10 @@ namespace
     const String C_schedulerFileName ("/root/data/scheduler.conf");
     const String C_controllerFileName ("/root/data/ProjectControlSchematic.xml");
     const String C_ctlTargetStart ("/CTL/");
+
+    // Whether the queued command between the pool's two hooks on this thread was carried out:
+    // the hooks and the command of one queued command run on one thread, in turn.
+    thread_local bool t_queuedCommandPerformed = false;
 }
 
 //==============================================================================
@@ -67,11 +71,20 @@ String XTaldorDSPDeviceProxy::XgetDeviceNetlistHash() const
 
 bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
 {
-    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPendingFrom.load() != 0;
+    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPendingFrom.load() != 0
+        || netlistPanelSettleTicksLeft.load() > 0;
 }
 
-void XTaldorDSPDeviceProxy::xmarkNetlistLoadEnd() noexcept
+void XTaldorDSPDeviceProxy::XreadNetlistHashAgain() noexcept
 {
+    netlistPanelSettleTicksLeft = jmax (0, C_settings.netlistPanelSettleTicks);
+    xmarkNetlistHashPending();
+}
+
+void XTaldorDSPDeviceProxy::xmarkNetlistHashPending() noexcept
+{
+    netlistHashReadFailures = 0;
+    netlistHashRereadWait = 0;
     netlistHashPendingFrom = configReadsAsked.load() + 1;
 }
 
@@ -438,6 +451,8 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     }
 
     xtakeNetlistHashOfRead (configRead, netlistHash, [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); });
+    // An answered read, asked after the last mark, settles the hash as command 45's does.
+    xnetlistReadEnded (configRead);
 
     // The schematic: its size comes from the processor, so it is bounded before anything is
     // allocated or read.
@@ -835,8 +850,26 @@ bool XTaldorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* buf
 //==============================================================================
 // Commands.
 
+void XTaldorDSPDeviceProxy::XpreppareProxyObjectForAsyncProcessing()
+{
+    t_queuedCommandPerformed = false;
+    XTaldorDeviceProxy::XpreppareProxyObjectForAsyncProcessing();
+}
+
+void XTaldorDSPDeviceProxy::XfinishProxyObjectForAsyncProcessing()
+{
+    // A command the pool dropped unrun (it shut down with the command queued) dropped every
+    // command of the proxy still queued, the hash read among them: none is queued any more, and
+    // the tick may ask again. Before the base's hook, which lets the proxy go.
+    if (! t_queuedCommandPerformed)
+        netlistHashReadQueued = false;
+    t_queuedCommandPerformed = false;
+    XTaldorDeviceProxy::XfinishProxyObjectForAsyncProcessing();
+}
+
 bool XTaldorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
 {
+    t_queuedCommandPerformed = true;
     bool handled = false;
     bool result = false;
 
@@ -900,6 +933,25 @@ bool XTaldorDSPDeviceProxy::xperformZeroArgumentCommand (int command, bool& hand
 
         case XTaldorDSPDeviceCommandNetlistLoaded:
             return xhandleNetlistLoaded();
+
+        case XTaldorDSPDeviceCommandReadNetlistHash:
+        {
+            const auto record = xgetTaldorRecord();
+            bool changed = false;
+
+            if (record == nullptr)
+            {
+                netlistHashReadQueued = false;
+                return false;
+            }
+
+            const bool read = xreadPendingNetlistHash (*record, changed);
+
+            if (changed)
+                XsendActionMessage (XProxyActionConfiguration);
+
+            return read;
+        }
 
         default:
             handled = false;
@@ -972,6 +1024,66 @@ bool XTaldorDSPDeviceProxy::xperformProjectLoadCommand (XProxyCommandType comman
     return loaded;
 }
 
+bool XTaldorDSPDeviceProxy::xreadPendingNetlistHash (XTaldorDeviceID& record, bool& changed)
+{
+    String projectID, netlistHash, schematicHash;
+    uint32 netlistSize = 0, schematicSize = 0;
+    const uint64 configRead = xaskConfigRead();
+    const bool answered = ! XisStopRequested()
+                          && XTaldorService::XgetInstance()->XreadDeviceConfigInfo (&record, projectID, netlistHash, netlistSize,
+                                                                                     schematicHash, schematicSize)
+                          && netlistSize != C_noImageSize;
+
+    // An answer that comes after the proxy's stop is not taken either: the stopped proxy's
+    // commands are ending, and the read is asked again once it runs.
+    if (! answered || XisStopRequested())
+    {
+        const int failures = jmin (++netlistHashReadFailures, 16);
+        netlistHashRereadWait = jmin (1 << (failures - 1), jmax (1, C_settings.netlistHashRereadMaxTicks));
+        netlistHashReadQueued = false;
+        return false;
+    }
+
+    if (xtakeNetlistHashOfRead (configRead, netlistHash,
+                                [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); }))
+        changed = true;
+
+    netlistHashReadFailures = 0;
+    netlistHashRereadWait = 0;
+    xnetlistReadEnded (configRead);
+    netlistHashReadQueued = false;
+    return true;
+}
+
+void XTaldorDSPDeviceProxy::xtickNetlistHashReread()
+{
+    // A tick at which the unit is seen online and not loading counts for the wait after a panel
+    // load. The ticks run on the message thread, as the check does: a loaded machine that
+    // delays the push's processor load delays them alike.
+    if (netlistPanelSettleTicksLeft.load() > 0 && XgetProxyOnlineStatus() && (XgetDeviceStatusFlag() & C_statusLoadingNetlist) == 0)
+        --netlistPanelSettleTicksLeft;
+
+    if (netlistHashPendingFrom.load() == 0 || (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || XisStopRequested())
+        return;
+
+    if (netlistHashRereadWait.load() > 0)
+    {
+        --netlistHashRereadWait;
+        return;
+    }
+
+    bool idle = false;
+
+    if (! netlistHashReadQueued.compare_exchange_strong (idle, true))
+        return;
+
+    if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandReadNetlistHash, {}))
+    {
+        netlistHashReadQueued = false;
+        netlistHashRereadWait = jmax (1, C_settings.netlistHashRereadMaxTicks);
+    }
+}
+
 bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
 {
     const auto record = xgetTaldorRecord();
@@ -980,6 +1092,7 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
     {
         // Nothing can be read, now or later.
         xnetlistReadEnded (xaskConfigRead());
+        netlistHashReadQueued = false;
         return false;
     }
 
@@ -992,18 +1105,8 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
 
     // The processor runs a new netlist: its hash is what the panel's check compares, so the record
     // takes the one the processor now reports (a processor that held no image when it came online
-    // has no hash in the record at all).
-    String projectID, netlistHash, schematicHash;
-    uint32 netlistSize = 0, schematicSize = 0;
-    const uint64 configRead = xaskConfigRead();
-
-    if (service.XreadDeviceConfigInfo (record.get(), projectID, netlistHash, netlistSize, schematicHash, schematicSize)
-        && netlistSize != C_noImageSize
-        && xtakeNetlistHashOfRead (configRead, netlistHash,
-                                   [&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); }))
-        changed = true;
-
-    xnetlistReadEnded (configRead);
+    // has no hash in the record at all). A read that fails leaves it pending for the tick.
+    xreadPendingNetlistHash (*record, changed);
 
     if (changed)
         XsendActionMessage (XProxyActionConfiguration);
@@ -1035,7 +1138,11 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
     const auto markLoadEnd = [this, &wentOff] (XDeviceID&, unsigned int replaced)
     {
         if (wentOff (replaced, C_statusLoadingNetlist))
-            xmarkNetlistLoadEnd();
+        {
+            // The load was seen: the read after it decides, with no wait after a panel load.
+            netlistPanelSettleTicksLeft = 0;
+            xmarkNetlistHashPending();
+        }
     };
 
     if (! xstoreTaldorStatusWord (word, previous, markLoadEnd))
@@ -1046,12 +1153,16 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
     // service's receiving thread: the work that talks to the unit goes to a worker.
     const bool loadEnded = wentOff (previous, C_statusLoadingNetlist);
 
-    if (loadEnded
-        && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
+    if (loadEnded)
     {
-        XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
-        // No read will come for this load.
-        xnetlistReadEnded (xaskConfigRead());
+        netlistHashReadQueued = true;
+
+        if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
+        {
+            XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
+            // The hash stays pending: the tick reads it.
+            netlistHashReadQueued = false;
+        }
     }
 
     if (wentOff (previous, C_statusUpdatingConfig))
@@ -1059,6 +1170,16 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
             XTaldorService::XgetInstance()->XdisconnectRemoteDevice (record.get(), true, true);
 
     return true;
+}
+
+void XTaldorDSPDeviceProxy::XsetDeviceOnlineStatus (bool online)
+{
+    // Marked before the online state shows, so that no look sees the unit online with a hash
+    // that no read since gave.
+    if (online && ! XgetProxyOnlineStatus() && C_taldorDeviceProxyMode.load() == KorvelTaldorDeviceProxyModeController)
+        xmarkNetlistHashPending();
+
+    XTaldorDeviceProxy::XsetDeviceOnlineStatus (online);
 }
 
 void XTaldorDSPDeviceProxy::XtimerCallback()
@@ -1069,6 +1190,8 @@ void XTaldorDSPDeviceProxy::XtimerCallback()
     if (XDSPReadBackSupport::XstepPeriodicRead (periodicReadCounter, period, XgetOnlineCountdown() > 0)
         && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {}))
         XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
+
+    xtickNetlistHashReread();
 }
 
 //==============================================================================
