@@ -3,6 +3,8 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorGroupMessageProcessor.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/TestWaits.h"
+#include "support/UnacceptingTcpUnit.h"
+#include "KorvelUtility/XStopToken.h"
 
 #include <thread>
 
@@ -551,6 +553,88 @@ TEST (XTCPTaldorClient, StoppingWhileARequestWaitsEndsTheRequestFirst)
     requester.join();
     EXPECT_EQ (result.load(), -1);
     running.reset();  // deleted with nothing left in use
+}
+
+// A request of stopped work (XStopToken: a proxy's command whose manager left its service, a
+// worker of an ending pool) ends at its stop wherever it waits, with the client's own times (a
+// connect of 3 s, a busy pause of 5 s, a reply budget of 55 s): nothing more reaches the device,
+// and work stopped before it begins neither connects nor sends.
+TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
+{
+    constexpr double C_stopBoundMs = 1000.0;
+    const auto busy = TaldorWire::frame ("Error", { { "/Int/Error", "10" } });
+
+    enum class Wait { reply, busyPause, connect, none };
+    struct Case { const char* name; Wait wait; int requests; };
+    const Case cases[] = {
+        { "a reply the device holds", Wait::reply, 1 },
+        { "the pause before a busy device is asked again", Wait::busyPause, 1 },
+        { "the connect to a unit that never answers", Wait::connect, 0 },
+        { "work stopped before the request", Wait::none, 0 },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        FakeTaldorDevice device (localDevice());
+        ASSERT_TRUE (device.isListening());
+        device.setResponder ([&] (const TaldorFrame& frame, std::string& reply)
+        {
+            if (frame.command != "Get" || testCase.wait != Wait::busyPause)
+                return false;
+
+            reply = busy;
+            return true;
+        });
+        if (testCase.wait == Wait::reply)
+            device.setReply ("Get", "");  // never answered
+        UnacceptingTcpUnit silent;
+        ASSERT_GT (silent.port(), 0);
+        const int port = testCase.wait == Wait::connect ? silent.port() : device.controlPort();
+
+        XTCPTaldorClientSettings settings;
+        settings.keepAliveIntervalMs = 600000;
+        RunningClient running (settings);
+        XStopToken stop;
+        if (testCase.wait == Wait::none)
+            stop.XrequestStop();
+
+        LogCapture log;
+        std::atomic<bool> ended { false };
+        std::atomic<int> result { 0 };
+        std::thread requester ([&]
+        {
+            const XStopToken::XScope scope (stop);
+            std::string reply;
+            result = request (running.client, 7, port, TaldorWire::frame ("Get", { { "/Dev/Mute", "" } }), reply);
+            ended = true;
+        });
+
+        const bool waiting = waitUntil ([&]
+        {
+            switch (testCase.wait)
+            {
+                case Wait::reply:       return device.count ("Get") == 1;
+                case Wait::busyPause:   return log.contains ("XTCPTaldorClient->XsendMessageAndGetReply: Detect device busy");
+                case Wait::connect:     return silent.waitingConnects() > 0;
+                case Wait::none:        return true;
+            }
+            return true;
+        }, C_faultWaitMs);
+
+        const auto started = Time::getMillisecondCounterHiRes();
+        stop.XrequestStop();
+        const bool endedInTime = waitUntil ([&] { return ended.load(); }, C_faultWaitMs);
+        const auto took = Time::getMillisecondCounterHiRes() - started;
+        requester.join();
+
+        EXPECT_TRUE (waiting);
+        EXPECT_TRUE (endedInTime);
+        EXPECT_LT (took, C_stopBoundMs);
+        EXPECT_EQ (result.load(), -1);
+        EXPECT_EQ (device.count ("Get"), testCase.requests);
+        EXPECT_EQ (silent.waitingConnects(), 0) << "the half-made connection is dropped";
+    }
 }
 
 TEST (XTCPTaldorClient, PasswordValuesNeverReachTheDumpOfAFailedSend)

@@ -2,11 +2,17 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <unistd.h>
 #include <poll.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
@@ -312,10 +318,137 @@ int XNetworkIO::XreadDatagram (DatagramSocket* socket, void* destination, int ca
     return 0;
 }
 
+namespace
+{
+    // The framework's connect waits for the peer in one poll that nothing can end early, and a
+    // stream socket takes a connected handle only through a constructor of its own. The connect
+    // here is made on a handle of the transport's own; the connected handle is then given to the
+    // socket exactly as that constructor would take it (host, port, handle, connected). The
+    // members are reached through explicit instantiations, where access is not checked.
+    template <typename Tag, typename Tag::Type member>
+    struct XMemberOf
+    {
+        friend typename Tag::Type xmember (Tag)   { return member; }
+    };
+
+    struct XSocketHost      { using Type = String StreamingSocket::*;               friend Type xmember (XSocketHost); };
+    struct XSocketPort      { using Type = std::atomic<int> StreamingSocket::*;     friend Type xmember (XSocketPort); };
+    struct XSocketHandle    { using Type = std::atomic<int> StreamingSocket::*;     friend Type xmember (XSocketHandle); };
+    struct XSocketConnected { using Type = std::atomic<bool> StreamingSocket::*;    friend Type xmember (XSocketConnected); };
+
+    template struct XMemberOf<XSocketHost, &StreamingSocket::hostName>;
+    template struct XMemberOf<XSocketPort, &StreamingSocket::portNumber>;
+    template struct XMemberOf<XSocketHandle, &StreamingSocket::handle>;
+    template struct XMemberOf<XSocketConnected, &StreamingSocket::connected>;
+
+    // A connect waits for the peer in steps this long, looking for the stop of its work between.
+    constexpr int C_connectLookMs = 20;
+
+    // The options the framework gives a connected stream socket.
+    bool xsetStreamOptions (int handle)
+    {
+        const int bufferSize = 65536, noDelay = 1;
+        return ::setsockopt (handle, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof (bufferSize)) == 0
+            && ::setsockopt (handle, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof (bufferSize)) == 0
+            && ::setsockopt (handle, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof (noDelay)) == 0;
+    }
+
+    bool xsetBlocking (int handle, bool blocking)
+    {
+        const int flags = ::fcntl (handle, F_GETFL, 0);
+        return flags != -1 && ::fcntl (handle, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
+    }
+
+    // 1 connected, 0 failed, -1 ended by the stop of the work that connects (XStopToken).
+    int xconnectHandle (int handle, const addrinfo& target, double deadline)
+    {
+        if (! xsetBlocking (handle, false))
+            return 0;
+
+        if (::connect (handle, target.ai_addr, target.ai_addrlen) == 0)
+            return 1;
+
+        if (errno != EINPROGRESS)
+            return 0;
+
+        for (;;)
+        {
+            if (XStopToken::XcurrentIsStopped())
+                return -1;
+
+            const double left = deadline - Time::getMillisecondCounterHiRes();
+
+            if (left <= 0)
+                return 0;
+
+            const int ready = xwait (handle, POLLOUT, jmin (C_connectLookMs, jmax (1, (int) std::ceil (left))));
+
+            if (ready < 0)
+                return 0;
+
+            if (ready > 0)
+            {
+                int error = 0;
+                socklen_t size = sizeof (error);
+                return ::getsockopt (handle, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0 ? 1 : 0;
+            }
+        }
+    }
+}
+
 bool XNetworkIO::Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP connect");
-    return socket.connect (address, port, timeoutMs);
+    socket.close();
+
+    // Work stopped already connects nothing; the wait for the peer ends at the stop, within a
+    // step, and the half-made connection is dropped.
+    if (XStopToken::XcurrentIsStopped() || port <= 0 || port > 65535)
+        return false;
+
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* targets = nullptr;
+
+    if (::getaddrinfo (address.toRawUTF8(), String (port).toRawUTF8(), &hints, &targets) != 0 || targets == nullptr)
+        return false;
+
+    const double deadline = Time::getMillisecondCounterHiRes() + jmax (0, timeoutMs);
+    int connected = -1;
+
+    for (auto* target = targets; target != nullptr && connected < 0; target = target->ai_next)
+    {
+        const int handle = ::socket (target->ai_family, target->ai_socktype | SOCK_CLOEXEC, 0);
+
+        if (handle < 0)
+            continue;
+
+        const int result = xconnectHandle (handle, *target, deadline);
+
+        if (result > 0 && xsetBlocking (handle, true) && xsetStreamOptions (handle))
+        {
+            connected = handle;
+            break;
+        }
+
+        ::close (handle);
+
+        if (result < 0)
+            break;
+    }
+
+    ::freeaddrinfo (targets);
+
+    if (connected < 0)
+        return false;
+
+    socket.*xmember (XSocketHost {}) = address;
+    socket.*xmember (XSocketPort {}) = port;
+    socket.*xmember (XSocketHandle {}) = connected;
+    socket.*xmember (XSocketConnected {}) = true;
+    return true;
 }
 
 bool XNetworkIO::XstopThread (Thread* thread, int waitMs)

@@ -54,7 +54,8 @@ public:
                                 const void* data, unsigned int length, int waitMs, int& lastResult);
 
     // Connects the stream socket within timeoutMs: the one way the transport connects to a
-    // peer, never on the message thread (XMessageThreadCheck).
+    // peer, never on the message thread (XMessageThreadCheck). Stopped work (XStopToken) connects
+    // nothing, and a wait for the peer ends at its stop within a short step.
     static bool Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs);
 
     // Looks, without waiting or reading, whether the stream's peer has ended the connection: true

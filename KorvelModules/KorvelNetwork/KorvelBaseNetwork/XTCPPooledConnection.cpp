@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const String& name, const String& remoteAddress,
                                             int remotePort, int connectTimeoutMs, const String& connectLogName)
@@ -18,7 +19,7 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
     {
         // A refusal comes at once; a target that does not answer uses up the whole time-out.
         refused = (int64) (Time::getMillisecondCounter() - started) < (int64) connectTimeoutMs / 2;
-        XLogger::Xlog (XLogLevelError, className + "->" + (connectLogName.isEmpty() ? className : connectLogName)
+        XLogger::Xlog (XStopToken::XfailureLevel(), className + "->" + (connectLogName.isEmpty() ? className : connectLogName)
                                        + ": Cannot form connection to remore host "
                                        + address + ":" + String (port));
         socket.reset();
