@@ -100,6 +100,18 @@ namespace
         return client.XsendMessage (deviceID, localhost, port, closeOnIdle, frame.data(), (uint32) frame.size());
     }
 
+    // The bytes that the sockets of this namespace connected to the port have not had taken yet.
+    long unsentBytesTo (int port)
+    {
+        long unsent = 0;
+
+        for (const auto& row : tcpTable())
+            if (row.state == "01" && row.remotePort == port)
+                unsent += row.sendQueue;
+
+        return unsent;
+    }
+
     // The 32-bit hash h = 31 * h + c of a text.
     uint32 textHash (const std::string& text)
     {
@@ -564,12 +576,13 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
     constexpr double C_stopBoundMs = 1000.0;
     const auto busy = TaldorWire::frame ("Error", { { "/Int/Error", "10" } });
 
-    enum class Wait { reply, busyPause, connect, none };
+    enum class Wait { reply, busyPause, connect, write, none };
     struct Case { const char* name; Wait wait; int requests; };
     const Case cases[] = {
         { "a reply the device holds", Wait::reply, 1 },
         { "the pause before a busy device is asked again", Wait::busyPause, 1 },
         { "the connect to a unit that never answers", Wait::connect, 0 },
+        { "the write of a request that the unit does not take", Wait::write, 0 },
         { "work stopped before the request", Wait::none, 0 },
     };
 
@@ -590,7 +603,16 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
             device.setReply ("Get", "");  // never answered
         UnacceptingTcpUnit silent;
         ASSERT_GT (silent.port(), 0);
-        const int port = testCase.wait == Wait::connect ? silent.port() : device.controlPort();
+        // A unit whose connections wait in its queue, never read: a request larger than what the
+        // sockets hold between them waits for the unit to take more.
+        sockaddr_in deafAddress {};
+        const int deaf = listenOnLoopback (4, deafAddress);
+        ASSERT_GE (deaf, 0);
+        const ScopeGuard closeDeaf { [deaf] { ::close (deaf); } };
+        const int deafPort = ntohs (deafAddress.sin_port);
+        const int port = testCase.wait == Wait::connect ? silent.port() : testCase.wait == Wait::write ? deafPort : device.controlPort();
+        const std::string message = testCase.wait == Wait::write ? std::string (32 * 1024 * 1024, 'x')
+                                                                 : TaldorWire::frame ("Get", { { "/Dev/Mute", "" } });
 
         XTCPTaldorClientSettings settings;
         settings.keepAliveIntervalMs = 600000;
@@ -606,7 +628,7 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
         {
             const XStopToken::XScope scope (stop);
             std::string reply;
-            result = request (running.client, 7, port, TaldorWire::frame ("Get", { { "/Dev/Mute", "" } }), reply);
+            result = request (running.client, 7, port, message, reply);
             ended = true;
         });
 
@@ -617,6 +639,7 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
                 case Wait::reply:       return device.count ("Get") == 1;
                 case Wait::busyPause:   return log.contains ("XTCPTaldorClient->XsendMessageAndGetReply: Detect device busy");
                 case Wait::connect:     return silent.waitingConnects() > 0;
+                case Wait::write:       return unsentBytesTo (deafPort) > 0;
                 case Wait::none:        return true;
             }
             return true;

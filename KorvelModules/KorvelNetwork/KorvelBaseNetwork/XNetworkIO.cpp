@@ -47,6 +47,28 @@ namespace
         return result > 0 ? 1 : 0;
     }
 
+    // A wait of stopped work (XStopToken) for the socket ends at the stop: it waits in steps this
+    // long and looks between them.
+    constexpr int C_stopLookMs = 20;
+
+    // As xwait; -2 when the work that waits was stopped, before or meanwhile.
+    int xwaitUnlessStopped (int handle, short events, int waitMs)
+    {
+        const auto deadline = Time::getMillisecondCounterHiRes() + jmax (0, waitMs);
+
+        for (;;)
+        {
+            if (XStopToken::XcurrentIsStopped())
+                return -2;
+
+            const auto left = deadline - Time::getMillisecondCounterHiRes();
+            const int ready = xwait (handle, events, jmax (0, jmin (C_stopLookMs, (int) std::ceil (left))));
+
+            if (ready != 0 || left <= C_stopLookMs)
+                return ready;
+        }
+    }
+
     bool xwouldBlock()
     {
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
@@ -78,10 +100,10 @@ namespace
             {
                 const int left = (int) (deadline - Time::getMillisecondCounterHiRes());
 
-                if (! wholeWrite && xwait (handle, POLLOUT, waitMs) == 1)
+                if (! wholeWrite && xwaitUnlessStopped (handle, POLLOUT, waitMs) == 1)
                     continue;
 
-                if (wholeWrite && left > 0 && xwait (handle, POLLOUT, left) == 1)
+                if (wholeWrite && left > 0 && xwaitUnlessStopped (handle, POLLOUT, left) == 1)
                     continue;
             }
 
@@ -341,9 +363,6 @@ namespace
     template struct XMemberOf<XSocketHandle, &StreamingSocket::handle>;
     template struct XMemberOf<XSocketConnected, &StreamingSocket::connected>;
 
-    // A connect waits for the peer in steps this long, looking for the stop of its work between.
-    constexpr int C_connectLookMs = 20;
-
     // The options the framework gives a connected stream socket.
     bool xsetStreamOptions (int handle)
     {
@@ -371,28 +390,14 @@ namespace
         if (errno != EINPROGRESS)
             return 0;
 
-        for (;;)
-        {
-            if (XStopToken::XcurrentIsStopped())
-                return -1;
+        const int ready = xwaitUnlessStopped (handle, POLLOUT, (int) std::ceil (deadline - Time::getMillisecondCounterHiRes()));
 
-            const double left = deadline - Time::getMillisecondCounterHiRes();
+        if (ready == -2)
+            return -1;
 
-            if (left <= 0)
-                return 0;
-
-            const int ready = xwait (handle, POLLOUT, jmin (C_connectLookMs, jmax (1, (int) std::ceil (left))));
-
-            if (ready < 0)
-                return 0;
-
-            if (ready > 0)
-            {
-                int error = 0;
-                socklen_t size = sizeof (error);
-                return ::getsockopt (handle, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0 ? 1 : 0;
-            }
-        }
+        int error = 0;
+        socklen_t size = sizeof (error);
+        return ready == 1 && ::getsockopt (handle, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0 ? 1 : 0;
     }
 }
 
@@ -480,6 +485,17 @@ bool XNetworkIO::XsendWithRetries (const std::function<StreamingSocket*()>& sock
         {
             if (XwriteAll (socket(), data, length, settings.writeWaitMs, lastResult, &written))
                 return true;
+
+            // A write of stopped work (XStopToken) that the peer did not take ends at the stop and
+            // is not tried again; what went out of it cannot be framed, so the connection goes.
+            if (XStopToken::XcurrentIsStopped())
+            {
+                XLogger::Xlog (XLogLevelInfo, caller + "->XsendMessage: Stopped while writing TCP message to " + target
+                                              + " after " + String (written) + " of " + String (length)
+                                              + " bytes. Closing the connection.");
+                closeConnection();
+                return false;
+            }
 
             // Secret bytes never reach the dump.
             const auto dumped = jmin (length, dumpLimit);
