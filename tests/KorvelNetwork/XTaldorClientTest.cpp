@@ -660,6 +660,49 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
     }
 }
 
+// A keep-alive holds the connection through its whole reply budget (3 s) while the device keeps
+// its reply: a request of stopped work that waits behind it for the connection ends at its stop,
+// and sends nothing.
+TEST (XTCPTaldorClient, ARequestOfStoppedWorkWaitingBehindAHeldKeepAliveEndsAtItsStop)
+{
+    FakeTaldorDevice device (localDevice());
+    ASSERT_TRUE (device.isListening());
+    XTCPTaldorClientSettings settings;
+    settings.keepAliveIntervalMs = 200;
+    RunningClient running (settings);
+    const auto get = TaldorWire::frame ("Get", { { "/Dev/Mute", "" } });
+    std::string reply;
+    ASSERT_GT (request (running.client, 7, device.controlPort(), get, reply), 0);
+
+    device.setReply ("KeepAlive", "");  // never answered from now on
+    const int keepAlivesBefore = device.count ("KeepAlive");
+    ASSERT_TRUE (waitUntil ([&] { return device.count ("KeepAlive") > keepAlivesBefore; }, C_faultWaitMs));
+
+    XStopToken stop;
+    std::atomic<bool> asking { false }, ended { false };
+    std::atomic<int> result { 0 };
+    std::thread requester ([&]
+    {
+        const XStopToken::XScope scope (stop);
+        std::string held;
+        asking = true;
+        result = request (running.client, 7, device.controlPort(), get, held);
+        ended = true;
+    });
+
+    EXPECT_TRUE (waitUntil ([&] { return asking.load(); }, C_faultWaitMs));
+    const auto started = Time::getMillisecondCounterHiRes();
+    stop.XrequestStop();
+    const bool endedInTime = waitUntil ([&] { return ended.load(); }, C_faultWaitMs);
+    const auto took = Time::getMillisecondCounterHiRes() - started;
+    requester.join();
+
+    EXPECT_TRUE (endedInTime);
+    EXPECT_LT (took, 1000.0) << "the stop waited for the keep-alive's reply budget";
+    EXPECT_EQ (result.load(), -1);
+    EXPECT_EQ (device.count ("Get"), 1);
+}
+
 TEST (XTCPTaldorClient, PasswordValuesNeverReachTheDumpOfAFailedSend)
 {
     const std::string password = "Zq7!canary";

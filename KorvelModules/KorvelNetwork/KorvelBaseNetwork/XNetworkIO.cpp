@@ -346,7 +346,12 @@ namespace
     // stream socket takes a connected handle only through a constructor of its own. The connect
     // here is made on a handle of the transport's own; the connected handle is then given to the
     // socket exactly as that constructor would take it (host, port, handle, connected). The
-    // members are reached through explicit instantiations, where access is not checked.
+    // members are reached through explicit instantiations, where access is not checked. They are
+    // this framework version's whole connected state (a socket's close and deletion read no
+    // other); another version must be read again before it is built with this, and
+    // XNetworkIOConnect's test compares the two connects field by field.
+    static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+                   "The connected state handed to StreamingSocket is that of JUCE 7.0.5");
     template <typename Tag, typename Tag::Type member>
     struct XMemberOf
     {

@@ -80,7 +80,12 @@ bool XTCPPooledConnection::XtryAddConnectionReference()
 
 bool XTCPPooledConnection::XhasLostPeer()
 {
-    const ScopedLock guard (sendLock);
+    // Stopped work (XStopToken) that waits for another's send or reply learns nothing of the
+    // peer: its own use of the connection then ends at the stop.
+    const XStopToken::XLockUnlessStopped guard (sendLock);
+
+    if (! guard.isHeld())
+        return false;
 
     if (closed)
         return true;
@@ -180,7 +185,11 @@ bool XTCPPooledConnection::xcanRun()
 bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, const XNetworkIO::XSendRetrySettings& retries,
                                              const String& kind)
 {
-    const ScopedLock guard (sendLock);
+    // Stopped work (XStopToken) that waits for another's send or reply to end sends nothing.
+    const XStopToken::XLockUnlessStopped guard (sendLock);
+
+    if (! guard.isHeld())
+        return false;
 
     if (! active)
     {

@@ -73,17 +73,18 @@ int XTCPTaldorClientConnection::XsendMessageAndGetReply (const void* frame, uint
         return -1;
     }
 
-    const ScopedLock guard (sendLock);
+    // Work stopped while it waited for the connection (another request or a keep-alive held it)
+    // sends nothing; the wait ends at the stop.
+    const XStopToken::XLockUnlessStopped guard (sendLock);
+
+    if (! guard.isHeld() || XStopToken::XcurrentIsStopped())
+        return -1;
 
     if (! active)
     {
         XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Connection already inactive. Waiting for cleanup");
         return -1;
     }
-
-    // Work stopped while it waited for the connection (another request held it) sends nothing.
-    if (XStopToken::XcurrentIsStopped())
-        return -1;
 
     if (! XsendMessage (frame, length))
     {
