@@ -189,7 +189,11 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
     const XStopToken::XLockUnlessStopped guard (sendLock);
 
     if (! guard.isHeld())
+    {
+        XLogger::Xlog (XLogLevelInfo, className + "->XsendMessage: Stopped while waiting for the connection to " + address
+                                      + ":" + String (port) + "; nothing sent");
         return false;
+    }
 
     if (! active)
     {
