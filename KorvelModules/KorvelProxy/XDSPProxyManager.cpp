@@ -140,16 +140,16 @@ void XDSPProxyManager::XstartService()
     readCountdownMs = xgetReadPeriodMs();
     XconstructParamDataTypeCache();
 
-    if (! membership.XjoinOnce())
-        return;
+    membership.Xjoin ([this]
+    {
+        XTaldorService::XgetInstance()->XaddDSPServiceListener (this);
+        XCabrelonService::XgetInstance()->XaddDSPServiceListener (this);
+        XGenericDSPService::XgetInstance()->XaddDSPServiceListener (this);
+        XLuaDeviceDriverManager::XgetInstance()->XaddDataUpdatedListener (this);
 
-    XTaldorService::XgetInstance()->XaddDSPServiceListener (this);
-    XCabrelonService::XgetInstance()->XaddDSPServiceListener (this);
-    XGenericDSPService::XgetInstance()->XaddDSPServiceListener (this);
-    XLuaDeviceDriverManager::XgetInstance()->XaddDataUpdatedListener (this);
-
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XaddTimerListener (this);
+        if (auto* timer = XNetworkTimerManager::XgetInstance())
+            timer->XaddTimerListener (this);
+    });
 }
 
 bool XDSPProxyManager::XstopService()

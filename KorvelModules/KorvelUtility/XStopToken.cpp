@@ -10,6 +10,10 @@ namespace
     // A thread's exit request has no event of its own: a wait on a thread of the framework looks
     // at it this often.
     constexpr int C_exitLookMs = 20;
+
+    // Work that can be stopped tries for a lock this often: a step short against the time that
+    // a holder keeps it for one request.
+    constexpr int C_lockLookMs = 2;
 }
 
 XStopToken::~XStopToken()
@@ -79,6 +83,26 @@ XStopToken::XAbortOnStop::~XAbortOnStop()
 void XStopToken::XAbortOnStop::xfire()
 {
     std::call_once (fired, [this] { if (abort) abort(); });
+}
+
+//==============================================================================
+XStopToken::XLockUnlessStopped::XLockUnlessStopped (CriticalSection& lockToHold) : lock (lockToHold)
+{
+    if (innermostScope == nullptr)
+    {
+        lock.enter();
+        held = true;
+        return;
+    }
+
+    while (! (held = lock.tryEnter()) && ! XcurrentIsStopped())
+        Thread::sleep (C_lockLookMs);
+}
+
+XStopToken::XLockUnlessStopped::~XLockUnlessStopped()
+{
+    if (held)
+        lock.exit();
 }
 
 //==============================================================================

@@ -65,6 +65,25 @@ public:
         JUCE_DECLARE_NON_COPYABLE (XAbortOnStop)
     };
 
+    // Holds the lock, unless the calling thread's work is stopped before it gets it (isHeld false
+    // then): work that can be stopped (a scope is open) tries for the lock in short steps and
+    // looks between them, so its stop does not wait out another holder's long wait; other work
+    // waits for the lock as ever.
+    class XLockUnlessStopped
+    {
+    public:
+        explicit XLockUnlessStopped (CriticalSection& lock);
+        ~XLockUnlessStopped();
+
+        bool isHeld() const noexcept    { return held; }
+
+    private:
+        CriticalSection& lock;
+        bool held = false;
+
+        JUCE_DECLARE_NON_COPYABLE (XLockUnlessStopped)
+    };
+
     // True when the calling thread's work was stopped (a token of its open scopes).
     static bool XcurrentIsStopped() noexcept;
     // Sleeps the time unless the calling thread's work is stopped, or the thread is asked to

@@ -35,6 +35,7 @@
 #include "support/PeerNetwork.h"
 #include "support/RunningGenericService.h"
 #include "support/TestWaits.h"
+#include "support/UnacceptingTcpUnit.h"
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -1117,9 +1118,17 @@ namespace
     // URL client's minute), and an IP232 adapter the pause after a configuration (standing for a
     // long command). Each proxy's stop ends its command at once, so that the end takes a moment,
     // no proxy is logged as left alive and no worker thread outlives the end.
+    //
+    // A Taldor unit stands alone in its own end (under a second): a processor that holds its reply
+    // to the going-online check's first read (the control client would wait out its reply budget),
+    // or a unit that never answers a connect (the control client's connect of 3 s).
+    enum class XHeldUnit { oneOfEachFamily, taldorHoldsItsReply, silentTaldor };
+
     class XHeldCommandsEnd : public XPalvetServicesFixture
     {
     public:
+        explicit XHeldCommandsEnd (XHeldUnit heldUnit = XHeldUnit::oneOfEachFamily) : unit (heldUnit) {}
+
         // True when every check held; each failure is written to standard error.
         bool run()
         {
@@ -1128,8 +1137,10 @@ namespace
                 const testing::ScopedFakeTestPartResultReporter reporter (testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS,
                                                                           &failures);
                 SetUp();
-                if (failures.size() == 0)
+                if (failures.size() == 0 && unit == XHeldUnit::oneOfEachFamily)
                     ends();
+                else if (failures.size() == 0)
+                    taldorEnds (unit == XHeldUnit::silentTaldor);
             }
             for (int i = 0; i < failures.size(); ++i)
             {
@@ -1142,6 +1153,8 @@ namespace
 
     private:
         void TestBody() override {}
+
+        const XHeldUnit unit;
 
         // The threads of this process that the worker pool made.
         static int workerThreads()
@@ -1257,16 +1270,86 @@ namespace
             // is leaving for a moment.
             EXPECT_TRUE (GuiTestSupport::pumpUntil ([] { return workerThreads() == 0; }, 500)) << workerThreads();
         }
+
+        // A Taldor processor's going-online check on a worker, held by the unit: in the reply
+        // to its first read, or (silent) in the connect to a unit that never answers.
+        void taldorEnds (bool silent)
+        {
+            constexpr double C_taldorEndBoundMs = 1000.0;
+            XPalvet::C_settings.releaseProcessResources = true;
+
+            WaitableEvent release (true);
+            std::atomic<bool> held { false };
+            auto settings = korveltest::FakeTaldorProcessor::processorSettings();
+            settings.inPeerNamespace = false;
+            settings.bindAddress = settings.ip = "127.0.0.1";
+            settings.controlPort = settings.updatePort = settings.groupPort = settings.udpPort = 0;
+            korveltest::FakeTaldorDevice processor (settings);
+            ASSERT_TRUE (processor.isListening());
+            processor.setResponder ([&] (const korveltest::TaldorFrame& request, std::string&)
+            {
+                if (request.command != "KeepAlive" && request.command != "DevInfo")
+                {
+                    held = true;
+                    release.wait (C_waitMs);
+                }
+                return false;
+            });
+            const ScopeGuard letGo { [&] { release.signal(); } };
+            korveltest::UnacceptingTcpUnit silentUnit;
+            ASSERT_GT (silentUnit.port(), 0);
+
+            ASSERT_NO_FATAL_FAILURE (startServices (xpanel ({}, xpage (0, "Home"))));
+
+            constexpr int64 C_unitID = 0x001C2B3A4971;
+            XTaldorDeviceID record;
+            record.XsetDeviceID ((uint64) C_unitID);
+            record.XsetDeviceName ("Rack");
+            record.XsetDeviceModelName (settings.model);
+            unsigned char address[4];
+            XUtility::XconvertStringToIPAddress ("127.0.0.1", address);
+            record.XsetDeviceIP (address);
+            record.XsetControlPort ((unsigned int) (silent ? silentUnit.port() : processor.controlPort()));
+            record.XsetUpdatePort ((unsigned int) (silent ? silentUnit.port() : processor.updatePort()));
+            auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
+            proxies->XcreateOfflineDeviceProxy ((uint64) C_unitID, &record);
+            {
+                auto pin = proxies->XgetPinnedTaldorDeviceProxy (C_unitID);
+                ASSERT_TRUE (pin);
+                ASSERT_NE (dynamic_cast<XTaldorDSPDeviceProxy*> (pin.get()), nullptr);
+                ASSERT_TRUE (pin->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandDeviceOnline, {}));
+            }
+
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return silent ? silentUnit.waitingConnects() > 0 : held.load(); }, C_waitMs));
+            ASSERT_GE (workerThreads(), 1);
+
+            const auto end = korveltest::managerstop::timeEnd ([this] { root.reset(); });
+            EXPECT_LT (end.ms, C_taldorEndBoundMs) << end.log;
+            EXPECT_EQ (end.leftAlive, 0) << end.log;
+            EXPECT_TRUE (GuiTestSupport::pumpUntil ([] { return workerThreads() == 0; }, 500)) << workerThreads();
+        }
     };
 
     TEST (XPalvetShutDown, TheEndStopsTheCommandsThatUnitsHoldMidWayAtOnce)
     {
         GTEST_FLAG_SET (death_test_style, "threadsafe");
-        EXPECT_EXIT ({
-            const bool held = XHeldCommandsEnd().run();
-            std::fflush (nullptr);
-            std::_Exit (held ? 0 : 1);
-        }, ::testing::ExitedWithCode (0), "");
+
+        struct Row { const char* what; XHeldUnit unit; };
+        const Row rows[] = {
+            { "a Cabrelon, a Bellaforte and an IP232 unit", XHeldUnit::oneOfEachFamily },
+            { "a Taldor processor that holds its reply", XHeldUnit::taldorHoldsItsReply },
+            { "a Taldor unit that never answers a connect", XHeldUnit::silentTaldor },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.what);
+            EXPECT_EXIT ({
+                const bool held = XHeldCommandsEnd (row.unit).run();
+                std::fflush (nullptr);
+                std::_Exit (held ? 0 : 1);
+            }, ::testing::ExitedWithCode (0), "");
+        }
     }
 
     // A service thread held past its wait is logged and left to end by itself, never killed:

@@ -3,6 +3,8 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorGroupMessageProcessor.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/TestWaits.h"
+#include "support/UnacceptingTcpUnit.h"
+#include "KorvelUtility/XStopToken.h"
 
 #include <thread>
 
@@ -96,6 +98,18 @@ namespace
     bool send (XTCPTaldorClient& client, uint64 deviceID, int port, const std::string& frame, bool closeOnIdle = false)
     {
         return client.XsendMessage (deviceID, localhost, port, closeOnIdle, frame.data(), (uint32) frame.size());
+    }
+
+    // The bytes that the sockets of this namespace connected to the port have not had taken yet.
+    long unsentBytesTo (int port)
+    {
+        long unsent = 0;
+
+        for (const auto& row : tcpTable())
+            if (row.state == "01" && row.remotePort == port)
+                unsent += row.sendQueue;
+
+        return unsent;
     }
 
     // The 32-bit hash h = 31 * h + c of a text.
@@ -551,6 +565,142 @@ TEST (XTCPTaldorClient, StoppingWhileARequestWaitsEndsTheRequestFirst)
     requester.join();
     EXPECT_EQ (result.load(), -1);
     running.reset();  // deleted with nothing left in use
+}
+
+// A request of stopped work (XStopToken: a proxy's command whose manager left its service, a
+// worker of an ending pool) ends at its stop wherever it waits, with the client's own times (a
+// connect of 3 s, a busy pause of 5 s, a reply budget of 55 s): nothing more reaches the device,
+// and work stopped before it begins neither connects nor sends.
+TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
+{
+    constexpr double C_stopBoundMs = 1000.0;
+    const auto busy = TaldorWire::frame ("Error", { { "/Int/Error", "10" } });
+
+    enum class Wait { reply, busyPause, connect, write, none };
+    struct Case { const char* name; Wait wait; int requests; };
+    const Case cases[] = {
+        { "a reply the device holds", Wait::reply, 1 },
+        { "the pause before a busy device is asked again", Wait::busyPause, 1 },
+        { "the connect to a unit that never answers", Wait::connect, 0 },
+        { "the write of a request that the unit does not take", Wait::write, 0 },
+        { "work stopped before the request", Wait::none, 0 },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        FakeTaldorDevice device (localDevice());
+        ASSERT_TRUE (device.isListening());
+        device.setResponder ([&] (const TaldorFrame& frame, std::string& reply)
+        {
+            if (frame.command != "Get" || testCase.wait != Wait::busyPause)
+                return false;
+
+            reply = busy;
+            return true;
+        });
+        if (testCase.wait == Wait::reply)
+            device.setReply ("Get", "");  // never answered
+        UnacceptingTcpUnit silent;
+        ASSERT_GT (silent.port(), 0);
+        // A unit whose connections wait in its queue, never read: a request larger than what the
+        // sockets hold between them waits for the unit to take more.
+        sockaddr_in deafAddress {};
+        const int deaf = listenOnLoopback (4, deafAddress);
+        ASSERT_GE (deaf, 0);
+        const ScopeGuard closeDeaf { [deaf] { ::close (deaf); } };
+        const int deafPort = ntohs (deafAddress.sin_port);
+        const int port = testCase.wait == Wait::connect ? silent.port() : testCase.wait == Wait::write ? deafPort : device.controlPort();
+        const std::string message = testCase.wait == Wait::write ? std::string (32 * 1024 * 1024, 'x')
+                                                                 : TaldorWire::frame ("Get", { { "/Dev/Mute", "" } });
+
+        XTCPTaldorClientSettings settings;
+        settings.keepAliveIntervalMs = 600000;
+        RunningClient running (settings);
+        XStopToken stop;
+        if (testCase.wait == Wait::none)
+            stop.XrequestStop();
+
+        LogCapture log;
+        std::atomic<bool> ended { false };
+        std::atomic<int> result { 0 };
+        std::thread requester ([&]
+        {
+            const XStopToken::XScope scope (stop);
+            std::string reply;
+            result = request (running.client, 7, port, message, reply);
+            ended = true;
+        });
+
+        const bool waiting = waitUntil ([&]
+        {
+            switch (testCase.wait)
+            {
+                case Wait::reply:       return device.count ("Get") == 1;
+                case Wait::busyPause:   return log.contains ("XTCPTaldorClient->XsendMessageAndGetReply: Detect device busy");
+                case Wait::connect:     return silent.waitingConnects() > 0;
+                case Wait::write:       return unsentBytesTo (deafPort) > 0;
+                case Wait::none:        return true;
+            }
+            return true;
+        }, C_faultWaitMs);
+
+        const auto started = Time::getMillisecondCounterHiRes();
+        stop.XrequestStop();
+        const bool endedInTime = waitUntil ([&] { return ended.load(); }, C_faultWaitMs);
+        const auto took = Time::getMillisecondCounterHiRes() - started;
+        requester.join();
+
+        EXPECT_TRUE (waiting);
+        EXPECT_TRUE (endedInTime);
+        EXPECT_LT (took, C_stopBoundMs);
+        EXPECT_EQ (result.load(), -1);
+        EXPECT_EQ (device.count ("Get"), testCase.requests);
+        EXPECT_EQ (silent.waitingConnects(), 0) << "the half-made connection is dropped";
+    }
+}
+
+// A keep-alive holds the connection through its whole reply budget (3 s) while the device keeps
+// its reply: a request of stopped work that waits behind it for the connection ends at its stop,
+// and sends nothing.
+TEST (XTCPTaldorClient, ARequestOfStoppedWorkWaitingBehindAHeldKeepAliveEndsAtItsStop)
+{
+    FakeTaldorDevice device (localDevice());
+    ASSERT_TRUE (device.isListening());
+    XTCPTaldorClientSettings settings;
+    settings.keepAliveIntervalMs = 200;
+    RunningClient running (settings);
+    const auto get = TaldorWire::frame ("Get", { { "/Dev/Mute", "" } });
+    std::string reply;
+    ASSERT_GT (request (running.client, 7, device.controlPort(), get, reply), 0);
+
+    device.setReply ("KeepAlive", "");  // never answered from now on
+    const int keepAlivesBefore = device.count ("KeepAlive");
+    ASSERT_TRUE (waitUntil ([&] { return device.count ("KeepAlive") > keepAlivesBefore; }, C_faultWaitMs));
+
+    XStopToken stop;
+    std::atomic<bool> asking { false }, ended { false };
+    std::atomic<int> result { 0 };
+    std::thread requester ([&]
+    {
+        const XStopToken::XScope scope (stop);
+        std::string held;
+        asking = true;
+        result = request (running.client, 7, device.controlPort(), get, held);
+        ended = true;
+    });
+
+    EXPECT_TRUE (waitUntil ([&] { return asking.load(); }, C_faultWaitMs));
+    const auto started = Time::getMillisecondCounterHiRes();
+    stop.XrequestStop();
+    const bool endedInTime = waitUntil ([&] { return ended.load(); }, C_faultWaitMs);
+    const auto took = Time::getMillisecondCounterHiRes() - started;
+    requester.join();
+
+    EXPECT_TRUE (endedInTime);
+    EXPECT_LT (took, 1000.0) << "the stop waited for the keep-alive's reply budget";
+    EXPECT_EQ (result.load(), -1);
+    EXPECT_EQ (device.count ("Get"), 1);
 }
 
 TEST (XTCPTaldorClient, PasswordValuesNeverReachTheDumpOfAFailedSend)

@@ -3,6 +3,7 @@
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "support/TestWaits.h"
+#include "KorvelUtility/XStopToken.h"
 
 #include <atomic>
 #include <chrono>
@@ -207,6 +208,22 @@ namespace
 
         return found;
     }
+
+    // The start-up list of an update connection's opening (target 1), held until the test lets
+    // it go.
+    struct HeldStartupList : public XTaldorDSPServiceListener
+    {
+        void XDSPTaldorDataUpdated (long long, int64, const String&) override {}
+
+        void XObtainStartupSubscriptionList (long long, StringArray& targets) override
+        {
+            entered.signal();
+            released.wait (C_faultWaitMs);
+            targets.add (dspTarget (1).c_str());
+        }
+
+        WaitableEvent entered { true }, released { true };
+    };
 
     //==============================================================================
     // The service as the controller starts it, with a value listener, and a fake device with a
@@ -576,20 +593,7 @@ TEST_F (TaldorValuesTest, ASubscriptionWaitsForTheUpdateConnectionAnotherCallerO
 {
     ASSERT_NO_FATAL_FAILURE (startLocal());
 
-    // The start-up list of the opening, held until the test lets it go.
-    struct HeldStartupList : public XTaldorDSPServiceListener
-    {
-        void XDSPTaldorDataUpdated (long long, int64, const String&) override {}
-
-        void XObtainStartupSubscriptionList (long long, StringArray& targets) override
-        {
-            entered.signal();
-            released.wait (C_faultWaitMs);
-            targets.add (dspTarget (1).c_str());
-        }
-
-        WaitableEvent entered { true }, released { true };
-    } held;
+    HeldStartupList held;
 
     service().XaddDSPServiceListener (&held);
     ScopedLogLevel level (XLogLevelDebug);
@@ -632,6 +636,59 @@ TEST_F (TaldorValuesTest, ASubscriptionWaitsForTheUpdateConnectionAnotherCallerO
     EXPECT_EQ (subscriptions, (std::vector<std::string> { "\x1bSubscribe " + dspTarget (1) + ":\r",
                                                           "\x1bSubscribe " + dspTarget (2) + ":\r" }));
     EXPECT_EQ (senders.size(), 1u) << "on one connection";
+    EXPECT_EQ (device->openUpdateConnections(), 1);
+}
+
+// A subscription of stopped work (a proxy's command whose manager left its service) that waits for
+// the update connection another caller opens ends at its stop, not at the end of the opening: it
+// sends nothing, and the opening still goes out whole on its own connection.
+TEST_F (TaldorValuesTest, ASubscriptionWaitingForAnotherCallersOpeningEndsAtItsStop)
+{
+    constexpr double C_stopBoundMs = 1000.0;
+    ASSERT_NO_FATAL_FAILURE (startLocal());
+
+    HeldStartupList held;
+
+    service().XaddDSPServiceListener (&held);
+    ScopedLogLevel level (XLogLevelDebug);
+    LogCapture log;
+    std::atomic<bool> opened { false }, subscribed { true }, ended { false };
+    XStopToken stop;
+
+    std::thread opener ([&] { opened = service().XreconnectRemoteDeviceUpdateConnection (&record); });
+    const bool openingHeld = held.entered.wait (C_faultWaitMs);
+    std::thread sender ([&]
+    {
+        const XStopToken::XScope scope (stop);
+        subscribed = service().XsendDSPSubscriptionMessage (&record, StringArray (dspTarget (2).c_str()));
+        ended = true;
+    });
+
+    const bool waiting = waitUntil ([&]
+    {
+        return log.contains ("XTaldorService::xtcpSendAysncCommand: Waiting for the update connection to device "
+                             + std::to_string (C_deviceID) + " being opened");
+    }, C_faultWaitMs);
+    // Well inside the wait.
+    std::this_thread::sleep_for (std::chrono::milliseconds (250));
+    const auto started = Time::getMillisecondCounterHiRes();
+    stop.XrequestStop();
+    const bool endedInTime = waitUntil ([&] { return ended.load(); }, C_faultWaitMs);
+    const auto took = Time::getMillisecondCounterHiRes() - started;
+
+    held.released.signal();
+    opener.join();
+    sender.join();
+    service().XremoveDSPServiceListener (&held);
+
+    EXPECT_TRUE (openingHeld);
+    EXPECT_TRUE (waiting);
+    EXPECT_TRUE (endedInTime);
+    EXPECT_LT (took, C_stopBoundMs);
+    EXPECT_FALSE (subscribed);
+    EXPECT_TRUE (opened);
+    EXPECT_TRUE (device->waitFor ("Subscribe", device->updatePort(), 1, C_faultWaitMs));
+    EXPECT_EQ (framesOf (*device, "Subscribe"), (std::vector<std::string> { "\x1bSubscribe " + dspTarget (1) + ":\r" }));
     EXPECT_EQ (device->openUpdateConnections(), 1);
 }
 

@@ -7,12 +7,15 @@
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelID/XIP232DeviceID.h"
+#include "KorvelNetwork/KorvelIP232Protocol/XIP232ConfigMessage.h"
 #include "KorvelUtility/XUtility.h"
 #include "ManagerStopTestSupport.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 using namespace korveltest;
 
@@ -224,4 +227,76 @@ TEST (XIP232DeviceProxyManager, ItsEndEndsAConfigurationInProgress)
         EXPECT_TRUE (waitUntil ([] { auto* pool = XProxyProcessorPool::XgetInstance(); return pool != nullptr && pool->XgetRunningWorkerCount() == 0; },
                                 C_faultWaitMs));
     }
+}
+
+// A configuration of stopped work (its manager left the service, the worker pool ends) sends
+// nothing to the adapter and fails, run on the caller's thread or on a worker; once the stop is
+// cleared the next one goes out as before, alone.
+TEST (XIP232DeviceProxy, AConfigurationOfStoppedWorkSendsNothingAndFails)
+{
+    RunningIP232Service running;
+    XIP232Service::C_settings.configToDiscoveryPauseMs = 20;
+    FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*adapterRecord()));
+    const auto own = adapterRecord();
+    XIP232DeviceProxy proxy (own.get());
+    proxy.XrequestStop();
+
+    auto stopped = adapterRecord (19200);
+    EXPECT_FALSE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, (XProxyCommandType) 22, { var (stopped.get()) }));
+    ASSERT_TRUE (proxy.XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) 22, { var (stopped.get()) }));
+    ASSERT_TRUE (waitUntil ([&] { return proxy.XgetPinCount() == 0; }, C_faultWaitMs));
+
+    proxy.XclearStopRequest();
+    auto later = adapterRecord (38400);
+    EXPECT_TRUE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, (XProxyCommandType) 22, { var (later.get()) }));
+    ASSERT_TRUE (waitUntil ([&] { return ! adapter.configurations().empty(); }, C_faultWaitMs));
+
+    // The datagrams of one sender arrive in order on the loopback: the stopped ones would be first.
+    const auto sent = adapter.configurations();
+    ASSERT_EQ (sent.size(), 1u);
+    std::string bytes = sent[0];
+    unsigned short offset = 0;
+    XIP232ConfigMessage message;
+    ASSERT_TRUE (message.XinitializeMessage (&offset, reinterpret_cast<unsigned char*> (&bytes[0]), (unsigned int) bytes.size()));
+    XIP232DeviceID decoded;
+    message.XreadMessage (&decoded);
+    EXPECT_EQ (decoded.XgetDeviceID(), C_adapterID);
+    EXPECT_EQ (decoded.XgetBaudRate(), 38400u) << "the configuration sent after the stop was cleared";
+}
+
+// A leave and a join of the manager from two threads at once: each is one step, so the manager
+// ends up listening with its proxies' commands let run, or not listening with them stopped; a
+// join after them always lets the proxies run again (a join that found the manager listening
+// with its proxies stopped did nothing, and they stayed stopped).
+TEST (XIP232DeviceProxyManager, ALeaveAndAJoinAtOnceLeaveNoProxyStoppedAfterTheNextJoin)
+{
+    ManagerScope scope;
+    auto record = adapterRecord();
+    scope.manager->XcreateOfflineDeviceProxy (C_adapterID, record.get());
+    auto pin = scope.manager->XgetPinnedIP232DeviceProxy ((int64) C_adapterID);
+    ASSERT_TRUE (pin);
+
+    constexpr int C_rounds = 3000;
+    int stoppedAfterJoin = 0, rounds = 0;
+    const auto deadline = Time::getMillisecondCounterHiRes() + 60000.0;
+
+    for (; rounds < C_rounds && Time::getMillisecondCounterHiRes() < deadline; ++rounds)
+    {
+        scope.manager->XstopService();
+        std::atomic<int> ready { 0 };
+        auto together = [&ready] { ++ready; while (ready.load() < 2) std::this_thread::yield(); };
+        std::thread joiner ([&] { together(); scope.manager->XstartService(); });
+        std::thread leaver ([&] { together(); scope.manager->XstopService(); });
+        joiner.join();
+        leaver.join();
+
+        scope.manager->XstartService();
+        stoppedAfterJoin += pin->XisStopRequested() ? 1 : 0;
+    }
+
+    EXPECT_EQ (stoppedAfterJoin, 0) << "of " << rounds << " rounds";
+    EXPECT_GE (rounds, 100);
+    scope.manager->XstopService();
+    EXPECT_TRUE (pin->XisStopRequested());
+    pin = {};
 }

@@ -1,5 +1,7 @@
 #include "TaldorProcessorTestSupport.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
+#include "ManagerStopTestSupport.h"
 #include "support/TestWaits.h"
 
 #include <thread>
@@ -291,6 +293,65 @@ TEST_F (TaldorDSPProjectLoadTest, AStopEndsTheLoadAtItsNextRequest)
 
     proxy->XclearStopRequest();
     EXPECT_TRUE (proxy->load (project, true));
+}
+
+// A processor that holds its reply to the netlist upload (the control client would wait out its
+// whole reply budget for it): the proxy's stop, and the worker pool's end, end the wait at once;
+// the load fails, the pool's end leaves no worker alive and nothing more reaches the processor.
+TEST_F (TaldorDSPProjectLoadTest, AStopAndThePoolsEndEndANetlistUploadWhoseReplyTheProcessorHolds)
+{
+    constexpr double C_stopBoundMs = 1000.0;
+    inStep (Project (1));
+
+    struct Row { const char* what; std::function<void (InspectableTaldorDSPProxy&)> end; };
+    const Row rows[] = {
+        { "the proxy's stop", [] (InspectableTaldorDSPProxy& stopped) { stopped.XrequestStop(); } },
+        { "the worker pool's end", [] (InspectableTaldorDSPProxy&) { XProxyProcessorPool::XclearInstance(); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        // Shared with the intercept: an upload held past this row passes the signalled event at once.
+        const auto held = std::make_shared<std::atomic<bool>> (false);
+        const auto release = std::make_shared<WaitableEvent> (true);
+        processor.setIntercept ([held, release] (const TaldorFrame& request, std::string&)
+        {
+            const auto segments = TaldorWire::segmentsOf (request.bytes, FakeTaldorProcessor::kindOf (request.command));
+
+            if (request.command == "Upload" && ! segments.empty() && segments.front().target == "/Dev/Netlist")
+            {
+                *held = true;
+                release->wait (C_waitMs);
+            }
+
+            return false;
+        });
+        const ScopeGuard letGo { [this, release] { processor.setIntercept ({}); release->signal(); } };
+
+        Project project (2 + (int) (&row - rows), { { 0, 3 }, { 5, 8 } });
+        ASSERT_TRUE (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandLoadProjectForced,
+                                                   { var (project.netlist.get()), var (project.schematic.get()),
+                                                     var (project.preset.get()), var (project.thirdParty.get()), false,
+                                                     "Hall DSP", "" }));
+        ASSERT_TRUE (waitUntil ([held] { return held->load(); }, C_waitMs));
+        const auto stepsAtEnd = processor.steps().size();
+
+        const auto end = managerstop::timeEnd ([&]
+        {
+            row.end (*proxy);
+            waitUntil ([this] { return ! proxy->XisPinned(); }, C_waitMs);
+        });
+        release->signal();
+
+        EXPECT_LT (end.ms, C_stopBoundMs) << end.log;
+        EXPECT_EQ (end.leftAlive, 0) << end.log;
+        EXPECT_FALSE (proxy->XisPinned());
+        EXPECT_EQ (processor.steps().size(), stepsAtEnd);
+        EXPECT_FALSE (proxy->XisDeviceLoadingInProgress());
+        EXPECT_EQ (XTaldorDSPDeviceProxy::XgetConcurrentProcessing(), 0);
+        proxy->XclearStopRequest();
+    }
 }
 
 // A load that waits for a slot of the full gate ends at its proxy's stop, takes no slot and sends

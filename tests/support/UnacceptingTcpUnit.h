@@ -38,6 +38,40 @@ namespace korveltest
         return -1;
     }
 
+    // One socket of the kernel's table of this namespace's TCP sockets (/proc/net/tcp).
+    struct TcpTableRow
+    {
+        int localPort = -1;
+        int remotePort = -1;
+        std::string state;      // "01" established, "02" SYN-SENT, ...
+        long sendQueue = 0;     // bytes sent and not yet taken by the peer
+    };
+
+    inline std::vector<TcpTableRow> tcpTable()
+    {
+        // The port of an address of the table ("0100007F:1F90"), -1 when there is none.
+        const auto portOf = [] (const std::string& address)
+        {
+            const auto colon = address.find (':');
+            return colon != std::string::npos ? (int) std::strtol (address.c_str() + colon + 1, nullptr, 16) : -1;
+        };
+
+        std::ifstream table ("/proc/net/tcp");
+        std::string line;
+        std::getline (table, line);   // the heading
+        std::vector<TcpTableRow> rows;
+
+        while (std::getline (table, line))
+        {
+            std::istringstream fields (line);
+            std::string slot, local, remote, state, queues;
+            fields >> slot >> local >> remote >> state >> queues;
+            rows.push_back ({ portOf (local), portOf (remote), state, std::strtol (queues.c_str(), nullptr, 16) });
+        }
+
+        return rows;
+    }
+
     class UnacceptingTcpUnit
     {
     public:
@@ -81,32 +115,16 @@ namespace korveltest
         // the sockets of this namespace in SYN-SENT towards its port.
         int waitingConnects() const
         {
-            std::ifstream table ("/proc/net/tcp");
-            std::string line;
-            std::getline (table, line);   // the heading
             int count = 0;
 
-            while (std::getline (table, line))
-            {
-                std::istringstream fields (line);
-                std::string slot, local, remote, state;
-                fields >> slot >> local >> remote >> state;
-
-                if (state == "02" && portOf (remote) == boundPort && fillerPorts.count (portOf (local)) == 0)
+            for (const auto& row : tcpTable())
+                if (row.state == "02" && row.remotePort == boundPort && fillerPorts.count (row.localPort) == 0)
                     ++count;
-            }
 
             return count;
         }
 
     private:
-        // The port of an address of the table ("0100007F:1F90"), -1 when there is none.
-        static int portOf (const std::string& address)
-        {
-            const auto colon = address.find (':');
-            return colon != std::string::npos ? (int) std::strtol (address.c_str() + colon + 1, nullptr, 16) : -1;
-        }
-
         int listenFd = -1;
         int boundPort = 0;
         std::vector<int> fillers;

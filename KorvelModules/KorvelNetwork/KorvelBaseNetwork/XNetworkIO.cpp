@@ -2,11 +2,17 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <unistd.h>
 #include <poll.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
@@ -41,6 +47,28 @@ namespace
         return result > 0 ? 1 : 0;
     }
 
+    // A wait of stopped work (XStopToken) for the socket ends at the stop: it waits in steps this
+    // long and looks between them.
+    constexpr int C_stopLookMs = 20;
+
+    // As xwait; -2 when the work that waits was stopped, before or meanwhile.
+    int xwaitUnlessStopped (int handle, short events, int waitMs)
+    {
+        const auto deadline = Time::getMillisecondCounterHiRes() + jmax (0, waitMs);
+
+        for (;;)
+        {
+            if (XStopToken::XcurrentIsStopped())
+                return -2;
+
+            const auto left = deadline - Time::getMillisecondCounterHiRes();
+            const int ready = xwait (handle, events, jmax (0, jmin (C_stopLookMs, (int) std::ceil (left))));
+
+            if (ready != 0 || left <= C_stopLookMs)
+                return ready;
+        }
+    }
+
     bool xwouldBlock()
     {
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
@@ -72,10 +100,10 @@ namespace
             {
                 const int left = (int) (deadline - Time::getMillisecondCounterHiRes());
 
-                if (! wholeWrite && xwait (handle, POLLOUT, waitMs) == 1)
+                if (! wholeWrite && xwaitUnlessStopped (handle, POLLOUT, waitMs) == 1)
                     continue;
 
-                if (wholeWrite && left > 0 && xwait (handle, POLLOUT, left) == 1)
+                if (wholeWrite && left > 0 && xwaitUnlessStopped (handle, POLLOUT, left) == 1)
                     continue;
             }
 
@@ -312,10 +340,125 @@ int XNetworkIO::XreadDatagram (DatagramSocket* socket, void* destination, int ca
     return 0;
 }
 
+namespace
+{
+    // The framework's connect waits for the peer in one poll that nothing can end early, and a
+    // stream socket takes a connected handle only through a constructor of its own. The connect
+    // here is made on a handle of the transport's own; the connected handle is then given to the
+    // socket exactly as that constructor would take it (host, port, handle, connected). The
+    // members are reached through explicit instantiations, where access is not checked. They are
+    // this framework version's whole connected state (a socket's close and deletion read no
+    // other); another version must be read again before it is built with this, and
+    // XNetworkIOConnect's test compares the two connects field by field.
+    static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+                   "The connected state handed to StreamingSocket is that of JUCE 7.0.5");
+    template <typename Tag, typename Tag::Type member>
+    struct XMemberOf
+    {
+        friend typename Tag::Type xmember (Tag)   { return member; }
+    };
+
+    struct XSocketHost      { using Type = String StreamingSocket::*;               friend Type xmember (XSocketHost); };
+    struct XSocketPort      { using Type = std::atomic<int> StreamingSocket::*;     friend Type xmember (XSocketPort); };
+    struct XSocketHandle    { using Type = std::atomic<int> StreamingSocket::*;     friend Type xmember (XSocketHandle); };
+    struct XSocketConnected { using Type = std::atomic<bool> StreamingSocket::*;    friend Type xmember (XSocketConnected); };
+
+    template struct XMemberOf<XSocketHost, &StreamingSocket::hostName>;
+    template struct XMemberOf<XSocketPort, &StreamingSocket::portNumber>;
+    template struct XMemberOf<XSocketHandle, &StreamingSocket::handle>;
+    template struct XMemberOf<XSocketConnected, &StreamingSocket::connected>;
+
+    // The options the framework gives a connected stream socket.
+    bool xsetStreamOptions (int handle)
+    {
+        const int bufferSize = 65536, noDelay = 1;
+        return ::setsockopt (handle, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof (bufferSize)) == 0
+            && ::setsockopt (handle, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof (bufferSize)) == 0
+            && ::setsockopt (handle, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof (noDelay)) == 0;
+    }
+
+    bool xsetBlocking (int handle, bool blocking)
+    {
+        const int flags = ::fcntl (handle, F_GETFL, 0);
+        return flags != -1 && ::fcntl (handle, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
+    }
+
+    // 1 connected, 0 failed, -1 ended by the stop of the work that connects (XStopToken).
+    int xconnectHandle (int handle, const addrinfo& target, double deadline)
+    {
+        if (! xsetBlocking (handle, false))
+            return 0;
+
+        if (::connect (handle, target.ai_addr, target.ai_addrlen) == 0)
+            return 1;
+
+        if (errno != EINPROGRESS)
+            return 0;
+
+        const int ready = xwaitUnlessStopped (handle, POLLOUT, (int) std::ceil (deadline - Time::getMillisecondCounterHiRes()));
+
+        if (ready == -2)
+            return -1;
+
+        int error = 0;
+        socklen_t size = sizeof (error);
+        return ready == 1 && ::getsockopt (handle, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0 ? 1 : 0;
+    }
+}
+
 bool XNetworkIO::Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP connect");
-    return socket.connect (address, port, timeoutMs);
+    socket.close();
+
+    // Work stopped already connects nothing; the wait for the peer ends at the stop, within a
+    // step, and the half-made connection is dropped.
+    if (XStopToken::XcurrentIsStopped() || port <= 0 || port > 65535)
+        return false;
+
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* targets = nullptr;
+
+    if (::getaddrinfo (address.toRawUTF8(), String (port).toRawUTF8(), &hints, &targets) != 0 || targets == nullptr)
+        return false;
+
+    const double deadline = Time::getMillisecondCounterHiRes() + jmax (0, timeoutMs);
+    int connected = -1;
+
+    for (auto* target = targets; target != nullptr && connected < 0; target = target->ai_next)
+    {
+        const int handle = ::socket (target->ai_family, target->ai_socktype | SOCK_CLOEXEC, 0);
+
+        if (handle < 0)
+            continue;
+
+        const int result = xconnectHandle (handle, *target, deadline);
+
+        if (result > 0 && xsetBlocking (handle, true) && xsetStreamOptions (handle))
+        {
+            connected = handle;
+            break;
+        }
+
+        ::close (handle);
+
+        if (result < 0)
+            break;
+    }
+
+    ::freeaddrinfo (targets);
+
+    if (connected < 0)
+        return false;
+
+    socket.*xmember (XSocketHost {}) = address;
+    socket.*xmember (XSocketPort {}) = port;
+    socket.*xmember (XSocketHandle {}) = connected;
+    socket.*xmember (XSocketConnected {}) = true;
+    return true;
 }
 
 bool XNetworkIO::XstopThread (Thread* thread, int waitMs)
@@ -347,6 +490,17 @@ bool XNetworkIO::XsendWithRetries (const std::function<StreamingSocket*()>& sock
         {
             if (XwriteAll (socket(), data, length, settings.writeWaitMs, lastResult, &written))
                 return true;
+
+            // A write of stopped work (XStopToken) that the peer did not take ends at the stop and
+            // is not tried again; what went out of it cannot be framed, so the connection goes.
+            if (XStopToken::XcurrentIsStopped())
+            {
+                XLogger::Xlog (XLogLevelInfo, caller + "->XsendMessage: Stopped while writing TCP message to " + target
+                                              + " after " + String (written) + " of " + String (length)
+                                              + " bytes. Closing the connection.");
+                closeConnection();
+                return false;
+            }
 
             // Secret bytes never reach the dump.
             const auto dumped = jmin (length, dumpLimit);

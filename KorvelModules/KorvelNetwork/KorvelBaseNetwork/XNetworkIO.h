@@ -15,8 +15,9 @@ public:
     XNetworkIO() = delete;
 
     // Writes every byte, waiting up to waitMs each time the socket takes no more. False at the
-    // first wait that times out or write that fails; lastResult then holds the result of the
-    // last write (0 when none was made), and written, when given, the bytes that went out.
+    // first wait that times out or ends at the stop of the work that waits (XStopToken), or write
+    // that fails; lastResult then holds the result of the last write (0 when none was made), and
+    // written, when given, the bytes that went out.
     static bool XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult,
                            unsigned int* written = nullptr);
 
@@ -31,7 +32,8 @@ public:
     // out is never retried: the peer could not frame what followed, so the connection is closed
     // and the send fails at once. `socket` gives the connection's current socket, which
     // `closeConnection` may delete; `caller` starts the log lines and `kind` names the message
-    // in the dump ("TCP", "Generic TCP").
+    // in the dump ("TCP", "Generic TCP"). A write of stopped work (XStopToken) that waits for the
+    // peer ends at the stop: the connection is closed and the send fails, without retries.
     struct XSendRetrySettings
     {
         int attempts;
@@ -54,7 +56,8 @@ public:
                                 const void* data, unsigned int length, int waitMs, int& lastResult);
 
     // Connects the stream socket within timeoutMs: the one way the transport connects to a
-    // peer, never on the message thread (XMessageThreadCheck).
+    // peer, never on the message thread (XMessageThreadCheck). Stopped work (XStopToken) connects
+    // nothing, and a wait for the peer ends at its stop within a short step.
     static bool Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs);
 
     // Looks, without waiting or reading, whether the stream's peer has ended the connection: true

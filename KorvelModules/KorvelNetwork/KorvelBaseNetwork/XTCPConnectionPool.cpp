@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 XTCPConnectionPool::XTCPConnectionPool (const String& owner, const XTCPConnectionPoolSettings& poolSettings,
                                         const String& nameOfConnections)
@@ -300,6 +301,13 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
 
     if (! fresh->XisActive())
     {
+        // A connect that the stop of its work (XStopToken) ended says nothing of the target.
+        if (XStopToken::XcurrentIsStopped())
+        {
+            xretire (fresh, key);
+            return nullptr;
+        }
+
         const auto restarting = lostKeys.find (key);
 
         if (restarting != lostKeys.end() && fresh->XwasRefused())

@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const String& name, const String& remoteAddress,
                                             int remotePort, int connectTimeoutMs, const String& connectLogName)
@@ -19,7 +20,7 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
     {
         // A refusal comes at once; a target that does not answer uses up the whole time-out.
         refused = (int64) (Time::getMillisecondCounter() - started) < (int64) connectTimeoutMs / 2;
-        XLogger::Xlog (XLogLevelError, className + "->" + (connectLogName.isEmpty() ? className : connectLogName)
+        XLogger::Xlog (XStopToken::XfailureLevel(), className + "->" + (connectLogName.isEmpty() ? className : connectLogName)
                                        + ": Cannot form connection to remore host "
                                        + address + ":" + String (port));
         socket.reset();
@@ -80,7 +81,12 @@ bool XTCPPooledConnection::XtryAddConnectionReference()
 
 bool XTCPPooledConnection::XhasLostPeer()
 {
-    const ScopedLock guard (sendLock);
+    // Stopped work (XStopToken) that waits for another's send or reply learns nothing of the
+    // peer: its own use of the connection then ends at the stop.
+    const XStopToken::XLockUnlessStopped guard (sendLock);
+
+    if (! guard.isHeld())
+        return false;
 
     if (closed)
         return true;
@@ -212,7 +218,15 @@ bool XTCPPooledConnection::xcanRun()
 bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, const XNetworkIO::XSendRetrySettings& retries,
                                              const String& kind)
 {
-    const ScopedLock guard (sendLock);
+    // Stopped work (XStopToken) that waits for another's send or reply to end sends nothing.
+    const XStopToken::XLockUnlessStopped guard (sendLock);
+
+    if (! guard.isHeld())
+    {
+        XLogger::Xlog (XLogLevelInfo, className + "->XsendMessage: Stopped while waiting for the connection to " + address
+                                      + ":" + String (port) + "; nothing sent");
+        return false;
+    }
 
     if (! active)
     {

@@ -86,7 +86,8 @@ public:
     virtual bool XrunsThread() const            { return true; }
 
     // True when the connection is closed or its peer has ended the connection (a unit that
-    // restarted), so that nothing sent on it now would arrive. Waits for the send lock.
+    // restarted), so that nothing sent on it now would arrive. Waits for the send lock, unless
+    // the work that waits is stopped first (XStopToken::XLockUnlessStopped): false then.
     bool XhasLostPeer();
 
     // True unless the peer answered the last message that went out on the connection: false only
@@ -147,8 +148,9 @@ protected:
     // At the start of run(): false (logged) when the connection has no socket any more, so the
     // thread has nothing to do.
     bool xcanRun();
-    // One send under the send lock: refused (logged) on an inactive connection, otherwise it
-    // counts as use and goes out with the retries of XNetworkIO; kind names it in a dump.
+    // One send under the send lock: refused (logged) on an inactive connection, and refused when
+    // the work that waits for the lock is stopped first (XStopToken::XLockUnlessStopped); otherwise
+    // it counts as use and goes out with the retries of XNetworkIO; kind names it in a dump.
     bool xsendWithRetries (const void* data, uint32 length, const XNetworkIO::XSendRetrySettings& retries,
                            const String& kind);
     // Counts as use: the idle check starts counting again.

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ struct XTCPTaldorClient::XShared : public XTaldorProtocolListener,
 
         if (held.connection == nullptr)
         {
-            XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendMessage: Failed to get connection! Aborted!");
+            XLogger::Xlog (XStopToken::XfailureLevel(), "XTCPTaldorClient->XsendMessage: Failed to get connection! Aborted!");
             return false;
         }
 
@@ -173,7 +174,7 @@ int XTCPTaldorClient::XsendMessageAndGetReply (uint64 deviceID, const String& ad
 
     if (held.connection == nullptr)
     {
-        XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendMessageAndGetReply: Failed to get connection to IP :"
+        XLogger::Xlog (XStopToken::XfailureLevel(), "XTCPTaldorClient->XsendMessageAndGetReply: Failed to get connection to IP :"
                                        + address + ":" + String (port));
         return -1;
     }
@@ -185,8 +186,10 @@ int XTCPTaldorClient::XsendMessageAndGetReply (uint64 deviceID, const String& ad
     {
         XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendMessageAndGetReply: Detect device busy and temperory not "
                                        "accepting command. IP:" + address + ":" + String (port));
-        Thread::sleep (state->settings.busyRetryPauseMs);
-        result = connection->XsendMessageAndGetReply (frame, length, reply, replyLength, state->settings.replyBudgetMs);
+        // Stopped work (XStopToken) asks no more: the pause ends at the stop.
+        result = XStopToken::XsleepUnlessStopped (state->settings.busyRetryPauseMs)
+                   ? connection->XsendMessageAndGetReply (frame, length, reply, replyLength, state->settings.replyBudgetMs)
+                   : -1;
     }
 
     if (result < 0)
@@ -204,7 +207,7 @@ bool XTCPTaldorClient::XsendStartupMessage (uint64 deviceID, const String& addre
 
     if (held.connection == nullptr || (created && ! xtaldor (held.connection)->XsendMessage (frame, length)))
     {
-        XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendStartupMessage: Failed to get connection! Aborted!");
+        XLogger::Xlog (XStopToken::XfailureLevel(), "XTCPTaldorClient->XsendStartupMessage: Failed to get connection! Aborted!");
         return false;
     }
 

@@ -41,7 +41,8 @@ public:
     bool XsendMessage (uint64 deviceID, const String& address, int port, bool closeOnIdle, const void* frame, uint32 length);
     // The reply's length (the reply at the start of the block), or -1. A device that answers
     // "Error" with "/Int/Error" 10 (busy) is asked once more after the busy pause; that answer
-    // is returned whatever it holds.
+    // is returned whatever it holds. The request of stopped work (XStopToken) ends at its stop
+    // wherever it waits (the connect, the write, the reply, the busy pause): -1.
     int XsendMessageAndGetReply (uint64 deviceID, const String& address, int port, bool closeOnIdle, const void* frame,
                                  uint32 length, MemoryBlock& reply, uint32& replyLength);
     // Sends the message only on a connection that this call opened; true when the endpoint

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 namespace
 {
@@ -72,7 +73,12 @@ int XTCPTaldorClientConnection::XsendMessageAndGetReply (const void* frame, uint
         return -1;
     }
 
-    const ScopedLock guard (sendLock);
+    // Work stopped while it waited for the connection (another request or a keep-alive held it)
+    // sends nothing; the wait ends at the stop.
+    const XStopToken::XLockUnlessStopped guard (sendLock);
+
+    if (! guard.isHeld() || XStopToken::XcurrentIsStopped())
+        return -1;
 
     if (! active)
     {
@@ -83,7 +89,7 @@ int XTCPTaldorClientConnection::XsendMessageAndGetReply (const void* frame, uint
     if (! XsendMessage (frame, length))
     {
         XcloseConnection();
-        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+        XLogger::Xlog (XStopToken::XfailureLevel(), "XTCPTaldorClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
         return -1;
     }
 
@@ -92,8 +98,15 @@ int XTCPTaldorClientConnection::XsendMessageAndGetReply (const void* frame, uint
     if (result <= 0)
     {
         XcloseConnection();
-        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
         replyLength = 0;
+
+        // The reply may still come: the stream can no longer be framed, so the connection goes.
+        if (XStopToken::XcurrentIsStopped())
+            XLogger::Xlog (XLogLevelInfo, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Stopped while waiting for the "
+                                          "remote reply. Connection closed");
+        else
+            XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
+
         return -1;
     }
 
@@ -149,7 +162,9 @@ int XTCPTaldorClientConnection::xreadNextMessage (MemoryBlock& block, uint32& le
                 return -1;
             }
 
-            if (closed || threadShouldExit() || socket == nullptr)
+            // The wait for the reply ends at the stop of the work that waits (XStopToken): it
+            // looks once per read step.
+            if (closed || threadShouldExit() || socket == nullptr || XStopToken::XcurrentIsStopped())
                 return -1;
 
             if (singlePass ? read : silence >= budgetMs)

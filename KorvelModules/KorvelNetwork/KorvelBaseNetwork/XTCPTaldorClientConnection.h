@@ -51,7 +51,9 @@ public:
     // Writes the request and reads the next whole message on the connection into reply (grown
     // as needed), within budgetMs of silence; under the send lock throughout, so no other
     // request runs between. The message's length, or -1 (the connection then is closed). Refused
-    // on an asynchronous connection.
+    // on an asynchronous connection. Work stopped (XStopToken) before the send sends nothing; its
+    // waits for the send lock and for the reply end at the stop, within a step (the latter closes
+    // the connection).
     int XsendMessageAndGetReply (const void* frame, uint32 length, MemoryBlock& reply, uint32& replyLength, int budgetMs);
 
     void XaddTaldorMessageListener (XTaldorProtocolListener* listener)      { listeners.Xadd (listener); }

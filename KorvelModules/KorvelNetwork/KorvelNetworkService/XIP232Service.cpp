@@ -171,6 +171,13 @@ void XIP232Service::xsendDiscoveryMessage()
 
 bool XIP232Service::XsendIP232Config (XIP232DeviceID* record)
 {
+    // Stopped work (the proxy's manager left its service, the worker pool ends) sends nothing.
+    if (XStopToken::XcurrentIsStopped())
+    {
+        XLogger::Xlog (XLogLevelInfo, "XIP232Service->XsendIP232Config: Stopped, the configuration is not sent");
+        return false;
+    }
+
     bool sent = false;
     {
         const ScopedLock guard (lock);

@@ -54,6 +54,8 @@ public:
     void XaddDeviceServiceListener (XIP232DeviceServiceListener* listener);
     bool XremoveDeviceServiceListener (XIP232DeviceServiceListener* listener);
 
+    // Sends the configuration to the adapter (by its MAC), then after a pause a discovery. False
+    // when nothing was sent: no record or client, a failed write, or stopped work (XStopToken).
     bool XsendIP232Config (XIP232DeviceID* record);
 
     // One pass of the discovery loop, which the service's thread makes every passIntervalMs:

@@ -468,8 +468,9 @@ public:
     // connection was there already or anything failed.
     bool xcheckAndCreateUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port);
     // Returns once no other caller opens the endpoint's update connection, waiting at most for
-    // an opening's connect and first write (logged when that runs out).
-    void xawaitUpdateOpening (unsigned long long deviceID, const String& endpoint);
+    // an opening's connect and first write (logged when that runs out). False, at once, when the
+    // work that waits is stopped (XStopToken), before or meanwhile: it is to send nothing then.
+    bool xawaitUpdateOpening (unsigned long long deviceID, const String& endpoint);
     // True when every Unsubscribe of the start-up list was written, or there is no connection to
     // withdraw from; false without a client or device ID, or when a message was not written.
     bool xunscribeAllforUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port);

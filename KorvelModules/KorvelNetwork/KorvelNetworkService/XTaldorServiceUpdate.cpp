@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorProcessor.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XNumberParser.h"
 
@@ -116,7 +117,7 @@ bool XTaldorService::xcheckAndCreateUpdateTCPConnection (unsigned long long devi
 
         if (frame == nullptr || ! client->XsendMessage (deviceID, ipAddress, port, false, frame, length))
         {
-            XLogger::Xlog (XLogLevelError, "XTaldorService::xcheckAndCreateUpdateTCPConnection: Error connectin update TCP connection");
+            XLogger::Xlog (XStopToken::XfailureLevel(), "XTaldorService::xcheckAndCreateUpdateTCPConnection: Error connectin update TCP connection");
             return false;
         }
 
@@ -139,7 +140,7 @@ bool XTaldorService::xcheckAndCreateUpdateTCPConnection (unsigned long long devi
         // A connection without its subscriptions pushes nothing: the caller learns of it.
         if (! sent)
         {
-            XLogger::Xlog (XLogLevelError, "XTaldorService::xcheckAndCreateUpdateTCPConnection: Error sending initial startup subscription message");
+            XLogger::Xlog (XStopToken::XfailureLevel(), "XTaldorService::xcheckAndCreateUpdateTCPConnection: Error sending initial startup subscription message");
             return false;
         }
     }
@@ -147,14 +148,17 @@ bool XTaldorService::xcheckAndCreateUpdateTCPConnection (unsigned long long devi
     return true;
 }
 
-void XTaldorService::xawaitUpdateOpening (unsigned long long deviceID, const String& endpoint)
+bool XTaldorService::xawaitUpdateOpening (unsigned long long deviceID, const String& endpoint)
 {
+    // The stop of the work that waits has no signal of this wait's own: it is looked at this often.
+    constexpr int C_stopLookMs = 20;
+
     const auto isOpening = [&] { return openingUpdateEndpoints.count (endpoint) != 0; };
     {
         const std::lock_guard<std::mutex> scope (openingLock);
 
         if (! isOpening())
-            return;
+            return ! XStopToken::XcurrentIsStopped();
     }
 
     XLogger::Xlog (XLogLevelDebug, "XTaldorService::xtcpSendAysncCommand: Waiting for the update connection to device "
@@ -162,15 +166,38 @@ void XTaldorService::xawaitUpdateOpening (unsigned long long deviceID, const Str
 
     // The opening's connect and the write of its first message, each bounded by the client.
     const auto budgetMs = C_settings.updateClient.connectTimeoutMs + C_settings.updateClient.writeWaitMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (budgetMs);
     bool ended = false;
+
+    for (;;)
     {
+        if (XStopToken::XcurrentIsStopped())
+        {
+            XLogger::Xlog (XLogLevelInfo, "XTaldorService::xtcpSendAysncCommand: Stopped while waiting for the update connection "
+                                          "to device " + String (deviceID) + " being opened");
+            return false;
+        }
+
+        const auto now = std::chrono::steady_clock::now();
+
+        if (now >= deadline)
+            break;
+
         std::unique_lock<std::mutex> scope (openingLock);
-        ended = openingEnded.wait_for (scope, std::chrono::milliseconds (budgetMs), [&] { return ! isOpening(); });
+
+        if (openingEnded.wait_for (scope, std::min<std::chrono::steady_clock::duration> (deadline - now, std::chrono::milliseconds (C_stopLookMs)),
+                                   [&] { return ! isOpening(); }))
+        {
+            ended = true;
+            break;
+        }
     }
 
     if (! ended)
         XLogger::Xlog (XLogLevelError, "XTaldorService::xtcpSendAysncCommand: The update connection to device " + String (deviceID)
                                        + " is still being opened after " + String (budgetMs) + "ms, sending on its own");
+
+    return true;
 }
 
 bool XTaldorService::xunscribeAllforUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port)

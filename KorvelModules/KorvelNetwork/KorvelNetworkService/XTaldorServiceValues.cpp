@@ -381,8 +381,9 @@ bool XTaldorService::xtcpSendUpdateAysncCommand (XDeviceID* device, const XTaldo
         // for that: sent at once it would open a connection of its own beside the one being
         // opened, or before it, and the opening would then find a connection there and never
         // send its start-up subscriptions.
-        if (! xcheckAndCreateUpdateTCPConnection (deviceID, ipText, port))
-            xawaitUpdateOpening (deviceID, XTCPTaldorClient::XmakeEndpointKey (deviceID, ipText, port));
+        if (! xcheckAndCreateUpdateTCPConnection (deviceID, ipText, port)
+            && ! xawaitUpdateOpening (deviceID, XTCPTaldorClient::XmakeEndpointKey (deviceID, ipText, port)))
+            return false;
 
         if (frame != nullptr && client->XsendMessage (deviceID, ipText, port, false, frame, length))
             return true;

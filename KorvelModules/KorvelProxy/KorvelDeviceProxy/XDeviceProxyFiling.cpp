@@ -510,16 +510,16 @@ void XDeviceProxyFiling::XsetStopOfAll (bool stop)
 
 void XDeviceProxyFiling::XjoinService (XServiceMembership& membership, const std::function<void()>& add)
 {
-    if (membership.XjoinOnce())
+    membership.Xjoin ([&]
     {
         XsetStopOfAll (false);
         add();
-    }
+    });
 }
 
 bool XDeviceProxyFiling::XleaveService (XServiceMembership& membership, const std::function<bool()>& remove)
 {
-    const bool left = membership.Xleave (remove);
-    XsetStopOfAll (true);
-    return left;
+    // The stop is part of the leave's step: a join from another thread meanwhile clears it only
+    // after it, and only when it adds the manager again.
+    return membership.Xleave (remove, [this] { XsetStopOfAll (true); });
 }

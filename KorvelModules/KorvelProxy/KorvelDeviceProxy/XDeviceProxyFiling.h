@@ -184,11 +184,11 @@ public:
     // leaves its service and lets them run again when it joins it.
     void XsetStopOfAll (bool stop);
     // A manager joins its service: its proxies' commands run again, then `add` makes it the
-    // service's listener (once, XServiceMembership::XjoinOnce).
+    // service's listener (once, XServiceMembership::Xjoin); one step against a leave.
     void XjoinService (XServiceMembership& membership, const std::function<void()>& add);
     // A manager leaves its service (`remove`, as XServiceMembership::Xleave) and stops what its
-    // proxies' commands are doing; the service stops after its managers, so nothing waits for a
-    // command that would read from it. The result is Xleave's.
+    // proxies' commands are doing, in one step against a join; the service stops after its managers,
+    // so nothing waits for a command that would read from it. The result is Xleave's.
     bool XleaveService (XServiceMembership& membership, const std::function<bool()>& remove);
     int XgetNumberOfRetired() const                         { return retired.XgetNumberOfRetired(); }
 
