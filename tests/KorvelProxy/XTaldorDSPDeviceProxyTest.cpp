@@ -436,13 +436,16 @@ TEST_F (TaldorDSPDeviceProxyTest, AReadAskedBeforeTheLastLoadEndedLeavesTheHashP
 
 // The read of a load's netlist hash (command 45) waits in the pool's queue behind a read-back
 // when the pool shuts down: it is dropped without running. The hash stays pending, and the tick
-// asks for it again on the next pool, as it does after a read that failed.
+// asks for it again on the next pool, as it does after a read that failed. The read-back ends at
+// the pool's stop, which would free the worker for the queued read; the shut-down gives the
+// worker no time, so the queued read is dropped rather than run under the stop.
 TEST_F (TaldorDSPDeviceProxyTest, AHashReadThatAPoolDroppedIsAskedAgainByTheTick)
 {
     holdProject();
     const auto savedPool = XProxyProcessorPool::C_settings;
     XProxyProcessorPool::XclearInstance();
     XProxyProcessorPool::C_settings.maxWorkers = 1;
+    XProxyProcessorPool::C_settings.shutdownWaitMs = 0;
     const ScopeGuard restorePool { [&]
     {
         released = true;
