@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <iostream>
+#include "support/FileWriting.h"
 
 // The touch and PC panel devices: their panel file, compile, push and the steps they share with
 // the other panel kinds. Every test runs for both twins.
@@ -859,7 +860,8 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (xleftovers(), StringArray());
             XTaldorControlDevice::C_settings.maxPanelFileBytes = XCabrelonPanelConfig::C_maxPanelConfigSize;
 
-            const File blocker = XUtility::XgetTempFileBeside (PanelSteps::XgetPushFile (C_unitID, twin.kind->pushFileName));
+            // A folder with content where the push file goes: the save is refused.
+            const File blocker = PanelSteps::XgetPushFile (C_unitID, twin.kind->pushFileName);
             blocker.getChildFile ("keep").create();
             ASSERT_TRUE (xcompile (*device).result);
             message.clear();
@@ -869,7 +871,7 @@ namespace XCabrelonTouchDeviceTest
             }
             EXPECT_EQ (message, xline (74, "Foyer"));
             EXPECT_TRUE (pushed.isEmpty());
-            EXPECT_FALSE (PanelSteps::XgetPushFile (C_unitID, twin.kind->pushFileName).exists());
+            EXPECT_EQ (korveltest::tempsBeside (blocker), StringArray());
             blocker.deleteRecursively();
             EXPECT_EQ (xtakeCommands (twin, 0), StringArray());
         }

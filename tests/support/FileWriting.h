@@ -27,6 +27,17 @@ namespace korveltest
         JUCE_DECLARE_NON_COPYABLE (WritingBehind)
     };
 
+    // The writer's temporary files (any name that starts with "temp_") in the folder of
+    // `target`: what a write that ended, well or not, must not leave there.
+    inline StringArray tempsBeside (const File& target)
+    {
+        StringArray names;
+        for (const auto& entry : RangedDirectoryIterator (target.getParentDirectory(), false, "temp_*", File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
+    }
+
     struct WriterThrew : std::runtime_error
     {
         WriterThrew() : std::runtime_error ("the writer threw part way") {}
