@@ -102,7 +102,8 @@ namespace XCabrelonMiniDeviceTest
 
         bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override
         {
-            const File pushFile (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/512temp_PanelSchematic.xml");
+            // The file the push's bytes go into while they are written (its temporary file).
+            const File pushFile = stream->getFile();
             pushFileSeen = pushFile.existsAsFile();
             struct stat info {};
             pushFileMode = ::stat (pushFile.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;

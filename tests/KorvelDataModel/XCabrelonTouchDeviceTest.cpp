@@ -892,8 +892,8 @@ namespace XCabrelonTouchDeviceTest
             XLogCapture log;
             EXPECT_FALSE (twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (blocked)
                                          : static_cast<XCabrelonPCDevice&> (*device).XsavePCDeviceXML (blocked));
-            EXPECT_EQ (log.XcountErrorLines (String (twin.kind->className) + "::" + twin.kind->saveName + ": Error copying temp file"), 1);
-            EXPECT_FALSE (data.XgetFile ("temp_blocked").exists());
+            EXPECT_EQ (log.XcountErrorLines (String (twin.kind->className) + "::" + twin.kind->saveName + ": Refused target, nothing written"), 1);
+            EXPECT_EQ (korveltest::tempsBeside (blocked), StringArray());
             blocked.deleteRecursively();
         }
     }
@@ -1059,9 +1059,14 @@ namespace XCabrelonTouchDeviceTest
                 file,
                 [&] (const File& target)
                 {
-                    modeAtSave = XTaldorControlTest::xothersMode (target);
-                    EXPECT_EQ (target.getSize(), 0);
-                    return row.saves && target.replaceWithText ("secret");
+                    // The leftover is never taken for this push's file: the save makes it anew.
+                    EXPECT_FALSE (target.exists());
+                    const bool saved = row.saves
+                                       && XTaldorControlDevice::XwriteDeviceFile (target, KorvelXMLTypeMiniPanel, "Writer",
+                                                                                  [] (FileOutputStream& s) { return XXMLUtility::XappendText (&s, "secret"); },
+                                                                                  false);
+                    modeAtSave = saved ? XTaldorControlTest::xothersMode (target) : 0;
+                    return saved;
                 },
                 [&] (const File& target) { readText = target.loadFileAsString(); return row.reads; },
                 PanelSteps::C_saveDesignErrorLiteral, "Mini", message);
@@ -1069,7 +1074,7 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (result, row.saves && row.reads);
             EXPECT_EQ (message, row.line);
             EXPECT_EQ (modeAtSave, 0);
-            EXPECT_EQ (readText, row.saves ? "secret" : "");
+            EXPECT_EQ (readText.contains ("secret"), row.saves);
             EXPECT_FALSE (file.exists());
         }
     }
