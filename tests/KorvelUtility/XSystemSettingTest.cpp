@@ -7,6 +7,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XTooltips.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
@@ -462,9 +463,11 @@ TEST_F (XSystemSettingTest, LeftoverTemporaryFileIsReplacedAndIgnoredByTheLoad)
     const File temp = folder.getChildFile ("temp_Settings.xml");
     ASSERT_TRUE (temp.replaceWithText ("<KORVEL><SYSTEM_SETTINGS LANGUAGE=\"4\"/></KORVEL>"));
 
+    // A leftover of the name earlier versions used is neither taken for the save's own
+    // temporary file nor touched while it is fresh.
     settings->LANGUAGE = 2;
     ASSERT_TRUE (settings->XsaveSystemXML());
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::tempsBeside (temp), StringArray ("temp_Settings.xml"));
 
     ASSERT_TRUE (temp.replaceWithText ("half written"));
     applyDefaults();

@@ -5,6 +5,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelID/XLogCapture.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <iterator>
 #include <cmath>
@@ -920,10 +921,11 @@ TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
         return [text] (FileOutputStream& stream) { return XXMLUtility::XappendText (&stream, "\n<SETTING V=\"" + text + "\"/>"); };
     };
 
-    // A stale temporary file from an earlier crash is replaced, not appended to.
+    // A fresh file at the name earlier versions used is neither taken for this write's nor touched.
     ASSERT_TRUE (temp.replaceWithText ("stale stale stale"));
     ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body ("1")));
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (temp.loadFileAsString(), "stale stale stale");
+    ASSERT_TRUE (temp.deleteFile());
     const String first = target.loadFileAsString();
     EXPECT_EQ (first, String (generalHeaderEdition0) + "\n<SETTING V=\"1\"/></KORVEL>");
 
@@ -934,12 +936,12 @@ TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
         return false;
     }));
     EXPECT_EQ (target.loadFileAsString(), first);
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 
     // A second good write replaces the target.
     ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body ("2")));
     EXPECT_TRUE (target.loadFileAsString().contains ("V=\"2\""));
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 
     // A body larger than the buffer arrives whole.
     const String big = String::repeatedString ("0123456789", 10000);
