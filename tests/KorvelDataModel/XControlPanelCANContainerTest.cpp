@@ -7,6 +7,7 @@
 #include "../KorvelBaseObject/XDefinitionTestSupport.h"
 #include "XFakePanelControls.h"
 #include "XModelTestClasses.h"
+#include "support/FileSizeLimit.h"
 #include <memory>
 
 namespace
@@ -320,11 +321,14 @@ TEST_F (XControlPanelCANContainerTest, EachKindCarriesItsValues)
         EXPECT_TRUE (saved);
         EXPECT_EQ (XFakePanel::xinspectPageFile (target).xmlType, kind.xmlType);
 
-        folder.XwriteFile ("temp_Page.xml/keep", "x");
+        // No temporary file can be made (a process that may open no more files).
         XLogCapture log;
-        const bool blocked = kind.xmlType == 6 ? dynamic_cast<XControlPanelMiniContainer&> (*page).XsavePanelXML (target)
-                                               : dynamic_cast<XControlPanelCANContainer&> (*page).XsavePanelXML (target);
-        EXPECT_FALSE (blocked);
+        EXPECT_EQ (korveltest::withoutFreeDescriptor ([&]
+        {
+            return kind.xmlType == 6 ? dynamic_cast<XControlPanelMiniContainer&> (*page).XsavePanelXML (target)
+                                     : dynamic_cast<XControlPanelCANContainer&> (*page).XsavePanelXML (target);
+        }), 0);
         EXPECT_EQ (log.XcountErrorLines (String (kind.className) + "::XsavePanelXML: Error creating temp file"), 1);
+        EXPECT_EQ (XFakePanel::xinspectPageFile (target).xmlType, kind.xmlType);
     }
 }

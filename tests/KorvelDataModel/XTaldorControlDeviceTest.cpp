@@ -6,9 +6,6 @@
 #include "support/FileWriting.h"
 #include "support/FullFileSystem.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 namespace XTaldorControlDeviceTest
 {
     using namespace XTaldorControlTest;
@@ -201,21 +198,10 @@ namespace XTaldorControlDeviceTest
         auto device = xmakeController();
         const File target = data.XwriteFile ("ControlPanelConfig.xml", "old");
 
-        // The temporary file cannot be made: in a child process that may open no more files.
-        const pid_t child = ::fork();
-        if (child == 0)
-        {
-            XLogCapture log;
-            const int lowest = ::dup (0);
-            ::close (lowest);
-            const rlimit none { (rlim_t) lowest, (rlim_t) lowest };
-            const bool saved = ::setrlimit (RLIMIT_NOFILE, &none) == 0 && device->XsaveTaldorControlDeviceXML (target);
-            ::_exit (! saved && log.XcountErrorLines ("XTaldorControlDevice::XsaveTaldorControlDeviceXML: Error creating temp file") == 1 ? 0 : 1);
-        }
-        ASSERT_GT (child, 0);
-        int status = -1;
-        ASSERT_EQ (::waitpid (child, &status, 0), child);
-        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+        // The temporary file cannot be made: a process that may open no more files.
+        XLogCapture log;
+        EXPECT_EQ (korveltest::withoutFreeDescriptor ([&] { return device->XsaveTaldorControlDeviceXML (target); }), 0);
+        EXPECT_EQ (log.XcountErrorLines ("XTaldorControlDevice::XsaveTaldorControlDeviceXML: Error creating temp file"), 1);
         EXPECT_EQ (target.loadFileAsString(), String ("old"));
         EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
     }

@@ -7,6 +7,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XTooltips.h"
+#include "support/FileSizeLimit.h"
 #include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -437,18 +438,18 @@ TEST_F (XSystemSettingTest, FailedSaveKeepsTheOldFileAndIsLogged)
     ASSERT_TRUE (settings->XsaveSystemXML());
     const String before = fileText();
 
-    // A folder in the way of the temporary file makes the save fail before the target is touched.
-    ASSERT_TRUE (folder.getChildFile ("temp_Settings.xml").getChildFile ("blocker").create().wasOk());
+    // A temporary file that cannot be made (a process that may open no more files) makes the
+    // save fail before the target is touched; the settings are looked at in that process.
     settings->REGION = 5;
     settings->settingsModified = true;
 
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE (settings->XsaveSystemXML());
+    EXPECT_EQ (korveltest::withoutFreeDescriptor ([this] { return ! settings->XsaveSystemXML() && settings->settingsModified; }), 1);
     const String output = ::testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE (output.contains ("*ERROR  * XSystemSetting::XsaveSystemXML: Cannot write ")) << output;
     EXPECT_EQ (fileText(), before);
-    EXPECT_TRUE (settings->settingsModified);
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("Settings.xml")), StringArray());
 
     // A data folder that does not exist fails the same way.
     settings->systemDataFolder = folder.getChildFile ("missing").getFullPathName();

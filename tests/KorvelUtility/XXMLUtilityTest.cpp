@@ -778,9 +778,9 @@ TEST_F (XXMLUtilityTest, AFailedBackupKeepsTheOlderBackups)
     const File file = write ("Project.xml", "version 4");
     auto backup = [&file] (int n) { return File (file.getFullPathName() + "_Backup_" + String (n)); };
 
-    // The name the new backup is made under before it goes in is taken by a folder with a file.
-    ASSERT_TRUE (folder.getChildFile ("temp_Project.xml_Backup_1").getChildFile ("inside").create().wasOk());
-    // Held by a second name, the file cannot become its backup by a link either.
+    // The new backup is made in a process that may open no more files (neither the file to copy
+    // nor the new backup's temporary file). Held by a second name, the file cannot become its
+    // backup by a link either.
     const File otherName = folder.getChildFile ("other.xml");
     ASSERT_EQ (::link (file.getFullPathName().toRawUTF8(), otherName.getFullPathName().toRawUTF8()), 0);
 
@@ -791,7 +791,7 @@ TEST_F (XXMLUtilityTest, AFailedBackupKeepsTheOlderBackups)
             ASSERT_TRUE (backup (n).replaceWithText ("version " + String (4 - n)));
 
         XLogCapture log;
-        EXPECT_FALSE (way (file, true));
+        EXPECT_EQ (korveltest::withoutFreeDescriptor ([&] { return way (file, true); }), 0);
         EXPECT_EQ (log.XcountLinesContaining ("XXMLUtility::XbackupFile: Cannot back up"), 1);
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ (backup (n).loadFileAsString(), "version " + String (4 - n)) << n;
@@ -960,12 +960,12 @@ TEST_F (XXMLUtilityTest, WholeFileWriteFailsWhenTheTargetCannotBeReplaced)
     EXPECT_FALSE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, nullptr));
     EXPECT_TRUE (target.getChildFile ("inside").existsAsFile());
 
-    // The temporary name is taken by a folder: no stream can be opened.
+    // No temporary file can be made (a process that may open no more files).
     const File other = folder.getChildFile ("Other.xml");
     ASSERT_TRUE (other.replaceWithText ("old"));
-    ASSERT_TRUE (folder.getChildFile ("temp_Other.xml").createDirectory().wasOk());
-    EXPECT_FALSE (XXMLUtility::XwriteXMLFile (other, KorvelXMLTypeGeneral, nullptr));
+    EXPECT_EQ (korveltest::withoutFreeDescriptor ([&] { return XXMLUtility::XwriteXMLFile (other, KorvelXMLTypeGeneral, nullptr); }), 0);
     EXPECT_EQ (other.loadFileAsString(), "old");
+    EXPECT_EQ (korveltest::tempsBeside (other), StringArray());
 
     // A folder that does not exist is not created.
     const File gone = folder.getChildFile ("gone");

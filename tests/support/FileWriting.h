@@ -8,6 +8,7 @@
 #include "KorvelUtility/XCheckedFileOutputStream.h"
 
 #include <chrono>
+#include <unistd.h>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +37,23 @@ namespace korveltest
             names.add (entry.getFile().getFileName());
         names.sort (false);
         return names;
+    }
+
+    // The file a stream of the writer fills (its temporary file): the stream opens it through
+    // the descriptor that made it, whose entry names the file.
+    inline File fileBeingWritten (FileOutputStream& stream)
+    {
+        char path[4096];
+        const ssize_t length = ::readlink (stream.getFile().getFullPathName().toRawUTF8(), path, sizeof (path));
+        return length > 0 && (size_t) length < sizeof (path) ? File (String::fromUTF8 (path, (int) length)) : stream.getFile();
+    }
+
+    // Whether `written` is a temporary file of the writer's for `target`'s name: "temp_", the
+    // name, "." and the write's own digits, beside the target.
+    inline bool isTempOf (const File& written, const File& target)
+    {
+        return written.getParentDirectory() == target.getParentDirectory()
+            && written.getFileName().startsWith ("temp_" + target.getFileName() + ".");
     }
 
     struct WriterThrew : std::runtime_error
