@@ -257,12 +257,12 @@ TEST_F (XMSExcelWriters, FailedWritesLeaveTheOldFile)
     // The parts are written whole, the archive cannot replace the target: a symbolic link of
     // another user stands at its name (made where this test runs as root), which is never
     // followed; the file it leads to stays.
-    if (::geteuid() == 0)
+    const File real = out.getChildFile ("real.xlsx");
+    ASSERT_TRUE (target.moveFileTo (real));
+    if (! korveltest::plantLinkOfAnotherUser (target, real))
+        ASSERT_TRUE (real.moveFileTo (target));
+    else
     {
-        const File real = out.getChildFile ("real.xlsx");
-        ASSERT_TRUE (target.moveFileTo (real));
-        ASSERT_EQ (::symlink (real.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()), 0);
-        ASSERT_EQ (::lchown (target.getFullPathName().toRawUTF8(), 65534, 65534), 0);
         ASSERT_TRUE (xprepareList());
         XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow (xlistRow (1));
         {

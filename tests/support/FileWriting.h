@@ -56,6 +56,19 @@ namespace korveltest
             && written.getFileName().startsWith ("temp_" + target.getFileName() + ".");
     }
 
+    // Makes `link` a symbolic link to `to` owned by another user (uid 65534), which the writer
+    // never follows: a target that cannot be replaced. Only root can give a link away: false
+    // (nothing made) elsewhere.
+    inline bool plantLinkOfAnotherUser (const File& link, const File& to)
+    {
+        if (::geteuid() != 0 || ::symlink (to.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()) != 0)
+            return false;
+        if (::lchown (link.getFullPathName().toRawUTF8(), 65534, 65534) == 0)
+            return true;
+        ::unlink (link.getFullPathName().toRawUTF8());
+        return false;
+    }
+
     struct WriterThrew : std::runtime_error
     {
         WriterThrew() : std::runtime_error ("the writer threw part way") {}
