@@ -290,11 +290,6 @@ bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
     return true;
 }
 
-bool XUtility::XisWriterTempName (const String& name)
-{
-    return xisTempName (name.toRawUTF8());
-}
-
 bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                       bool ownerOnly, const std::function<bool()>& beforeReplace)
 {

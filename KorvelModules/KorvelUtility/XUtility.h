@@ -259,10 +259,13 @@ public:
     // A replaced file keeps its permissions; a new one gets the usual ones (0666 less the umask);
     // with ownerOnly the file is its owner's alone from its first byte, replaced or new.
     //
-    // A temporary file left by a write that died (a crash, a kill) holds no lock any more: the
-    // first write into that folder after 10 minutes removes this user's temporary files of the
-    // writer's own form there that were not written for C_deadTempAge and that no live write
-    // holds (each live write keeps an exclusive lock on its own).
+    // A temporary file left by a write that died (a crash, a kill, a lost share) is cleared by
+    // later writes into its folder: the first write into a folder in a run, and then at most one
+    // every C_deadTempAgeSeconds, removes this user's files of the writer's form there that
+    // nothing has written for C_deadTempAgeSeconds and that no live write holds (each write
+    // keeps an exclusive lock on its own file while it lives); each write also removes its
+    // target's "temp_" + name, the name earlier versions used, once nothing has written it for
+    // that long (an upload in progress writes its own every few seconds).
     struct XFileWriteOptions
     {
         bool ownerOnly = false;
@@ -294,8 +297,6 @@ public:
                                        bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
     // Temporary files untouched this long, and unlocked, belong to a write that died.
     static constexpr int C_deadTempAgeSeconds = 600;
-    // Whether `name` is of the form of this writer's temporary files.
-    static bool XisWriterTempName (const String& name);
     // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
     // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
     // framework's stream takes a write cut short (a full disk, a file-size limit) as done when
