@@ -362,7 +362,7 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (text.contains (" PROBE_RAW=\"1\""), twin.rawRanges);
             EXPECT_EQ (text.contains (" PROBE_RAW=\"0\""), ! twin.rawRanges);
             EXPECT_EQ (XTaldorControlTest::xothersMode (target), 0);
-            EXPECT_FALSE (data.XgetFile ("temp_saved.xml").exists());
+            EXPECT_EQ (korveltest::tempsBeside (data.XgetFile ("saved.xml")), StringArray());
             target.deleteFile();
         }
     }

@@ -8,6 +8,7 @@
 #include "XFakePanelControls.h"
 #include "XModelTestClasses.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include <memory>
 
 namespace
@@ -181,7 +182,7 @@ TEST_F (XControlPanelCANContainerTest, ThePageFileIsOwnerOnlyAndReadsBack)
     const auto saved = XFakePanel::xinspectPageFile (file);
     EXPECT_EQ (saved.xmlType, 14);
     EXPECT_EQ (saved.permissions, 0600);
-    EXPECT_FALSE (folder.XgetFile ("temp_CANPanel.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.XgetFile ("CANPanel.xml")), StringArray());
 
     auto copy = xmake<XControlPanelCANContainer> (C_canPageID);
     ASSERT_TRUE (copy->XloadPanelXML (file.getFullPathName()));

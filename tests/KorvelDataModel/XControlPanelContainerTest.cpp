@@ -399,7 +399,7 @@ namespace XControlPanelContainerTest
         const File target = folder.XgetFile ("Lobby.xml");
         ASSERT_TRUE (page->XsavePanelXML (target.getFullPathName()));
         EXPECT_FALSE (page->XisModified());
-        EXPECT_FALSE (folder.XgetFile ("temp_Lobby.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (folder.XgetFile ("Lobby.xml")), StringArray());
 
         struct stat info {};
         ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);

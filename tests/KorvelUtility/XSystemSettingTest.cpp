@@ -176,7 +176,7 @@ TEST_F (XSystemSettingTest, DefaultsAreWrittenExactly)
     ASSERT_TRUE (settingsFile.loadFileAsData (bytes));
     EXPECT_EQ (bytes.toString(), expected);
     EXPECT_FALSE (settings->settingsModified);
-    EXPECT_FALSE (folder.getChildFile ("temp_Settings.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("Settings.xml")), StringArray());
 }
 
 TEST_F (XSystemSettingTest, EverySettingIsWrittenInTableOrder)

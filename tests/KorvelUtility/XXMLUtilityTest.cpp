@@ -763,7 +763,7 @@ TEST_F (XXMLUtilityTest, BackupIsReportedOnlyWhenTheCopyWasMade)
     EXPECT_FALSE (XXMLUtility::XbackupReplacedFile (file, true));
     EXPECT_TRUE (backup (1).isDirectory());
     EXPECT_EQ (file.loadFileAsString(), "identity");
-    EXPECT_FALSE (folder.getChildFile ("temp_SystemDevice.xml_Backup_1").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("SystemDevice.xml_Backup_1")), StringArray());
 
     for (int n = 1; n <= 3; ++n)
         ASSERT_TRUE (backup (n).deleteRecursively());
@@ -880,7 +880,7 @@ TEST_F (XXMLUtilityTest, ReplacedFileBackupLinksOnlyWhereALinkKeepsThePromises)
         EXPECT_EQ (inode (backup) == inode (file), c.linked);
         EXPECT_EQ (xmode (backup), c.backupMode);
         EXPECT_EQ (backup.loadFileAsString(), "old text");
-        EXPECT_FALSE (folder.getChildFile ("temp_Linked.xml_Backup_1").exists());
+        EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("Linked.xml_Backup_1")), StringArray());
 
         folder.deleteRecursively();
         ASSERT_TRUE (folder.createDirectory().wasOk());
@@ -909,7 +909,7 @@ TEST_F (XXMLUtilityTest, AVersionBackupCutShortKeepsTheOlderCopy)
     String version ("4.6.0");
     EXPECT_EQ (korveltest::underFileSizeLimit (1000, [&] { XXMLUtility::XbackupFileVersion (file, version); return true; }), 1);
     EXPECT_EQ (target.loadFileAsString(), "old");
-    EXPECT_FALSE (folder.getChildFile ("temp_Devices.xml_4.6.0").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("Devices.xml_4.6.0")), StringArray());
 }
 
 TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
