@@ -7,7 +7,9 @@
 #include "support/FullFileSystem.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
@@ -419,5 +421,122 @@ TEST (XFileWriterLeftovers, TheTemporaryFilesOfWritesThatDiedAreCleared)
     if (othersFile != File())
         EXPECT_TRUE (othersFile.existsAsFile());
     ::close (liveLock);
+    folder.deleteRecursively();
+}
+
+namespace
+{
+int xopenDescriptors()
+{
+    int count = 0;
+    for (const auto& entry : RangedDirectoryIterator (File ("/proc/self/fd"), false, "*", File::findFilesAndDirectories))
+        count += entry.getFile().getFileName().isNotEmpty() ? 1 : 0;
+    return count;
+}
+} // namespace
+
+// A writer that throws part way, or gives false, leaves the old target, no temporary file and no
+// descriptor open, for a kept file and for a working file (made at its name or beside a leftover).
+TEST (XFileWriterFailures, AWriterThatThrowsOrFailsLeavesTheOldTargetNoTempNoDescriptor)
+{
+    const File folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("writer-throws", "");
+    ASSERT_TRUE (folder.createDirectory());
+    const File target = folder.getChildFile ("Panel.xml");
+
+    struct Case { const char* what; bool workingFile; bool old; bool throws; };
+    const Case cases[] = {
+        { "a kept file, thrown", false, true, true },     { "a kept file, false", false, true, false },
+        { "a new kept file, thrown", false, false, true }, { "a working file, thrown", true, false, true },
+        { "a working file, false", true, false, false },   { "a working file over a leftover, thrown", true, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        target.deleteFile();
+        if (c.old)
+            ASSERT_TRUE (target.replaceWithText ("old"));
+        XUtility::XFileWriteOptions options;
+        options.ownerOnly = true;
+        options.workingFile = c.workingFile;
+        const int before = xopenDescriptors();
+        const auto write = [&]
+        {
+            return XUtility::XwriteFile (target, [&c] (FileOutputStream& out)
+            {
+                out.write (std::string (300 * 1024, 'x').data(), 300 * 1024);
+                if (c.throws)
+                    throw korveltest::WriterThrew();
+                return false;
+            }, options);
+        };
+        if (c.throws)
+            EXPECT_THROW (write(), korveltest::WriterThrew);
+        else
+            EXPECT_EQ (write(), XUtility::XFileWriteResult::notWritten);
+        EXPECT_EQ (xopenDescriptors(), before);
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
+        EXPECT_EQ (target.existsAsFile() ? xcontentOf (target) : std::string ("(none)"), c.old ? "old" : "(none)");
+    }
+    folder.deleteRecursively();
+}
+
+// A write killed part way leaves its temporary file; the lock it held dies with it, so the next
+// write into the folder, once the file is of the dead age, removes it. Eight threads writing one
+// target at once: each told it saved, the target one whole document, no temporary file left.
+TEST (XFileWriterLeftovers, AKilledWritesFileIsClearedAndEightWritesAtOnceAllLand)
+{
+    const File folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("writer-killed", "");
+    ASSERT_TRUE (folder.createDirectory());
+    const File target = folder.getChildFile ("Project.xml");
+
+    int ready[2];
+    ASSERT_EQ (::pipe (ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        XUtility::XwriteFileThroughTemp (target, [&ready] (FileOutputStream& out)
+        {
+            out.write ("part", 4);
+            out.flush();
+            (void) ::write (ready[1], "w", 1);
+            for (;;)
+                ::pause();
+            return true;
+        });
+        ::_exit (0);
+    }
+    char started = 0;
+    ASSERT_EQ (::read (ready[0], &started, 1), 1);
+    ::kill (child, SIGKILL);
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    ::close (ready[0]);
+    ::close (ready[1]);
+
+    const StringArray left = korveltest::tempsBeside (target);
+    ASSERT_EQ (left.size(), 1);
+    const File dead = folder.getChildFile (left[0]);
+    const timeval times[2] = { { ::time (nullptr) - XUtility::C_deadTempAgeSeconds - 60, 0 },
+                               { ::time (nullptr) - XUtility::C_deadTempAgeSeconds - 60, 0 } };
+    ASSERT_EQ (::utimes (dead.getFullPathName().toRawUTF8(), times), 0);
+
+    const std::string bodies[8] = { std::string (64 * 1024, 'a'), std::string (96 * 1024, 'b'), std::string (128 * 1024, 'c'),
+                                    std::string (160 * 1024, 'd'), std::string (192 * 1024, 'e'), std::string (224 * 1024, 'f'),
+                                    std::string (256 * 1024, 'g'), std::string (288 * 1024, 'h') };
+    bool saved[8] = {};
+    {
+        std::vector<std::thread> threads;
+        for (int w = 0; w < 8; ++w)
+            threads.emplace_back ([&, w] { saved[w] = XUtility::XwriteFileThroughTemp (target, [&bodies, w] (FileOutputStream& out)
+                                                                                          { return xwritePieces (out, bodies[w]); }); });
+        for (auto& thread : threads)
+            thread.join();
+    }
+    for (int w = 0; w < 8; ++w)
+        EXPECT_TRUE (saved[w]) << w;
+    const std::string now = xcontentOf (target);
+    EXPECT_TRUE (std::find (std::begin (bodies), std::end (bodies), now) != std::end (bodies)) << now.size();
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
     folder.deleteRecursively();
 }
