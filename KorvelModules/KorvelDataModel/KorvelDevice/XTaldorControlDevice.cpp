@@ -693,29 +693,29 @@ bool XTaldorControlDevice::XexportGenericProtocolFile (const Array<unsigned int>
     if (workingFile.exists())
         workingFile.deleteFile();
 
-    if (XUtility::XcreateNewFile (workingFile, true))
+    // A working file, read back at once: made anew at its name through the one writer, its
+    // owner's alone from its first byte and checked whole, never synced to the disk (which the
+    // push would wait for) nor renamed over a file.
+    XUtility::XFileWriteOptions options;
+    options.ownerOnly = true;
+    options.workingFile = true;
+    const bool written = XUtility::XwriteFile (workingFile, [&protocolIDs, &logPrefix] (FileOutputStream& stream)
     {
-        bool written = false;
-        {
-            FileOutputStream stream (workingFile, XXMLUtility::C_writeBufferSize);
-            auto* library = XDefinitionLibraryManager::XgetInstance();
-            written = stream.openedOk() && library->XexportGenericProtocolXMLHeader (&stream);
+        auto* library = XDefinitionLibraryManager::XgetInstance();
+        if (! library->XexportGenericProtocolXMLHeader (&stream))
+            return false;
 
-            for (auto id : protocolIDs)
+        for (auto id : protocolIDs)
+            if (! library->XexportGenericProtocolXML (&stream, id))
             {
-                if (! written)
-                    break;
-                written = library->XexportGenericProtocolXML (&stream, id);
-                if (! written)
-                    XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot export generic protocol " + String ((uint64) id));
+                XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot export generic protocol " + String ((uint64) id));
+                return false;
             }
 
-            written = written && library->XexportGenericProtocolXMLFooter (&stream)
-                      && XUtility::XflushWholeFile (stream, workingFile, stream.getPosition());
-        }
+        return library->XexportGenericProtocolXMLFooter (&stream);
+    }, options) == XUtility::XFileWriteResult::written;
 
-        attached = written && xreadControlFileInto (workingFile, maxBytes, makeBuffer, logPrefix);
-    }
+    attached = written && xreadControlFileInto (workingFile, maxBytes, makeBuffer, logPrefix);
 
     if (! attached)
         XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot write or read back " + workingFile.getFullPathName());
