@@ -232,16 +232,8 @@ void xsweepDeadTemps (const std::string& folder, const std::string& targetName)
         if (! isDead (path))
             continue;
 
-        // A live write holds its file locked from the moment it made it.
-        const int descriptor = ::open (path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (descriptor < 0)
-            continue;
-        if (::flock (descriptor, LOCK_EX | LOCK_NB) == 0)
-        {
-            if (::unlink (path.c_str()) == 0)
-                XLogger::Xlog (XLogLevelWarning, C_logPrefix + ("removed the temporary file of a write that died: " + xpathText (path)));
-        }
-        ::close (descriptor);
+        if (! XUtility::XisHeldByALiveWrite (File (xpathText (path))) && ::unlink (path.c_str()) == 0)
+            XLogger::Xlog (XLogLevelWarning, C_logPrefix + ("removed the temporary file of a write that died: " + xpathText (path)));
     }
     ::closedir (directory);
 }
@@ -279,6 +271,17 @@ int xcreate (const std::string& path, mode_t mode)
 } // namespace
 
 //==============================================================================
+bool XUtility::XisHeldByALiveWrite (const File& file)
+{
+    // A live write holds its file locked from the moment it made it.
+    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    const bool held = ::flock (descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close (descriptor);
+    return held;
+}
+
 bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
 {
     const int descriptor = xcreate (file.getFullPathName().toStdString(),

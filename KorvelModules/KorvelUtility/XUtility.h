@@ -297,6 +297,9 @@ public:
                                        bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
     // Temporary files untouched this long, and unlocked, belong to a write that died.
     static constexpr int C_deadTempAgeSeconds = 600;
+    // Whether a write of the one writer in progress holds `file` (its temporary file), however
+    // long ago it last wrote into it: such a file is never a leftover to clear.
+    static bool XisHeldByALiveWrite (const File& file);
     // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
     // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
     // framework's stream takes a write cut short (a full disk, a file-size limit) as done when
