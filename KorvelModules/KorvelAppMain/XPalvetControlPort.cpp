@@ -98,8 +98,9 @@ namespace
         {
             const auto& file = entry.getFile();
 
+            // A save of the program in progress holds its own "temp_" file: it is no upload's.
             if (! entry.isDirectory() && file.getFileName().startsWith (XPalvetControlPort::C_uploadTempPrefix)
-                && entry.getModificationTime() < givenUpBefore)
+                && entry.getModificationTime() < givenUpBefore && ! XUtility::XisHeldByALiveWrite (file))
             {
                 if (file.deleteFile())
                 {

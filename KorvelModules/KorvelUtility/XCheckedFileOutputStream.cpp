@@ -18,6 +18,11 @@ XCheckedFileOutputStream::XCheckedFileOutputStream (const File& file)
         blocks[0].malloc (C_blockSize);
 }
 
+XCheckedFileOutputStream::XCheckedFileOutputStream (int descriptor)
+    : XCheckedFileOutputStream (File ("/proc/self/fd/" + String (descriptor)))
+{
+}
+
 XCheckedFileOutputStream::~XCheckedFileOutputStream()
 {
     xhandOver (false);

@@ -33,6 +33,10 @@ class XCheckedFileOutputStream final : public FileOutputStream
 {
 public:
     explicit XCheckedFileOutputStream (const File& file);
+    // The stream of the file that `descriptor` made, opened through the descriptor's own entry
+    // of the process (/proc/self/fd), never by a name that another process may have taken over
+    // meanwhile. The descriptor stays the caller's.
+    explicit XCheckedFileOutputStream (int descriptor);
     ~XCheckedFileOutputStream() override;
 
     bool write (const void* data, size_t count) override;

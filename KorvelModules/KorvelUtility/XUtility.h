@@ -239,38 +239,67 @@ public:
     static bool XisZipData (const void* bytes, size_t size);
     static void XfixFilePath (String& path);
 
-    // The one writer of every file the system saves: `writer` fills "temp_" + the target's name
-    // in the target's folder; only when every byte reached the file is it renamed over the target
-    // in one step (std::rename), so a reader finds the old file or the new one, never neither
-    // and never a half. Any failure removes the temporary file and leaves the target as it was.
-    // A target that is a symbolic link has the file it leads to replaced (XgetFileBehindLinks).
-    // A missing folder is not created. With ownerOnly the file is readable by its owner only
-    // from the moment it exists (files that hold secrets). `beforeReplace`, when given (the
-    // backup of a file whose old version is kept, such as a project), runs once every byte is in
-    // the file and synced, just before the rename, so a write that fails never reaches it; when it
-    // returns false the temporary file is removed, the target left as it was, and the result is
-    // false. A writer or step that throws has the temporary file removed too, and the exception
-    // goes on to the caller.
+    //==============================================================================
+    // The one writer of every file the system saves (XFileWriter.cpp).
+    //
+    // Each write makes a temporary file of its own beside the target: "temp_", the target's name
+    // (cut to fit the file-name limit) and "." with 16 hexadecimal digits that no other write
+    // holds, made new (O_EXCL, another name when one is taken) and written through the
+    // descriptor that made it, so two writes of one file never share bytes. Once every byte is
+    // in it (its size checked on that descriptor) and, for a durable file, on the disk, it takes
+    // the target's mode and is renamed over the target in one step: a reader finds the old file
+    // or a whole new one, and of two writes at once the later rename wins, each told the truth.
+    // Any failure or throw removes the temporary file and leaves the target as it was.
+    //
+    // The target: a symbolic link at the chosen name is followed only when the program's own
+    // user owns it, and so for each link it leads to in turn; a link of another user (root's
+    // program follows root's links only), a folder, anything but a plain file, or a loop is
+    // refused with a logged message, nothing written. An own link that leads nowhere is replaced
+    // by the file. Links among the folders of the path are followed as the system follows them.
+    // A replaced file keeps its permissions; a new one gets the usual ones (0666 less the umask);
+    // with ownerOnly the file is its owner's alone from its first byte, replaced or new.
+    //
+    // A temporary file left by a write that died (a crash, a kill, a lost share) is cleared by
+    // later writes into its folder: the first write into a folder in a run, and then at most one
+    // every C_deadTempAgeSeconds, removes this user's files of the writer's form there that
+    // nothing has written for C_deadTempAgeSeconds and that no live write holds (each write
+    // keeps an exclusive lock on its own file while it lives); each write also removes its
+    // target's "temp_" + name, the name earlier versions used, once nothing has written it for
+    // that long (an upload in progress writes its own every few seconds).
+    struct XFileWriteOptions
+    {
+        bool ownerOnly = false;
+        // Synced to the disk before it takes the target's name.
+        bool durable = true;
+        // A working file, read back at once and deleted: when its name is free it is made new
+        // there, written through the descriptor that made it and checked whole, neither synced
+        // nor renamed; with anything at the name (a leftover, a link) it is written as any
+        // file is, unsynced.
+        bool workingFile = false;
+        // Runs once every byte is in the file (and synced), just before the rename (the backup
+        // of a file whose old version is kept, such as a project); false stops the write.
+        std::function<bool()> beforeReplace;
+    };
+    // Where a write stopped.
+    enum class XFileWriteResult
+    {
+        written,
+        refusedTarget,  // a link of another user, a folder, no plain file, a loop, no folder
+        notCreated,     // no temporary file (or working file) could be made
+        notWritten,     // the writer gave false
+        incomplete,     // the file does not hold every byte (a full disk), or its sync failed
+        notReplaced     // beforeReplace gave false, or the rename failed
+    };
+    static XFileWriteResult XwriteFile (const File& target, const std::function<bool (FileOutputStream&)>& writer,
+                                        const XFileWriteOptions& options);
+    // XwriteFile, durable, true when written.
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                        bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
-    // The temporary file of a write, removed when this goes out of scope unless kept: a write
-    // that fails, or whose writer throws part way, leaves nothing of it behind (the exception
-    // goes on to the caller). Made before the stream that fills the file, so that the stream has
-    // written out and closed what it gathered before the file goes.
-    class XTemporaryFileRemoval
-    {
-    public:
-        explicit XTemporaryFileRemoval (const File& temporary) : file (temporary) {}
-        ~XTemporaryFileRemoval();
-        // The file has taken the target's name, or its removal is someone else's.
-        void Xkeep() noexcept    { kept = true; }
-
-    private:
-        const File file;
-        bool kept = false;
-
-        JUCE_DECLARE_NON_COPYABLE (XTemporaryFileRemoval)
-    };
+    // Temporary files untouched this long, and unlocked, belong to a write that died.
+    static constexpr int C_deadTempAgeSeconds = 600;
+    // Whether a write of the one writer in progress holds `file` (its temporary file), however
+    // long ago it last wrote into it: such a file is never a leftover to clear.
+    static bool XisHeldByALiveWrite (const File& file);
     // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
     // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
     // framework's stream takes a write cut short (a full disk, a file-size limit) as done when
@@ -284,15 +313,6 @@ public:
     // chunks): the temporary file's bytes are synced, then it is renamed over the target in one
     // step. On failure the temporary file is removed and the target left as it was.
     static bool XreplaceFileWithTemp (const File& temp, const File& target);
-    // That last step without the sync, for a working file read back at once and never kept:
-    // one rename over the target; on failure the temporary file is removed.
-    static bool XrenameFileOver (const File& temp, const File& target);
-    // The file a write of `target` replaces: the file a symbolic link leads to (through every
-    // link on the way), so that the link stays and leads to the new bytes; `target` itself when
-    // it is no link or its link leads nowhere.
-    static File XgetFileBehindLinks (const File& target);
-    // The temporary file of a write of `target`: "temp_" + its name, in its own folder.
-    static File XgetTempFileBeside (const File& target);
     // Creates `file` empty; false when it exists already or cannot be made. With ownerOnly it is
     // readable by its owner only from the moment it exists.
     static bool XcreateNewFile (const File& file, bool ownerOnly);

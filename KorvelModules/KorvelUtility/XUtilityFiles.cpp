@@ -473,60 +473,6 @@ void XUtility::XfixFilePath (String&)
 }
 
 //==============================================================================
-bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
-{
-    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                   ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
-    if (descriptor < 0)
-        return false;
-
-    ::close (descriptor);
-    return true;
-}
-
-bool XUtility::XwriteFileThroughTemp (const File& requested, const std::function<bool (FileOutputStream&)>& writer,
-                                      bool ownerOnly, const std::function<bool()>& beforeReplace)
-{
-    const File target = XgetFileBehindLinks (requested);
-
-    if (target == File() || target.isDirectory() || ! target.getParentDirectory().isDirectory())
-        return false;
-
-    const File temp = XgetTempFileBeside (target);
-
-    // A leftover of an earlier failed run is replaced, never appended to. The file is made
-    // here, with its final permissions, before a byte is in it.
-    if (temp.existsAsFile())
-        temp.deleteFile();
-
-    if (! XUtility::XcreateNewFile (temp, ownerOnly))
-        return false;
-
-    // Every way out but the replace removes the file, a writer that throws included.
-    XTemporaryFileRemoval removal (temp);
-    bool written = false;
-    {
-        XCheckedFileOutputStream out (temp);
-        written = out.openedOk() && (writer == nullptr || writer (out));
-
-        if (written)
-            written = XUtility::XflushWholeFile (out, temp, out.XgetExpectedSize());
-    }
-
-    if (! written || (beforeReplace != nullptr && ! beforeReplace()))
-        return false;
-
-    // The replace removes the file itself when it fails.
-    removal.Xkeep();
-    return XUtility::XreplaceFileWithTemp (temp, target);
-}
-
-XUtility::XTemporaryFileRemoval::~XTemporaryFileRemoval()
-{
-    if (! kept)
-        ::unlink (file.getFullPathName().toRawUTF8());
-}
-
 bool XUtility::XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize)
 {
     // Writes are buffered: a full disk shows only when the buffer goes out, and a write cut
@@ -539,49 +485,6 @@ bool XUtility::XflushWholeFile (FileOutputStream& out, const File& file, int64 e
 bool XUtility::XcheckWholeFile (const File& file, int64 expectedSize)
 {
     return xcheckFileSize ("XUtility::XcheckWholeFile", file, expectedSize, {});
-}
-
-bool XUtility::XreplaceFileWithTemp (const File& temp, const File& target)
-{
-    // The bytes reach the disk before the name does, so a crash cannot leave an empty target.
-    const int syncDescriptor = ::open (temp.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-    const bool synced = syncDescriptor >= 0 && ::fsync (syncDescriptor) == 0;
-
-    if (syncDescriptor >= 0)
-        ::close (syncDescriptor);
-
-    if (synced)
-        return XrenameFileOver (temp, target);
-
-    ::unlink (temp.getFullPathName().toRawUTF8());
-    return false;
-}
-
-bool XUtility::XrenameFileOver (const File& temp, const File& target)
-{
-    const std::string tempPath = temp.getFullPathName().toStdString();
-
-    // One rename replaces the target: readers find the old file or the new one.
-    if (! target.isDirectory() && std::rename (tempPath.c_str(), target.getFullPathName().toRawUTF8()) == 0)
-        return true;
-
-    ::unlink (tempPath.c_str());
-    return false;
-}
-
-File XUtility::XgetFileBehindLinks (const File& target)
-{
-    if (! target.isSymbolicLink())
-        return target;
-
-    // A link that leads nowhere is replaced as the plain file it names would be.
-    char resolved[PATH_MAX];
-    return ::realpath (target.getFullPathName().toRawUTF8(), resolved) != nullptr ? File (String::fromUTF8 (resolved)) : target;
-}
-
-File XUtility::XgetTempFileBeside (const File& target)
-{
-    return target.getSiblingFile ("temp_" + target.getFileName());
 }
 
 String XUtility::XresolveDataFolderFile (const unsigned char* path, uint32 length, const String& folder)

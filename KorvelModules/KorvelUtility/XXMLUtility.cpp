@@ -652,8 +652,18 @@ bool XXMLUtility::XwriteXMLFile (const File& target, KorvelXMLType type,
 {
     // The common writer flushes the stream once the body is in and checks that the file holds
     // every byte: a flush of our own would only sync the same bytes to the disk a second time.
-    return XUtility::XwriteFileThroughTemp (target, [type, &writeBody] (FileOutputStream& stream)
+    XUtility::XFileWriteOptions options;
+    options.ownerOnly = ownerOnly;
+    options.beforeReplace = beforeReplace;
+    return XwriteXMLFile (target, type, writeBody, options);
+}
+
+bool XXMLUtility::XwriteXMLFile (const File& target, KorvelXMLType type,
+                                 const std::function<bool (FileOutputStream&)>& writeBody,
+                                 const XUtility::XFileWriteOptions& options)
+{
+    return XUtility::XwriteFile (target, [type, &writeBody] (FileOutputStream& stream)
     {
         return xwriteXMLParts (stream, type, writeBody);
-    }, ownerOnly, beforeReplace);
+    }, options) == XUtility::XFileWriteResult::written;
 }

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 enum KorvelOemID : int;
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include <cstring>
 #include <functional>
@@ -474,6 +475,11 @@ public:
     static bool XwriteXMLFile (const File& target, KorvelXMLType type,
                                const std::function<bool (FileOutputStream&)>& writeBody,
                                bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
+    // The same through the writer's options (a working file, read back at once: made at its own
+    // name, neither synced nor renamed over a file).
+    static bool XwriteXMLFile (const File& target, KorvelXMLType type,
+                               const std::function<bool (FileOutputStream&)>& writeBody,
+                               const XUtility::XFileWriteOptions& options);
 
     // The part of XwriteXMLFile that fills an open stream: header, body, footer, flush. False
     // at the first failed write, or when the flush does not reach the file.

@@ -14,11 +14,14 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace korveltest;
@@ -468,11 +471,22 @@ TEST_F (XPalvetControlPortTest, TheNextUploadRemovesTheTemporaryFilesOfGivenUpUp
             ASSERT_TRUE (file.setLastModificationTime (longAgo));
     }
 
+    // A save of the program's own that has not written for as long, still in progress: it holds
+    // its temporary file locked, and the file stays.
+    const File saving = folder.getChildFile ("temp_Project.xml.0123456789abcdef");
+    ASSERT_TRUE (saving.replaceWithText ("part"));
+    ASSERT_TRUE (saving.setLastModificationTime (longAgo));
+    const int held = ::open (saving.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE (held, 0);
+    ASSERT_EQ (::flock (held, LOCK_EX), 0);
+
     EXPECT_EQ (ask (upload ("/./Panel.xml", "[0 3 3]", "xyz")), okReply());
     EXPECT_EQ (fileText (folder.getChildFile ("Panel.xml")), "xyz");
 
     for (const auto& entry : entries)
         EXPECT_EQ (folder.getChildFile (entry.name).existsAsFile(), entry.stays) << entry.name;
+    EXPECT_TRUE (saving.existsAsFile()) << "a save in progress lost its temporary file";
+    ::close (held);
 
     // An upload whose next chunk comes after the time-out was given up: its part is gone.
     EXPECT_EQ (ask (upload ("/./Late.xml", "[0 4 8]", "abcd")), okReply());

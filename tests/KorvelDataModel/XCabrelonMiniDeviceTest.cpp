@@ -17,6 +17,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "support/FileWriting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -102,7 +103,8 @@ namespace XCabrelonMiniDeviceTest
 
         bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override
         {
-            const File pushFile (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/512temp_PanelSchematic.xml");
+            // The file the push's bytes go into while they are written (its temporary file).
+            const File pushFile = stream->getFile();
             pushFileSeen = pushFile.existsAsFile();
             struct stat info {};
             pushFileMode = ::stat (pushFile.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
@@ -194,7 +196,7 @@ namespace XCabrelonMiniDeviceTest
         EXPECT_TRUE (text.contains ("\n<OZKPANEL_MINI_DEVICE ")) << text;
         EXPECT_TRUE (text.contains ("\n</OZKPANEL_MINI_DEVICE>")) << text;
         EXPECT_EQ (text.indexOf ("<MINI_PANEL "), text.lastIndexOf ("<MINI_PANEL "));
-        EXPECT_FALSE (data.XgetFile ("temp_lobby.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (data.XgetFile ("lobby.xml")), StringArray());
         // Neither presets, raw ranges nor panel attributes: the model writer's flags are all off.
         EXPECT_FALSE (text.contains ("D_MAX=")) << text;
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <iostream>
+#include "support/FileWriting.h"
 
 // The touch and PC panel devices: their panel file, compile, push and the steps they share with
 // the other panel kinds. Every test runs for both twins.
@@ -361,7 +362,7 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (text.contains (" PROBE_RAW=\"1\""), twin.rawRanges);
             EXPECT_EQ (text.contains (" PROBE_RAW=\"0\""), ! twin.rawRanges);
             EXPECT_EQ (XTaldorControlTest::xothersMode (target), 0);
-            EXPECT_FALSE (data.XgetFile ("temp_saved.xml").exists());
+            EXPECT_EQ (korveltest::tempsBeside (data.XgetFile ("saved.xml")), StringArray());
             target.deleteFile();
         }
     }
@@ -859,7 +860,8 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (xleftovers(), StringArray());
             XTaldorControlDevice::C_settings.maxPanelFileBytes = XCabrelonPanelConfig::C_maxPanelConfigSize;
 
-            const File blocker = XUtility::XgetTempFileBeside (PanelSteps::XgetPushFile (C_unitID, twin.kind->pushFileName));
+            // A folder with content where the push file goes: the save is refused.
+            const File blocker = PanelSteps::XgetPushFile (C_unitID, twin.kind->pushFileName);
             blocker.getChildFile ("keep").create();
             ASSERT_TRUE (xcompile (*device).result);
             message.clear();
@@ -869,7 +871,7 @@ namespace XCabrelonTouchDeviceTest
             }
             EXPECT_EQ (message, xline (74, "Foyer"));
             EXPECT_TRUE (pushed.isEmpty());
-            EXPECT_FALSE (PanelSteps::XgetPushFile (C_unitID, twin.kind->pushFileName).exists());
+            EXPECT_EQ (korveltest::tempsBeside (blocker), StringArray());
             blocker.deleteRecursively();
             EXPECT_EQ (xtakeCommands (twin, 0), StringArray());
         }
@@ -890,8 +892,8 @@ namespace XCabrelonTouchDeviceTest
             XLogCapture log;
             EXPECT_FALSE (twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (blocked)
                                          : static_cast<XCabrelonPCDevice&> (*device).XsavePCDeviceXML (blocked));
-            EXPECT_EQ (log.XcountErrorLines (String (twin.kind->className) + "::" + twin.kind->saveName + ": Error copying temp file"), 1);
-            EXPECT_FALSE (data.XgetFile ("temp_blocked").exists());
+            EXPECT_EQ (log.XcountErrorLines (String (twin.kind->className) + "::" + twin.kind->saveName + ": Refused target, nothing written"), 1);
+            EXPECT_EQ (korveltest::tempsBeside (blocked), StringArray());
             blocked.deleteRecursively();
         }
     }
@@ -1057,9 +1059,14 @@ namespace XCabrelonTouchDeviceTest
                 file,
                 [&] (const File& target)
                 {
-                    modeAtSave = XTaldorControlTest::xothersMode (target);
-                    EXPECT_EQ (target.getSize(), 0);
-                    return row.saves && target.replaceWithText ("secret");
+                    // The leftover is never taken for this push's file: the save makes it anew.
+                    EXPECT_FALSE (target.exists());
+                    const bool saved = row.saves
+                                       && XTaldorControlDevice::XwriteDeviceFile (target, KorvelXMLTypeMiniPanel, "Writer",
+                                                                                  [] (FileOutputStream& s) { return XXMLUtility::XappendText (&s, "secret"); },
+                                                                                  false);
+                    modeAtSave = saved ? XTaldorControlTest::xothersMode (target) : 0;
+                    return saved;
                 },
                 [&] (const File& target) { readText = target.loadFileAsString(); return row.reads; },
                 PanelSteps::C_saveDesignErrorLiteral, "Mini", message);
@@ -1067,7 +1074,7 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (result, row.saves && row.reads);
             EXPECT_EQ (message, row.line);
             EXPECT_EQ (modeAtSave, 0);
-            EXPECT_EQ (readText, row.saves ? "secret" : "");
+            EXPECT_EQ (readText.contains ("secret"), row.saves);
             EXPECT_FALSE (file.exists());
         }
     }

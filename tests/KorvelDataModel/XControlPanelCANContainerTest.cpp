@@ -7,6 +7,8 @@
 #include "../KorvelBaseObject/XDefinitionTestSupport.h"
 #include "XFakePanelControls.h"
 #include "XModelTestClasses.h"
+#include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include <memory>
 
 namespace
@@ -180,7 +182,7 @@ TEST_F (XControlPanelCANContainerTest, ThePageFileIsOwnerOnlyAndReadsBack)
     const auto saved = XFakePanel::xinspectPageFile (file);
     EXPECT_EQ (saved.xmlType, 14);
     EXPECT_EQ (saved.permissions, 0600);
-    EXPECT_FALSE (folder.XgetFile ("temp_CANPanel.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.XgetFile ("CANPanel.xml")), StringArray());
 
     auto copy = xmake<XControlPanelCANContainer> (C_canPageID);
     ASSERT_TRUE (copy->XloadPanelXML (file.getFullPathName()));
@@ -320,11 +322,14 @@ TEST_F (XControlPanelCANContainerTest, EachKindCarriesItsValues)
         EXPECT_TRUE (saved);
         EXPECT_EQ (XFakePanel::xinspectPageFile (target).xmlType, kind.xmlType);
 
-        folder.XwriteFile ("temp_Page.xml/keep", "x");
+        // No temporary file can be made (a process that may open no more files).
         XLogCapture log;
-        const bool blocked = kind.xmlType == 6 ? dynamic_cast<XControlPanelMiniContainer&> (*page).XsavePanelXML (target)
-                                               : dynamic_cast<XControlPanelCANContainer&> (*page).XsavePanelXML (target);
-        EXPECT_FALSE (blocked);
+        EXPECT_EQ (korveltest::withoutFreeDescriptor ([&]
+        {
+            return kind.xmlType == 6 ? dynamic_cast<XControlPanelMiniContainer&> (*page).XsavePanelXML (target)
+                                     : dynamic_cast<XControlPanelCANContainer&> (*page).XsavePanelXML (target);
+        }), 0);
         EXPECT_EQ (log.XcountErrorLines (String (kind.className) + "::XsavePanelXML: Error creating temp file"), 1);
+        EXPECT_EQ (XFakePanel::xinspectPageFile (target).xmlType, kind.xmlType);
     }
 }

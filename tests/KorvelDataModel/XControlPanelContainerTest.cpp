@@ -15,6 +15,7 @@
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelUtility/XLiteral.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include "support/FullFileSystem.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -344,25 +345,24 @@ namespace XControlPanelContainerTest
             EXPECT_TRUE (text.startsWith ("\n<" + String (c.tag) + " DEF_ID=\"" + String (c.id) + "\"")) << text;
             EXPECT_TRUE (text.endsWith ("\n</" + String (c.tag) + ">")) << text;
 
-            // The page file goes through "temp_" + its name beside it: one that cannot be made
-            // (a folder holds its name) stops the save.
+            // The page file goes through a temporary file beside it: one that cannot be made (a
+            // process that may open no more files) stops the save.
             const File target = folder.XgetFile ("page.xml");
-            const File temp = folder.XgetFile ("temp_page.xml");
-            folder.XwriteFile ("temp_page.xml/blocker", "x");
             {
                 XLogCapture log;
                 auto* kindPage = page.get();
-                bool saved = true;
-                if (auto* palvet = dynamic_cast<XTaldorControlPanelContainer*> (kindPage))      saved = palvet->XsavePanelXML (target);
-                else if (auto* touch = dynamic_cast<XControlPanelTouchContainer*> (kindPage))   saved = touch->XsavePanelXML (target);
-                else if (auto* pc = dynamic_cast<XControlPanelPCContainer*> (kindPage))         saved = pc->XsavePanelXML (target);
-                else if (auto* vawen = dynamic_cast<VawenPanelContainer*> (kindPage))           saved = vawen->XsavePanelXML (target);
-                else                                                                            ADD_FAILURE() << "no page kind";
-                EXPECT_FALSE (saved);
+                EXPECT_EQ (korveltest::withoutFreeDescriptor ([&]
+                {
+                    if (auto* palvet = dynamic_cast<XTaldorControlPanelContainer*> (kindPage))      return palvet->XsavePanelXML (target);
+                    else if (auto* touch = dynamic_cast<XControlPanelTouchContainer*> (kindPage))   return touch->XsavePanelXML (target);
+                    else if (auto* pc = dynamic_cast<XControlPanelPCContainer*> (kindPage))         return pc->XsavePanelXML (target);
+                    else if (auto* vawen = dynamic_cast<VawenPanelContainer*> (kindPage))           return vawen->XsavePanelXML (target);
+                    return true;
+                }), 0);
                 EXPECT_EQ (log.XcountErrorLines (String (c.className) + "::XsavePanelXML: Error creating temp file"), 1);
             }
             EXPECT_FALSE (target.exists());
-            temp.deleteRecursively();
+            EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 
             // Without the blocker it is written: XML type 3 and the element under the kind's tag.
             bool saved = false;
@@ -378,7 +378,7 @@ namespace XControlPanelContainerTest
             const auto root = XXMLReader::XparseFile (target, error);
             ASSERT_NE (root, nullptr) << error;
             EXPECT_NE (root->getChildByName (c.tag), nullptr);
-            EXPECT_FALSE (temp.exists());
+            EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
             target.deleteFile();
         }
     }
@@ -399,7 +399,7 @@ namespace XControlPanelContainerTest
         const File target = folder.XgetFile ("Lobby.xml");
         ASSERT_TRUE (page->XsavePanelXML (target.getFullPathName()));
         EXPECT_FALSE (page->XisModified());
-        EXPECT_FALSE (folder.XgetFile ("temp_Lobby.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (folder.XgetFile ("Lobby.xml")), StringArray());
 
         struct stat info {};
         ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
@@ -471,7 +471,9 @@ namespace XControlPanelContainerTest
         ASSERT_TRUE (page->XsavePanelXML (target));
         page->XsetName ("Second");
         ASSERT_TRUE (page->XsavePanelXML (target));
-        EXPECT_FALSE (folder.XgetFile ("temp_Vawen.xml").exists());
+        // The leftover is never taken for a save's own temporary file (nor, fresh, touched).
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray ("temp_Vawen.xml"));
+        EXPECT_EQ (folder.XgetFile ("temp_Vawen.xml").loadFileAsString(), String ("a leftover of an earlier run"));
         EXPECT_TRUE (target.loadFileAsString().contains ("<VAWEN_PANEL DEF_ID=\"130023\""));
         EXPECT_TRUE (target.loadFileAsString().contains ("NAME=\"Second\""));
         EXPECT_FALSE (target.loadFileAsString().contains ("leftover"));

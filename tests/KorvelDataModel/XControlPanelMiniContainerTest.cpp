@@ -5,6 +5,7 @@
 #include "../KorvelBaseObject/XDefinitionTestSupport.h"
 #include "XFakePanelControls.h"
 #include "XModelTestClasses.h"
+#include "support/FileWriting.h"
 #include <memory>
 
 namespace
@@ -245,7 +246,7 @@ TEST_F (XControlPanelMiniContainerTest, ThePageFileIsOwnerOnlyAndReadsBack)
     const auto saved = XFakePanel::xinspectPageFile (file);
     EXPECT_EQ (saved.xmlType, 6);
     EXPECT_EQ (saved.permissions, 0600);
-    EXPECT_FALSE (folder.XgetFile ("temp_MiniPanel.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.XgetFile ("MiniPanel.xml")), StringArray());
     EXPECT_TRUE (saved.text.contains ("\n<MINI_PANEL DEF_ID=\"130008\"")) << saved.text;
 
     auto copy = xmakePage();

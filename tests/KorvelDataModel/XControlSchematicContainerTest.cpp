@@ -5,6 +5,7 @@
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -40,8 +41,10 @@ namespace
     public:
         bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
         {
+            // Which of the watched targets the file being written is a temporary file of.
+            const File written = korveltest::fileBeingWritten (*s);
             for (const auto& file : watched)
-                seen.add (file.existsAsFile());
+                seen.add (korveltest::isTempOf (written, file));
             return XTestLeaf::XupdateXML (s, a, b, c);
         }
         Array<File> watched;
@@ -361,8 +364,7 @@ namespace
 
         auto* watcher = dynamic_cast<XTempWatchingLeaf*> (xleaf ("watcher", new XTempWatchingLeaf()));
         const File target = elsewhere.getChildFile ("ProjectControlSchematic.xml");
-        watcher->watched = { elsewhere.getChildFile ("temp_ProjectControlSchematic.xml"),
-                             data.getChildFile ("temp_ControlSchematic.xml") };
+        watcher->watched = { target, data.getChildFile ("ControlSchematic.xml") };
 
         String hash;
         const bool saved = schematic->XsaveControlSchematicXML (target, hash, false);

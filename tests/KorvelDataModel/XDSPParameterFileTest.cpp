@@ -5,6 +5,7 @@
 #include "KorvelUtility/XXMLUtility.h"
 #include "XModuleValueTestSupport.h"
 #include "support/FullFileSystem.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 
 using namespace XModuleValueTest;
@@ -111,7 +112,7 @@ TEST_F (XDSPParameterFileTest, TheWrittenFileHoldsTheHeaderTheModuleAndItsValues
           "\n</DSP_PARAMETER>\n"
           "</KORVEL>";
     EXPECT_EQ (target.loadFileAsString(), expected);
-    EXPECT_FALSE (dataFolder.folder.getChildFile ("temp_gain.dspxml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (dataFolder.folder.getChildFile ("gain.dspxml")), StringArray());
 }
 
 TEST_F (XDSPParameterFileTest, AnImportedFileGivesTheSameValuesAndTellsTheModulesListeners)
@@ -225,7 +226,7 @@ TEST_F (XDSPParameterFileTest, ATargetThatCannotBeWrittenGivesItsCodeAndLeavesNo
         EXPECT_EQ (answer.text, "failed: " + xinternalError (c.code) + "lines: " + String (c.copyLines) + ", beside it: nothing");
     }
     EXPECT_EQ (dataFolder.folder.getChildFile ("blocked.dspxml/inside").getSize(), 0);
-    EXPECT_FALSE (dataFolder.folder.getChildFile ("temp_DSPParameter.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (dataFolder.folder.getChildFile ("DSPParameter.xml")), StringArray());
 }
 
 // The chosen file on a full stick or share, under a file-size limit: "Exported" is never said

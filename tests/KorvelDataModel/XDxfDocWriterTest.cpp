@@ -368,14 +368,17 @@ TEST_F (XDxfDocWriterTest, AFailedExportLeavesTheOldDrawingAndNoTemporaryFile)
     EXPECT_EQ (target.loadFileAsString(), String ("old drawing"));
     EXPECT_EQ (xfolderFiles(), StringArray ({ "hall.dxf" }));
 
-    // A temporary file that cannot be made (a folder holds its name) fails the export too.
-    ASSERT_TRUE (folder.getChildFile ("temp_hall.dxf").createDirectory());
+    // A temporary file that cannot be made (a process that may open no more files) fails the
+    // export too; the writer's state is looked at in that process.
     XLogCapture log;
-    EXPECT_FALSE (writer->XsaveDXF (containers, target));
-    EXPECT_EQ (writer->XgetFailedTargets(), StringArray ({ target.getFullPathName() }));
+    EXPECT_EQ (korveltest::withoutFreeDescriptor ([&]
+    {
+        return ! writer->XsaveDXF (containers, target) && writer->XgetFailedTargets() == StringArray ({ target.getFullPathName() })
+            && writer->nextContainerX == 50;
+    }), 1);
     EXPECT_EQ (target.loadFileAsString(), String ("old drawing"));
     EXPECT_EQ (log.XcountErrorLines ("XProjectContainer::XsaveDXF: Error writing file " + target.getFullPathName()), 1) << log.XgetText();
-    EXPECT_EQ (writer->nextContainerX, 50);
+    EXPECT_EQ (xfolderFiles(), StringArray ({ "hall.dxf" }));
 }
 }
 

@@ -10,6 +10,8 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelDataModel/XModelTestClasses.h"
+#include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include "support/FullFileSystem.h"
 #include <gtest/gtest.h>
 
@@ -215,13 +217,13 @@ TEST_F (XLuaDriverDocumentTest, AFailedSaveLeavesTheTargetUntouched)
     EXPECT_FALSE (unreachable.exists());
     EXPECT_TRUE (document->XisModified());
 
-    // A folder where the temporary file beside the target would go: none can be made.
+    // No temporary file can be made beside the target (a process that may open no more files).
     const File target = folder.getChildFile ("LuaDriverCache/Lua_4500042.xml");
     target.getParentDirectory().createDirectory();
     target.replaceWithText ("before");
-    folder.getChildFile ("LuaDriverCache/temp_Lua_4500042.xml/keep").create();
-    EXPECT_FALSE (document->XsaveDriverXML (target.getFullPathName()));
+    EXPECT_EQ (korveltest::withoutFreeDescriptor ([&] { return document->XsaveDriverXML (target.getFullPathName()); }), 0);
     EXPECT_EQ (target.loadFileAsString(), "before");
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 }
 
 // A driver saved onto a full file system of its own, under a file-size limit, or whose page's

@@ -1,6 +1,8 @@
 #include "XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelProxy/XProxyListener.h"
 #include "support/MessageDispatch.h"
+#include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 
 #include <sys/stat.h>
 #include <atomic>
@@ -93,7 +95,6 @@ TEST (XPhysicalDeviceList, WrittenWholeWithOneRecordPerEntryAndOwnerOnly)
     RegistryScope registry (true);
     const auto file = XPhysicalDeviceManager::XgetDeviceListFile();
     EXPECT_EQ (file, registry.folder.getChildFile ("Devices.xml"));
-    EXPECT_EQ (XPhysicalDeviceManager::XgetDeviceListTempFile(), registry.folder.getChildFile ("temp_Devices.xml"));
 
     ASSERT_TRUE (registry->XupdateSystemDeviceList());
     EXPECT_EQ (contentOf (file), C_header + "\n<DEVICES>\n</DEVICES></KORVEL>");
@@ -105,7 +106,7 @@ TEST (XPhysicalDeviceList, WrittenWholeWithOneRecordPerEntryAndOwnerOnly)
 
     EXPECT_EQ (contentOf (file), listOf (storedRecordText (C_dspID, registry.folder) + storedRecordText (C_gatewayID, registry.folder)));
     EXPECT_EQ (modeOf (file), 0600);
-    EXPECT_FALSE (XPhysicalDeviceManager::XgetDeviceListTempFile().exists());
+    EXPECT_EQ (korveltest::tempsBeside (file), StringArray());
 }
 
 // Restored: every record of every DEVICES element, Cabrelon ones before IP232 ones within an
@@ -271,11 +272,9 @@ TEST (XPhysicalDeviceList, FailedWriteLeavesTheOldFile)
     const auto file = XPhysicalDeviceManager::XgetDeviceListFile();
     ASSERT_TRUE (file.replaceWithText ("old", false, false, "\n"));
 
-    // A temporary file that cannot be made: a folder of that name with something in it.
-    ASSERT_TRUE (XPhysicalDeviceManager::XgetDeviceListTempFile().getChildFile ("inside").create());
-
+    // A temporary file that cannot be made: a process that may open no more files.
     XLogCapture log;
-    EXPECT_FALSE (registry->XupdateSystemDeviceList());
+    EXPECT_EQ (korveltest::withoutFreeDescriptor ([&] { return registry->XupdateSystemDeviceList(); }), 0);
     EXPECT_EQ (log.XcountErrorLines ("XPhysicalDeviceManager->xupdateDeviceListXML: Cannot open device list file"), 1);
     EXPECT_EQ (contentOf (file), "old");
 }

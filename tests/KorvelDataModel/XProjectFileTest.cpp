@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelUtility/XLiteral.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -101,7 +102,7 @@ TEST_F (XProjectFile, SavesRotateThreeOwnerOnlyBackups)
     for (const auto& file : { target, xbackup (target, 1), xbackup (target, 2), xbackup (target, 3) })
         EXPECT_EQ (xmode (file), 0600) << file.getFullPathName();
     // Nothing of the save is left beside the target.
-    EXPECT_FALSE (data.file ("temp_Hall.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (data.file ("Hall.xml")), StringArray());
     EXPECT_TRUE (boxes.texts.isEmpty());
 }
 
@@ -192,7 +193,7 @@ TEST_F (XProjectFile, AFailedWriteLeavesTargetAndBackups)
         EXPECT_EQ (noteOf (xbackup (target, 1)), "v3");
         EXPECT_EQ (noteOf (xbackup (target, 2)), "v2");
         EXPECT_EQ (noteOf (xbackup (target, 3)), "v1");
-        EXPECT_FALSE (data.file ("temp_Hall.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (data.file ("Hall.xml")), StringArray());
     }
 }
 
@@ -248,7 +249,7 @@ TEST_F (XProjectFile, AFailedBackupStopsTheSave)
     EXPECT_EQ (boxes.texts, StringArray (XLiteral::XgetString (6)));
     EXPECT_EQ (log.XcountLinesContaining ("XProjectContainer::XsaveProjectXML: Error backing up"), 1);
     // The new text, written whole before the backup was tried, is not left beside the target.
-    EXPECT_FALSE (data.file ("temp_Hall.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (data.file ("Hall.xml")), StringArray());
     EXPECT_EQ (log.XcountLinesContaining ("XProjectContainer::XsaveProjectXML: Error writing"), 0);
 }
 
@@ -397,7 +398,7 @@ TEST_F (XProjectWebConfig, FileBytes)
         MemoryBlock bytes;
         ASSERT_TRUE (conf().loadFileAsData (bytes));
         EXPECT_EQ (bytes.toString(), row.expected);
-        EXPECT_FALSE (data.file ("temp_project.conf").exists());
+        EXPECT_EQ (korveltest::tempsBeside (data.file ("project.conf")), StringArray());
 
         // A site master's compile writes the same file into its unit's folder.
         const File unitFolder = data.file ("site_1");
@@ -423,7 +424,7 @@ TEST_F (XProjectWebConfig, AFailedWriteIsReportedAndLeavesTheOldFile)
 
     EXPECT_EQ (written, 0);
     EXPECT_EQ (conf().loadFileAsString(), "old");
-    EXPECT_FALSE (data.file ("temp_project.conf").exists());
+    EXPECT_EQ (korveltest::tempsBeside (data.file ("project.conf")), StringArray());
 
     // A data folder that is gone: the same report.
     XLogCapture log;

@@ -5,6 +5,7 @@
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XUtility.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 
 #include <gtest/gtest.h>
 
@@ -429,7 +430,7 @@ TEST_F (XProjectScheduleFixture, TheSchedulerFileAndItsHash)
     EXPECT_EQ (hash, first);
     EXPECT_EQ (status, KorvelResultStatusWarning);
     EXPECT_EQ (message, String ("earlier\n"));
-    EXPECT_FALSE (data.folder.getChildFile ("temp_systemScheduler.conf").exists());
+    EXPECT_EQ (korveltest::tempsBeside (data.folder.getChildFile ("systemScheduler.conf")), StringArray());
 }
 
 // A file the disk cannot take whole fails the compile with an empty hash and leaves the last

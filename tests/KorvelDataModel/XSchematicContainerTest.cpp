@@ -17,6 +17,7 @@
 #include "XCardTestSupport.h"
 #include "XModelTestClasses.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -403,11 +404,13 @@ namespace
         // The disk fills after 1 KiB: the new file is several times that.
         EXPECT_EQ (korveltest::underFileSizeLimit (1024, [&schematic, &target] { return schematic->XsaveSchematicXML (target, true); }), 0);
         EXPECT_EQ (target.loadFileAsString(), old);
-        EXPECT_FALSE (folder.getChildFile ("temp_Design.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 
+        // A leftover of the name earlier versions used is never taken for the save's own file.
         ASSERT_TRUE (folder.getChildFile ("temp_Design.xml").replaceWithText ("left over"));
         EXPECT_TRUE (schematic->XsaveSchematicXML (target, true));
-        EXPECT_FALSE (folder.getChildFile ("temp_Design.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray ("temp_Design.xml"));
+        EXPECT_EQ (folder.getChildFile ("temp_Design.xml").loadFileAsString(), String ("left over"));
         EXPECT_TRUE (target.loadFileAsString().contains ("<SCHEMATIC"));
     }
 

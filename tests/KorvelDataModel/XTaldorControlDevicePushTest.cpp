@@ -9,6 +9,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/FileWriting.h"
 
 // The controller's road to its unit: the compile binds the pages and reports the mapping, the
 // push compiles the panel image and hands it to a recording unit.
@@ -274,7 +275,8 @@ namespace XTaldorControlDevicePushTest
         auto device = xmakeController (&palvet);
         device->XsetName ("Foyer");
         const File working = XTaldorControlDevice::XgetWorkingFile (C_unitID, "TaldorControlDevice.xml");
-        XUtility::XgetTempFileBeside (working).getChildFile ("keep").create();
+        // A folder with content where the working file goes: the save is refused.
+        working.getChildFile ("keep").create();
 
         Array<XPhysicalDevice*> pushed;
         String message;
@@ -282,7 +284,8 @@ namespace XTaldorControlDevicePushTest
         EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, false, true, message));
         EXPECT_EQ (message, String ("Cannot save panel configuration for Device:Foyer\n"));
         EXPECT_EQ (palvetProxy.take (0), StringArray());
-        EXPECT_FALSE (XTaldorControlDevice::XgetWorkingFile (C_unitID, "TaldorControlDevice.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (working), StringArray());
+        EXPECT_TRUE (working.getChildFile ("keep").existsAsFile());
     }
 
     TEST_F (XControlPushFixture, AnUnmappedControllerOrOneOnAnotherUnitIsNotPushed)

@@ -184,7 +184,7 @@ namespace XTaldorControlDeviceTest
 
         // The file and the temporary file it came through hold a password: owner only.
         EXPECT_EQ (xothersMode (target), 0);
-        EXPECT_FALSE (data.XgetFile ("temp_ControlPanelConfig.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (data.XgetFile ("ControlPanelConfig.xml")), StringArray());
 
         auto reread = xmakeController();
         ASSERT_TRUE (reread->XloadTaldorControlDeviceXML (target.getFullPathName()));
@@ -198,14 +198,12 @@ namespace XTaldorControlDeviceTest
         auto device = xmakeController();
         const File target = data.XwriteFile ("ControlPanelConfig.xml", "old");
 
-        // The temporary file cannot be made where a folder stands.
-        data.XgetFile ("temp_ControlPanelConfig.xml").createDirectory();
-        data.XgetFile ("temp_ControlPanelConfig.xml/keep").create();
-
+        // The temporary file cannot be made: a process that may open no more files.
         XLogCapture log;
-        EXPECT_FALSE (device->XsaveTaldorControlDeviceXML (target));
+        EXPECT_EQ (korveltest::withoutFreeDescriptor ([&] { return device->XsaveTaldorControlDeviceXML (target); }), 0);
         EXPECT_EQ (log.XcountErrorLines ("XTaldorControlDevice::XsaveTaldorControlDeviceXML: Error creating temp file"), 1);
         EXPECT_EQ (target.loadFileAsString(), String ("old"));
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
     }
 
     // Synced to the disk or not, a device file cut short by a full disk is never moved over the
@@ -218,7 +216,6 @@ namespace XTaldorControlDeviceTest
         const String header = xwritten ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLHeader (&s, KorvelXMLTypeControlPanel); });
         const String footer ("</KORVEL>");
         const File target = data.XgetFile ("Device.xml");
-        const File temp = data.XgetFile ("temp_Device.xml");
 
         const int smallLines = 400;                                                         // 8,000 bytes
         const int largeLines = (int) (3 * XCheckedFileOutputStream::C_blockSize) / 20 + 77;   // past three blocks
@@ -257,12 +254,12 @@ namespace XTaldorControlDeviceTest
                     data.XwriteFile (target.getFileName(), "old");
                     EXPECT_EQ (korveltest::underFileSizeLimit (c.limit, write), 0);
                     EXPECT_EQ (target.loadFileAsString(), String ("old"));
-                    EXPECT_FALSE (temp.exists());
+                    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 
                     ASSERT_TRUE (write());
                     EXPECT_EQ (target.loadFileAsString(), header + String::repeatedString (line, c.lines) + footer);
                     EXPECT_EQ (xothersMode (target), 0);
-                    EXPECT_FALSE (temp.exists());
+                    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
                 }
     }
 
@@ -273,7 +270,6 @@ namespace XTaldorControlDeviceTest
     TEST_F (XControlDeviceFixture, ADeviceFileWhoseBodyThrowsLeavesNothingBehind)
     {
         const File target = data.XgetFile ("Device.xml");
-        const File temp = data.XgetFile ("temp_Device.xml");
 
         for (const bool behind : { false, true })
             for (const bool durable : { true, false })
@@ -292,7 +288,7 @@ namespace XTaldorControlDeviceTest
                                                                           durable),
                                   korveltest::WriterThrew);
                     EXPECT_EQ (target.loadFileAsString(), String ("old"));
-                    EXPECT_FALSE (temp.exists());
+                    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
                 }
     }
 
@@ -310,7 +306,7 @@ namespace XTaldorControlDeviceTest
         EXPECT_TRUE (link.isSymbolicLink());
         EXPECT_TRUE (real.loadFileAsString().contains ("<NEW/>"));
         EXPECT_EQ (xothersMode (real), 0);
-        EXPECT_FALSE (data.XgetFile ("temp_Device.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (data.XgetFile ("Device.xml")), StringArray());
         EXPECT_FALSE (data.XgetFile ("linked/temp_Device.xml").exists());
     }
 

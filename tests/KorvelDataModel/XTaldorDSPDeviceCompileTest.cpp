@@ -4,7 +4,9 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The Taldor DSP processor's compile, validation and push: the four images, the controller
 // configuration file "PalvetConfig.xml" with the controllers the processor serves, the
@@ -152,6 +154,51 @@ TEST_P (XTaldorDSPDeviceCompileWith, CompileMakesTheFourImagesFromTheSchematic)
     // The schematic's working file never outlives the compile; no controller, no configuration.
     EXPECT_FALSE (workingFile ("Schematic.xml").exists());
     EXPECT_FALSE (workingFile ("PalvetConfig.xml").exists());
+}
+
+// The schematic's working file is read back at once and deleted: the save makes it at its own
+// name, never a temporary file renamed over one (a rename over a file has the file system write
+// the replaced data to the disk, which the deletion then waits for), and a leftover of an
+// earlier compile is never taken for it.
+TEST_F (XTaldorDSPDeviceCompile, TheSchematicWorkingFileIsMadeAtItsNameNotRenamedOverOne)
+{
+    useRealSchematics();
+    auto& device = addProcessor();
+    const File schematicFile = workingFile ("Schematic.xml");
+    ASSERT_TRUE (schematicFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (schematicFile.replaceWithText ("left over"));
+
+    const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE (watch, 0);
+    ASSERT_GE (::inotify_add_watch (watch, schematicFile.getParentDirectory().getFullPathName().toRawUTF8(),
+                                    IN_CREATE | IN_MOVED_TO | IN_DELETE), 0);
+
+    const auto outcome = compile (device);
+
+    // What happened to the working file's name and to any temporary file of it, in order.
+    StringArray events;
+    alignas (inotify_event) char buffer[64 * 1024];
+    for (ssize_t length; (length = ::read (watch, buffer, sizeof (buffer))) > 0;)
+        for (char* at = buffer; at < buffer + length;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*> (at);
+            const String name (event->len > 0 ? String::fromUTF8 (event->name) : String());
+            const String which = name == schematicFile.getFileName()                     ? "file"
+                                 : name.startsWith ("temp_" + schematicFile.getFileName()) ? "temp"
+                                                                                          : String();
+            if (which.isNotEmpty())
+                events.add (which + ((event->mask & IN_CREATE) ? " created" : (event->mask & IN_MOVED_TO) ? " renamed over" : " deleted"));
+            at += sizeof (inotify_event) + event->len;
+        }
+    ::close (watch);
+
+    ASSERT_TRUE (outcome.result) << outcome.message;
+    EXPECT_EQ (events.joinIntoString (", "), String ("file deleted, file created, file deleted"));
+    unsigned int size = 0;
+    const auto* bytes = device.XgetCompiledSchematic()->XgetSchematicBuffer (size);
+    ASSERT_NE (bytes, nullptr);
+    EXPECT_TRUE (String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) size).contains ("NAME=\"Taldor 1U Schematic\""));
+    EXPECT_FALSE (schematicFile.exists());
 }
 
 TEST_F (XTaldorDSPDeviceCompile, CompileFailuresReportTheirLine)

@@ -17,6 +17,7 @@
 #include "KorvelUtility/XXMLUtility.h"
 #include "support/FakeProjectContainer.h"
 #include "support/FakeSchematicContainer.h"
+#include "support/FileWriting.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -233,7 +234,7 @@ namespace XTaldorDSPDesignTest
         EXPECT_EQ (maker.journal->calls, (StringArray { "clone", "clear cards", "write with values" }));
         EXPECT_EQ (maker.journal->alive, 1);
         EXPECT_EQ (xschematicLabels (*device), StringArray { "with controller" });
-        EXPECT_FALSE (folder.getChildFile ("temp_export.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("export.xml")), StringArray());
 
         // The controller's passwords are in it: readable by the owner only.
         struct stat status {};

@@ -12,6 +12,7 @@
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLiteral.h"
+#include "support/FileSizeLimit.h"
 
 #include <sys/stat.h>
 
@@ -775,18 +776,18 @@ TEST_F (XVawenDeviceTest, APanelFileThatCannotBeSavedFailsThePushWithMessage70)
 {
     XVawenUnit unit;
     auto device = xdevice (unit.entry.get());
-    // A folder where the save's temporary file would go, beside the working file.
-    const String temp = "temp_" + String ((int64) C_unitID) + "temp_VawenDevice.xml";
-    folder.XwriteFile (temp + "/keep", "x");
-
-    Array<XPhysicalDevice*> pushed;
-    String message;
+    // The save's temporary file cannot be made (a process that may open no more files); the
+    // push's answer is looked at in that process.
     XLogCapture log;
-    EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, false, false, message));
-    EXPECT_EQ (message, xline (70, "Wall A"));
+    EXPECT_EQ (korveltest::withoutFreeDescriptor ([&]
+    {
+        Array<XPhysicalDevice*> pushed;
+        String message;
+        return ! device->XpushProjectToPhysicalDevice (pushed, false, false, message) && message == xline (70, "Wall A")
+            && unit.proxy->take (0).isEmpty();
+    }), 1);
     EXPECT_EQ (log.XcountErrorLines ("XVawenDevice::XsaveVawenDeviceXML: Error creating temp file"), 1);
-    EXPECT_TRUE (unit.proxy->take (0).isEmpty());
-    EXPECT_EQ (xdataFiles(), StringArray (temp));
+    EXPECT_EQ (xdataFiles(), StringArray());
 }
 
 // An image without a generic-protocol buffer makes the unit delete its protocol file: when the

@@ -2,6 +2,7 @@
 #include "KorvelID/XConfigImageCacheFile.h"
 #include "XConfigImageTestSupport.h"
 #include "XLogCapture.h"
+#include "support/FileWriting.h"
 
 using namespace korvelimagetest;
 
@@ -31,7 +32,7 @@ namespace
         ASSERT_TRUE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 0, 1 << 20, "load", length));
         EXPECT_EQ (length, 3);
         EXPECT_EQ (block.toString(), "abc");
-        EXPECT_FALSE (data.file ("temp_7_Netlist.dat").exists());
+        EXPECT_EQ (korveltest::tempsBeside (data.file ("7_Netlist.dat")), StringArray());
     }
 
     // A path that exists but is no file cannot be removed nor opened: both are failures.

@@ -2,6 +2,7 @@
 #include "KorvelID/XDSPKorvelSchematic.h"
 #include "XImageBufferTestSupport.h"
 #include "XLogCapture.h"
+#include "support/FileWriting.h"
 
 using namespace korvelimagetest;
 
@@ -190,7 +191,7 @@ namespace
         MemoryBlock written;
         ASSERT_TRUE (target.loadFileAsData (written));
         EXPECT_EQ (Xbytes (written.getData(), written.getSize()), Xtext (C_text));
-        EXPECT_FALSE (data.file ("temp_export.xml").exists());
+        EXPECT_EQ (korveltest::tempsBeside (data.file ("export.xml")), StringArray());
     }
 
     TEST (XDSPKorvelSchematicTest, ExportWithoutDeviceIDOrIntoAMissingFolderFails)

@@ -6,6 +6,7 @@
 #include "KorvelUtility/XXMLUtility.h"
 #include "XDeviceIDTestSupport.h"
 #include "XLogCapture.h"
+#include "support/FileWriting.h"
 #include <sys/stat.h>
 #include <thread>
 
@@ -217,7 +218,7 @@ TEST_F (XSystemDeviceTest, SavedFileHasTheCommonFrameAndOwnerOnlyPermissions)
     EXPECT_TRUE (text.contains ("</KORVEL_HEADER>\n<DEVICE ID=\"102\" NAME=\"Room &lt;1&gt;\" MODEL_NAME=\"PALVETAPP\"")) << text;
     EXPECT_TRUE (text.endsWith ("\">\n</DEVICE>\n</KORVEL>")) << text;
     EXPECT_EQ (permissions (identityFile()), 0600) << "the file holds passwords";
-    EXPECT_FALSE (folder.getChildFile ("temp_SystemDevice.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("SystemDevice.xml")), StringArray());
 
     XTaldorDeviceID read;
     ASSERT_TRUE (read.XloadDeviceIDXML (readIdentityFile()->getChildByName ("DEVICE")));
@@ -348,7 +349,7 @@ TEST_F (XSystemDeviceTest, ConcurrentSavesAllSucceed)
     const auto root = readIdentityFile();
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getChildByName ("DEVICE")->getStringAttribute ("NAME"), "PalvetAPP");
-    EXPECT_FALSE (folder.getChildFile ("temp_SystemDevice.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("SystemDevice.xml")), StringArray());
 }
 
 TEST_F (XSystemDeviceTest, PasswordsNeverReachTheLog)

@@ -4,6 +4,8 @@
 #include "XConfigImageTestSupport.h"
 #include "XFirmwareTestPackages.h"
 #include "XLogCapture.h"
+#include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <fstream>
@@ -454,15 +456,18 @@ TEST (XTaldorRecoveryCombined, NetworkRecoveryPackage)
     const String context ("XTaldorRecoveryFirmware::XprepareTaldorNetworkRecoveryBuffer: ");
 
     {
+        // No temporary file can be made (a process that may open no more files); the image is
+        // looked at in that process.
         SCOPED_TRACE ("the package cannot be written");
-        xmakeNonEmptyFolder (data.file ("temp_recovery.xfw"));
         XLogCapture log;
-        EXPECT_FALSE (firmware->XprepareTaldorNetworkRecoveryBuffer());
+        EXPECT_EQ (korveltest::withoutFreeDescriptor ([&]
+        {
+            return ! firmware->XprepareTaldorNetworkRecoveryBuffer() && firmware->XgetFirmwareSize() == 0u;
+        }), 1);
         EXPECT_EQ (log.XcountErrorLines (context + "Cannot write file:" + xfw.getFullPathName()), 1);
         EXPECT_FALSE (xfw.exists());
         EXPECT_FALSE (zip.exists());
-        EXPECT_EQ (firmware->XgetFirmwareSize(), 0u);
-        ASSERT_TRUE (data.file ("temp_recovery.xfw").deleteRecursively());
+        EXPECT_EQ (korveltest::tempsBeside (xfw), StringArray());
     }
 
     {
@@ -492,6 +497,6 @@ TEST (XTaldorRecoveryCombined, NetworkRecoveryPackage)
     ASSERT_TRUE (XUtility::XunzipIndividualFileMemoryToMemory (zipBytes.getData(), zipBytes.getSize(), "recovery.xfw", unpacked));
     EXPECT_EQ (XfromBlock (unpacked), expected);
     EXPECT_EQ (ximageOf (*firmware), XfromBlock (zipBytes));
-    EXPECT_FALSE (data.file ("temp_recovery.xfw").exists());
-    EXPECT_FALSE (data.file ("temp_recovery.zip").exists());
+    EXPECT_EQ (korveltest::tempsBeside (data.file ("recovery.xfw")), StringArray());
+    EXPECT_EQ (korveltest::tempsBeside (data.file ("recovery.zip")), StringArray());
 }

@@ -1,8 +1,10 @@
 #include "CabrelonSideTestSupport.h"
+#include "support/FileWriting.h"
 #include "support/MessageQueue.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <utility>
 #include <string>
@@ -369,6 +371,7 @@ TEST (XCabrelonDeviceSide, PanelFilesAreStoredInsideTheDataFolderOrRefused)
         int firmwareLoads;
     };
 
+    bool planted = false;
     const Row rows[] = {
         { "panel configuration", [&] { folder.getChildFile ("ControlPanelConfig.xml").replaceWithText ("old"); },
           panelFile (0x8200, "ignored.xml", "<PANEL/>", 8), 0, 0x8201, "ControlPanelConfig.xml", "<PANEL/>", 1, 0 },
@@ -383,9 +386,10 @@ TEST (XCabrelonDeviceSide, PanelFilesAreStoredInsideTheDataFolderOrRefused)
           [&] { folder.getChildFile ("ControlPanelConfig.xml").deleteFile();
                 folder.getChildFile ("ControlPanelConfig.xml").getChildFile ("keep").create(); },
           panelFile (0x8200, "", "<NEW/>", 6), 137, 0x8201, nullptr, {}, 0, 0 },
-        { "temporary file cannot be prepared",
+        // A link of another user at the name, leading nowhere: never followed, nothing written.
+        { "the target cannot be replaced",
           [&] { folder.getChildFile ("TaldorControlFW.zip").deleteFile();
-                folder.getChildFile ("temp_TaldorControlFW.zip").getChildFile ("keep").create(); },
+                planted = korveltest::plantLinkOfAnotherUser (folder.getChildFile ("TaldorControlFW.zip"), folder.getChildFile ("nowhere.zip")); },
           panelFile (0x8204, "", "PK", 2), 135, 0x8205, nullptr, {}, 0, 0 },
     };
 
@@ -395,6 +399,11 @@ TEST (XCabrelonDeviceSide, PanelFilesAreStoredInsideTheDataFolderOrRefused)
 
         if (row.prepare)
             row.prepare();
+        if (String (row.name) == "the target cannot be replaced" && ! planted)
+        {
+            std::cout << "only root can make a link of another user here: \"" << row.name << "\" left out\n";
+            continue;
+        }
 
         const int reloadsBefore = running.device.configReloads;
         const int firmwareBefore = running.device.firmwareLoads;

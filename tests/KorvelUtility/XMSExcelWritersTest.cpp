@@ -5,6 +5,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "support/FakePeers.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include "support/HiddenResource.h"
 #include "support/OfficeReadBack.h"
 
@@ -253,21 +254,36 @@ TEST_F (XMSExcelWriters, FailedWritesLeaveTheOldFile)
         EXPECT_EQ (target.loadFileAsString(), "old workbook") << c.what;
     }
 
+    // The parts are written whole, the archive cannot replace the target: a symbolic link of
+    // another user stands at its name (made where this test runs as root), which is never
+    // followed; the file it leads to stays.
+    const File real = out.getChildFile ("real.xlsx");
+    ASSERT_TRUE (target.moveFileTo (real));
+    if (! korveltest::plantLinkOfAnotherUser (target, real))
+        ASSERT_TRUE (real.moveFileTo (target));
+    else
+    {
+        ASSERT_TRUE (xprepareList());
+        XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow (xlistRow (1));
+        {
+            korveltest::LogCapture log;
+            EXPECT_FALSE (XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (target.getFullPathName(), C_listFolder));
+            EXPECT_TRUE (log.contains ("XMSExcelDocWriter::XgenerateExcelFile: cannot write file: " + target.getFullPathName().toStdString()));
+        }
+        EXPECT_EQ (real.loadFileAsString(), "old workbook");
+        EXPECT_TRUE (target.isSymbolicLink());
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
+        ASSERT_TRUE (target.deleteFile());
+        ASSERT_TRUE (real.moveFileTo (target));
+    }
+
     ASSERT_TRUE (xprepareList());
     XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow (xlistRow (1));
-    ASSERT_TRUE (out.getChildFile ("temp_kept.xlsx").createDirectory().wasOk());
-    {
-        korveltest::LogCapture log;
-        EXPECT_FALSE (XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (target.getFullPathName(), C_listFolder));
-        EXPECT_TRUE (log.contains ("XMSExcelDocWriter::XgenerateExcelFile: cannot write file: " + target.getFullPathName().toStdString()));
-    }
-    EXPECT_EQ (target.loadFileAsString(), "old workbook");
-    ASSERT_TRUE (out.getChildFile ("temp_kept.xlsx").deleteRecursively());
 
     // Once it can be written, the workbook replaces the old file in one step.
     EXPECT_TRUE (XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (target.getFullPathName(), C_listFolder));
     EXPECT_TRUE (xpart (target, "xl/worksheets/sheet1.xml").contains ("A1:O8"));
-    EXPECT_FALSE (out.getChildFile ("temp_kept.xlsx").exists());
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 }
 
 // Both workbooks as openpyxl and xlsx2csv read them: every cell of the data rows equals the text

@@ -7,6 +7,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XTooltips.h"
+#include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
@@ -174,7 +176,7 @@ TEST_F (XSystemSettingTest, DefaultsAreWrittenExactly)
     ASSERT_TRUE (settingsFile.loadFileAsData (bytes));
     EXPECT_EQ (bytes.toString(), expected);
     EXPECT_FALSE (settings->settingsModified);
-    EXPECT_FALSE (folder.getChildFile ("temp_Settings.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("Settings.xml")), StringArray());
 }
 
 TEST_F (XSystemSettingTest, EverySettingIsWrittenInTableOrder)
@@ -436,18 +438,18 @@ TEST_F (XSystemSettingTest, FailedSaveKeepsTheOldFileAndIsLogged)
     ASSERT_TRUE (settings->XsaveSystemXML());
     const String before = fileText();
 
-    // A folder in the way of the temporary file makes the save fail before the target is touched.
-    ASSERT_TRUE (folder.getChildFile ("temp_Settings.xml").getChildFile ("blocker").create().wasOk());
+    // A temporary file that cannot be made (a process that may open no more files) makes the
+    // save fail before the target is touched; the settings are looked at in that process.
     settings->REGION = 5;
     settings->settingsModified = true;
 
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE (settings->XsaveSystemXML());
+    EXPECT_EQ (korveltest::withoutFreeDescriptor ([this] { return ! settings->XsaveSystemXML() && settings->settingsModified; }), 1);
     const String output = ::testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE (output.contains ("*ERROR  * XSystemSetting::XsaveSystemXML: Cannot write ")) << output;
     EXPECT_EQ (fileText(), before);
-    EXPECT_TRUE (settings->settingsModified);
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("Settings.xml")), StringArray());
 
     // A data folder that does not exist fails the same way.
     settings->systemDataFolder = folder.getChildFile ("missing").getFullPathName();
@@ -462,9 +464,11 @@ TEST_F (XSystemSettingTest, LeftoverTemporaryFileIsReplacedAndIgnoredByTheLoad)
     const File temp = folder.getChildFile ("temp_Settings.xml");
     ASSERT_TRUE (temp.replaceWithText ("<KORVEL><SYSTEM_SETTINGS LANGUAGE=\"4\"/></KORVEL>"));
 
+    // A leftover of the name earlier versions used is neither taken for the save's own
+    // temporary file nor touched while it is fresh.
     settings->LANGUAGE = 2;
     ASSERT_TRUE (settings->XsaveSystemXML());
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::tempsBeside (temp), StringArray ("temp_Settings.xml"));
 
     ASSERT_TRUE (temp.replaceWithText ("half written"));
     applyDefaults();

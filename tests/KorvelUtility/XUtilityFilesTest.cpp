@@ -284,7 +284,7 @@ TEST_F (XUtilityFilesTest, NewArchiveReplacesAnOldFileAtItsPath)
     ASSERT_TRUE (archive.loadFileAsData (bytes));
     EXPECT_TRUE (XUtility::XisZipData (bytes.getData(), bytes.getSize()));
     EXPECT_EQ (entryText (bytes, "a.txt"), "new");
-    EXPECT_FALSE (root.getChildFile ("temp_a.txt.zip").exists());
+    EXPECT_EQ (korveltest::tempsBeside (root.getChildFile ("a.txt.zip")), StringArray());
 }
 
 TEST_F (XUtilityFilesTest, DirectoryArchiveHoldsEveryFileByRelativePath)
@@ -406,7 +406,6 @@ TEST_F (XUtilityFilesTest, MemoryEntriesGrowOnlyAsTheirBytesArriveWithinWhatTheA
 TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
 {
     const File target = write ("Settings.xml", "old content");
-    const File temp = root.getChildFile ("temp_Settings.xml");
 
     struct Case { const char* what; std::function<bool (FileOutputStream&)> writer; };
     const Case cases[] = {
@@ -423,7 +422,7 @@ TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
         SCOPED_TRACE (c.what);
         EXPECT_FALSE (XUtility::XwriteFileThroughTemp (target, c.writer));
         EXPECT_EQ (target.loadFileAsString(), "old content");
-        EXPECT_FALSE (temp.exists());
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
     }
 
     // A folder that is gone is not made again; a folder at the target's name stays.
@@ -433,13 +432,16 @@ TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
     const File busy = folder ("Busy.xml");
     EXPECT_FALSE (XUtility::XwriteFileThroughTemp (busy, nullptr));
     EXPECT_TRUE (busy.isDirectory());
-    EXPECT_FALSE (root.getChildFile ("temp_Busy.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (busy), StringArray());
 
-    // A stale temporary file of an earlier crash is replaced, not appended to.
-    ASSERT_TRUE (temp.replaceWithText ("stale"));
+    // A file at the name earlier versions gave their temporary file, written lately (an upload
+    // in progress), is neither taken for this write's nor touched.
+    const File stale = root.getChildFile ("temp_Settings.xml");
+    ASSERT_TRUE (stale.replaceWithText ("stale"));
     ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [] (FileOutputStream& out) { return out.writeText ("new", false, false, nullptr); }));
     EXPECT_EQ (target.loadFileAsString(), "new");
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (stale.loadFileAsString(), "stale");
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray ("temp_Settings.xml"));
 }
 
 // A save through a symbolic link (a project kept elsewhere and linked into the folder the user
@@ -478,7 +480,6 @@ TEST_F (XUtilityFilesTest, AWriteThroughASymbolicLinkReplacesTheFileItNames)
 TEST_F (XUtilityFilesTest, ThrownWriteLeavesTheTargetAndNoTemporaryFile)
 {
     const File target = write ("Passwords.xml", "old content");
-    const File temp = root.getChildFile ("temp_Passwords.xml");
 
     for (const bool behind : { false, true })
         for (const auto& point : korveltest::writerThrowPoints())
@@ -493,7 +494,7 @@ TEST_F (XUtilityFilesTest, ThrownWriteLeavesTheTargetAndNoTemporaryFile)
                                                            true),
                           korveltest::WriterThrew);
             EXPECT_EQ (target.loadFileAsString(), "old content");
-            EXPECT_FALSE (temp.exists());
+            EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
         }
 
     const size_t block = XCheckedFileOutputStream::C_blockSize;
@@ -508,13 +509,13 @@ TEST_F (XUtilityFilesTest, ThrownWriteLeavesTheTargetAndNoTemporaryFile)
                                                        false, [] () -> bool { throw korveltest::WriterThrew(); }),
                       korveltest::WriterThrew);
         EXPECT_EQ (target.loadFileAsString(), "old content");
-        EXPECT_FALSE (temp.exists());
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
     }
 
     // A writer that goes on to the end replaces the target whole.
     ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [] (FileOutputStream& out) { return out.writeText ("new", false, false, nullptr); }));
     EXPECT_EQ (target.loadFileAsString(), "new");
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 }
 
 // A full disk or a file-size limit cuts a write short without failing the stream: the file must
@@ -561,7 +562,6 @@ TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
     };
 
     const File target = root.getChildFile ("Settings.xml");
-    const File temp = root.getChildFile ("temp_Settings.xml");
 
     for (const auto& way : C_fileWriters)
         for (const auto& c : cases)
@@ -572,7 +572,7 @@ TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
             const auto& writer = c.writer;
             EXPECT_EQ (korveltest::underFileSizeLimit (c.limit, [&] { return way.write (target, writer); }), c.saved ? 1 : 0);
             EXPECT_EQ (target.loadFileAsString().toStdString(), c.saved ? c.content : old);
-            EXPECT_FALSE (temp.exists());
+            EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
         }
 
     // The settings save goes the same way: a save cut short reports failure and keeps the file.
@@ -584,7 +584,7 @@ TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
     };
     EXPECT_EQ (korveltest::underFileSizeLimit (16, saveSettings), 0);
     EXPECT_EQ (target.loadFileAsString().toStdString(), old);
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
     EXPECT_EQ (korveltest::underFileSizeLimit (1 << 20, saveSettings), 1);
     EXPECT_TRUE (target.loadFileAsString().contains ("<SYSTEM_SETTINGS")) << target.loadFileAsString();
 }
@@ -674,7 +674,6 @@ TEST_F (XUtilityFilesTest, TheStepBeforeTheReplaceSeesAWholeFileAndCanStopIt)
     };
 
     const File target = root.getChildFile ("Big.xml");
-    const File temp = root.getChildFile ("temp_Big.xml");
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -691,7 +690,9 @@ TEST_F (XUtilityFilesTest, TheStepBeforeTheReplaceSeesAWholeFileAndCanStopIt)
             }, true, [&]
             {
                 ran = true;
-                sawWhole = temp.getSize() == (int64) fresh.size() && target.loadFileAsString() == "old";
+                const auto temps = korveltest::tempsBeside (target);
+                sawWhole = temps.size() == 1 && root.getChildFile (temps[0]).getSize() == (int64) fresh.size()
+                           && target.loadFileAsString() == "old";
                 return c.stepPasses;
             });
             return saved == c.saved && ran == c.stepRuns && (! ran || sawWhole);
@@ -701,7 +702,7 @@ TEST_F (XUtilityFilesTest, TheStepBeforeTheReplaceSeesAWholeFileAndCanStopIt)
         MemoryBlock now;
         ASSERT_TRUE (target.loadFileAsData (now));
         EXPECT_EQ (now.toString().toStdString(), c.saved ? fresh : std::string ("old"));
-        EXPECT_FALSE (temp.exists());
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
     }
 }
 
@@ -774,7 +775,8 @@ TEST_F (XUtilityFilesTest, OwnerOnlyWritesAreNeverReadableByOthers)
     ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& out)
     {
         struct stat info {};
-        if (::stat (root.getChildFile ("temp_Secret.xml").getFullPathName().toRawUTF8(), &info) == 0)
+        const auto temps = korveltest::tempsBeside (target);
+        if (temps.size() == 1 && ::stat (root.getChildFile (temps[0]).getFullPathName().toRawUTF8(), &info) == 0)
             modeWhileWriting = (int) (info.st_mode & 0777);
         return out.writeText ("password", false, false, nullptr);
     }, true));

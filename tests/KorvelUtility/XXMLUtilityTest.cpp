@@ -5,6 +5,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelID/XLogCapture.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <iterator>
 #include <cmath>
@@ -762,7 +763,7 @@ TEST_F (XXMLUtilityTest, BackupIsReportedOnlyWhenTheCopyWasMade)
     EXPECT_FALSE (XXMLUtility::XbackupReplacedFile (file, true));
     EXPECT_TRUE (backup (1).isDirectory());
     EXPECT_EQ (file.loadFileAsString(), "identity");
-    EXPECT_FALSE (folder.getChildFile ("temp_SystemDevice.xml_Backup_1").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("SystemDevice.xml_Backup_1")), StringArray());
 
     for (int n = 1; n <= 3; ++n)
         ASSERT_TRUE (backup (n).deleteRecursively());
@@ -777,9 +778,9 @@ TEST_F (XXMLUtilityTest, AFailedBackupKeepsTheOlderBackups)
     const File file = write ("Project.xml", "version 4");
     auto backup = [&file] (int n) { return File (file.getFullPathName() + "_Backup_" + String (n)); };
 
-    // The name the new backup is made under before it goes in is taken by a folder with a file.
-    ASSERT_TRUE (folder.getChildFile ("temp_Project.xml_Backup_1").getChildFile ("inside").create().wasOk());
-    // Held by a second name, the file cannot become its backup by a link either.
+    // The new backup is made in a process that may open no more files (neither the file to copy
+    // nor the new backup's temporary file). Held by a second name, the file cannot become its
+    // backup by a link either.
     const File otherName = folder.getChildFile ("other.xml");
     ASSERT_EQ (::link (file.getFullPathName().toRawUTF8(), otherName.getFullPathName().toRawUTF8()), 0);
 
@@ -790,7 +791,7 @@ TEST_F (XXMLUtilityTest, AFailedBackupKeepsTheOlderBackups)
             ASSERT_TRUE (backup (n).replaceWithText ("version " + String (4 - n)));
 
         XLogCapture log;
-        EXPECT_FALSE (way (file, true));
+        EXPECT_EQ (korveltest::withoutFreeDescriptor ([&] { return way (file, true); }), 0);
         EXPECT_EQ (log.XcountLinesContaining ("XXMLUtility::XbackupFile: Cannot back up"), 1);
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ (backup (n).loadFileAsString(), "version " + String (4 - n)) << n;
@@ -879,7 +880,7 @@ TEST_F (XXMLUtilityTest, ReplacedFileBackupLinksOnlyWhereALinkKeepsThePromises)
         EXPECT_EQ (inode (backup) == inode (file), c.linked);
         EXPECT_EQ (xmode (backup), c.backupMode);
         EXPECT_EQ (backup.loadFileAsString(), "old text");
-        EXPECT_FALSE (folder.getChildFile ("temp_Linked.xml_Backup_1").exists());
+        EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("Linked.xml_Backup_1")), StringArray());
 
         folder.deleteRecursively();
         ASSERT_TRUE (folder.createDirectory().wasOk());
@@ -908,7 +909,7 @@ TEST_F (XXMLUtilityTest, AVersionBackupCutShortKeepsTheOlderCopy)
     String version ("4.6.0");
     EXPECT_EQ (korveltest::underFileSizeLimit (1000, [&] { XXMLUtility::XbackupFileVersion (file, version); return true; }), 1);
     EXPECT_EQ (target.loadFileAsString(), "old");
-    EXPECT_FALSE (folder.getChildFile ("temp_Devices.xml_4.6.0").exists());
+    EXPECT_EQ (korveltest::tempsBeside (folder.getChildFile ("Devices.xml_4.6.0")), StringArray());
 }
 
 TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
@@ -920,10 +921,11 @@ TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
         return [text] (FileOutputStream& stream) { return XXMLUtility::XappendText (&stream, "\n<SETTING V=\"" + text + "\"/>"); };
     };
 
-    // A stale temporary file from an earlier crash is replaced, not appended to.
+    // A fresh file at the name earlier versions used is neither taken for this write's nor touched.
     ASSERT_TRUE (temp.replaceWithText ("stale stale stale"));
     ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body ("1")));
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (temp.loadFileAsString(), "stale stale stale");
+    ASSERT_TRUE (temp.deleteFile());
     const String first = target.loadFileAsString();
     EXPECT_EQ (first, String (generalHeaderEdition0) + "\n<SETTING V=\"1\"/></KORVEL>");
 
@@ -934,12 +936,12 @@ TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
         return false;
     }));
     EXPECT_EQ (target.loadFileAsString(), first);
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 
     // A second good write replaces the target.
     ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body ("2")));
     EXPECT_TRUE (target.loadFileAsString().contains ("V=\"2\""));
-    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 
     // A body larger than the buffer arrives whole.
     const String big = String::repeatedString ("0123456789", 10000);
@@ -958,12 +960,12 @@ TEST_F (XXMLUtilityTest, WholeFileWriteFailsWhenTheTargetCannotBeReplaced)
     EXPECT_FALSE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, nullptr));
     EXPECT_TRUE (target.getChildFile ("inside").existsAsFile());
 
-    // The temporary name is taken by a folder: no stream can be opened.
+    // No temporary file can be made (a process that may open no more files).
     const File other = folder.getChildFile ("Other.xml");
     ASSERT_TRUE (other.replaceWithText ("old"));
-    ASSERT_TRUE (folder.getChildFile ("temp_Other.xml").createDirectory().wasOk());
-    EXPECT_FALSE (XXMLUtility::XwriteXMLFile (other, KorvelXMLTypeGeneral, nullptr));
+    EXPECT_EQ (korveltest::withoutFreeDescriptor ([&] { return XXMLUtility::XwriteXMLFile (other, KorvelXMLTypeGeneral, nullptr); }), 0);
     EXPECT_EQ (other.loadFileAsString(), "old");
+    EXPECT_EQ (korveltest::tempsBeside (other), StringArray());
 
     // A folder that does not exist is not created.
     const File gone = folder.getChildFile ("gone");

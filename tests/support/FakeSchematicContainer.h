@@ -124,6 +124,9 @@ namespace korveltest
             return file.replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>" + xelementText() + "</KORVEL>");
         }
 
+        // The working file of a compile: the save without values.
+        bool XsaveSchematicWorkingFile (const File& file) override    { return XsaveSchematicXML (file, false); }
+
         bool XloadContainerXMLFromResource (const char* resourceName) override
         {
             journal->calls.add ("resource " + String (resourceName));

@@ -8,6 +8,7 @@
 #include "KorvelUtility/XCheckedFileOutputStream.h"
 
 #include <chrono>
+#include <unistd.h>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +27,47 @@ namespace korveltest
 
         JUCE_DECLARE_NON_COPYABLE (WritingBehind)
     };
+
+    // The writer's temporary files (any name that starts with "temp_") in the folder of
+    // `target`: what a write that ended, well or not, must not leave there.
+    inline StringArray tempsBeside (const File& target)
+    {
+        StringArray names;
+        for (const auto& entry : RangedDirectoryIterator (target.getParentDirectory(), false, "temp_*", File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    // The file a stream of the writer fills (its temporary file): the stream opens it through
+    // the descriptor that made it, whose entry names the file.
+    inline File fileBeingWritten (FileOutputStream& stream)
+    {
+        char path[4096];
+        const ssize_t length = ::readlink (stream.getFile().getFullPathName().toRawUTF8(), path, sizeof (path));
+        return length > 0 && (size_t) length < sizeof (path) ? File (String::fromUTF8 (path, (int) length)) : stream.getFile();
+    }
+
+    // Whether `written` is a temporary file of the writer's for `target`'s name: "temp_", the
+    // name, "." and the write's own digits, beside the target.
+    inline bool isTempOf (const File& written, const File& target)
+    {
+        return written.getParentDirectory() == target.getParentDirectory()
+            && written.getFileName().startsWith ("temp_" + target.getFileName() + ".");
+    }
+
+    // Makes `link` a symbolic link to `to` owned by another user (uid 65534), which the writer
+    // never follows: a target that cannot be replaced. Only root can give a link away: false
+    // (nothing made) elsewhere.
+    inline bool plantLinkOfAnotherUser (const File& link, const File& to)
+    {
+        if (::geteuid() != 0 || ::symlink (to.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()) != 0)
+            return false;
+        if (::lchown (link.getFullPathName().toRawUTF8(), 65534, 65534) == 0)
+            return true;
+        ::unlink (link.getFullPathName().toRawUTF8());
+        return false;
+    }
 
     struct WriterThrew : std::runtime_error
     {

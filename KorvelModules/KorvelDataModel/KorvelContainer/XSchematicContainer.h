@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelCompilableComponent/XModuleComponentListener.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 #include "KorvelDataModel/KorvelDevice/KorvelDeviceTypes.h"
+#include "KorvelUtility/XUtility.h"
 #include <functional>
 #include <memory>
 
@@ -78,6 +79,10 @@ public:
     // footer) to a temporary file beside `file`, then renames it over `file`; a failed save
     // leaves `file` as it was.
     virtual bool XsaveSchematicXML (const File& file, bool withValues);
+    // The schematic without values as a working file, read back at once and deleted: made anew
+    // at its own name, its owner's alone from its first byte, checked whole, neither synced nor
+    // renamed over a file (which would have the file system write it to the disk first).
+    virtual bool XsaveSchematicWorkingFile (const File& file);
     bool XsaveSchematicXML (const String& path, bool withValues);
     // Reads the SCHEMATIC child of the root of a schematic document; false, logged, when the
     // file is missing, does not parse or has no such child.
@@ -233,6 +238,8 @@ private:
     bool xloadFixedModule (XmlElement& wrapper, int which);
     bool xwriteFixedModules (FileOutputStream* stream, bool first, bool second, bool third);
     bool xloadSchematicElement (XmlElement* root, const String& logPrefix);
+    // The schematic document through the one writer with these options.
+    bool xsaveSchematic (const File& file, bool withValues, const XUtility::XFileWriteOptions& options);
 
     // Card slots.
     bool xclearCardModuleFromSchematic (int slot);

@@ -20,6 +20,19 @@ bool XSchematicContainer::XsaveSchematicXML (const File& file, bool withValues)
 {
     // The temporary file lies beside the target, so the last step is one rename on one file
     // system: a failed write anywhere before it leaves the target as it was.
+    return xsaveSchematic (file, withValues, {});
+}
+
+bool XSchematicContainer::XsaveSchematicWorkingFile (const File& file)
+{
+    XUtility::XFileWriteOptions options;
+    options.ownerOnly = true;
+    options.workingFile = true;
+    return xsaveSchematic (file, false, options);
+}
+
+bool XSchematicContainer::xsaveSchematic (const File& file, bool withValues, const XUtility::XFileWriteOptions& options)
+{
     String failure;
     const bool written = XXMLUtility::XwriteXMLFile (file, KorvelXMLTypeSchematic, [this, withValues, &failure] (FileOutputStream& stream)
     {
@@ -29,7 +42,7 @@ bool XSchematicContainer::XsaveSchematicXML (const File& file, bool withValues)
             return false;
         }
         return true;
-    });
+    }, options);
 
     if (! written)
     {

@@ -42,13 +42,14 @@ namespace XCabrelonPanelDeviceSteps
                          const std::function<bool (const File&)>& readBack, XLiteralID saveFailedLiteral,
                          const String& deviceName, String& message)
     {
-        // A leftover of an earlier push is never taken for this one's, and the new file is its
-        // owner's alone before a password is written into it.
+        // A leftover of an earlier push is never taken for this one's. The save makes the file
+        // anew, its owner's alone from its first byte (a password may be written into it), and
+        // never over a file: a rename over one would have the file system start writing the
+        // working file's data to the disk, which the deletion below would then wait for.
         if (pushFile.exists())
             pushFile.deleteFile();
 
-        const bool created = XUtility::XcreateNewFile (pushFile, true);
-        const bool saved = created && save (pushFile);
+        const bool saved = save (pushFile);
         const bool read = saved && readBack (pushFile);
         pushFile.deleteFile();
 

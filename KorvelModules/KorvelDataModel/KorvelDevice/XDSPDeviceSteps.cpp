@@ -13,10 +13,13 @@ bool XDSPDeviceSteps::XwriteSchematicImage (XSchematicContainer& schematic, cons
                                             const String& deviceName, const char* missingFileLog, KorvelResultStatus& status,
                                             String& message)
 {
+    // A leftover of an earlier compile is never taken for this one's: the save makes the file
+    // anew, its owner's alone from its first byte, never renamed over a file (the file system
+    // would write the old one's data to the disk first, and the deletion below wait for it).
     if (workingFile.exists())
         workingFile.deleteFile();
 
-    if (! XUtility::XcreateNewFile (workingFile, true) || ! schematic.XsaveSchematicXML (workingFile, false))
+    if (! schematic.XsaveSchematicWorkingFile (workingFile))
     {
         workingFile.deleteFile();
         XappendLine (message, C_saveDesignErrorLiteral, deviceName);

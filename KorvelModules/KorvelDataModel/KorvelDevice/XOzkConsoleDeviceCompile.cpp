@@ -271,13 +271,17 @@ bool XOzkConsoleDevice::xcompileSiteManager (XProjectContainer& project, XDevice
 // Push.
 bool XOzkConsoleDevice::xsavePushFile (const File& file, const XPushFileKind& kind)
 {
-    // The stream is closed before the file is read back.
-    FileOutputStream stream (file, XXMLUtility::C_writeBufferSize);
-    return stream.openedOk()
-        && XXMLUtility::XwriteXMLHeader (&stream, kind.type)
-        && XupdateXMLWithNodeName (&stream, kind.elementTag, false, kind.rawRanges, true)
-        && XXMLUtility::XwriteXMLFooter (&stream)
-        && XUtility::XflushWholeFile (stream, file, stream.getPosition());
+    // A working file, read back at once and deleted: made anew at its name, its owner's alone
+    // from its first byte, checked whole, neither synced nor renamed.
+    XUtility::XFileWriteOptions options;
+    options.ownerOnly = true;
+    options.workingFile = true;
+    return XUtility::XwriteFile (file, [this, &kind] (FileOutputStream& stream)
+    {
+        return XXMLUtility::XwriteXMLHeader (&stream, kind.type)
+            && XupdateXMLWithNodeName (&stream, kind.elementTag, false, kind.rawRanges, true)
+            && XXMLUtility::XwriteXMLFooter (&stream);
+    }, options) == XUtility::XFileWriteResult::written;
 }
 
 bool XOzkConsoleDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physicalDevices, bool load, bool keepDanteConfiguration,

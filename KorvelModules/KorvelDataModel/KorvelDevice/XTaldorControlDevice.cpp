@@ -7,7 +7,6 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelID/XPropertyDataList.h"
-#include "KorvelUtility/XCheckedFileOutputStream.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -397,68 +396,45 @@ bool XTaldorControlDevice::XreadDeviceFile (const File& file, const String& elem
     return load (element);
 }
 
-bool XTaldorControlDevice::XwriteDeviceFile (const File& requested, KorvelXMLType type, const String& logPrefix,
+bool XTaldorControlDevice::XwriteDeviceFile (const File& target, KorvelXMLType type, const String& logPrefix,
                                              const std::function<bool (FileOutputStream&)>& writeBody, bool durable)
 {
-    const File target (XUtility::XgetFileBehindLinks (requested));
-
-    // Beside the target, so that the last step is a rename on one file system: never a copy
-    // that a full disk cuts short after the target was deleted.
-    const File temp (XUtility::XgetTempFileBeside (target));
-
-    // The file may hold passwords: its owner's alone from the moment it exists, and a failed
-    // write leaves nothing of it behind, nor does a body that throws part way (the exception goes
-    // on to the caller).
     const auto fail = [&logPrefix] (const char* what)
     {
-        if (what != nullptr)
-            XLogger::Xlog (XLogLevelError, logPrefix + ": " + what);
+        XLogger::Xlog (XLogLevelError, logPrefix + ": " + what);
         return false;
     };
 
-    if (temp.exists())
-        temp.deleteFile();
+    // The file may hold passwords: its owner's alone from its first byte. A panel of many pages
+    // makes a device file of a megabyte and more, written in small pieces: the stream gathers
+    // them in large blocks, which go to the file while the next is filled.
+    const char* failedPart = nullptr;
+    XUtility::XFileWriteOptions options;
+    options.ownerOnly = true;
+    options.durable = durable;
+    // A working file (read back at once and deleted) is made anew at its own name: no rename
+    // over a file, whose data the file system would start writing to the disk.
+    options.workingFile = ! durable;
 
-    XUtility::XTemporaryFileRemoval removal (temp);
-
-    if (! XUtility::XcreateNewFile (temp, true) || ! temp.existsAsFile())
-        return fail ("Error creating temp file");
-
-    // A panel of many pages makes a device file of a megabyte and more, written in small pieces:
-    // the stream gathers them in large blocks, which go to the file while the next is filled.
-    int64 written = -1;
+    const auto result = XUtility::XwriteFile (target, [type, &writeBody, &failedPart] (FileOutputStream& stream)
     {
-        XCheckedFileOutputStream stream (temp);
-        if (! stream.openedOk())
-            return fail (nullptr);
+        failedPart = ! XXMLUtility::XwriteXMLHeader (&stream, type) ? "Error writing header"
+                     : ! writeBody (stream)                         ? "Error writing panel XML"
+                     : ! XXMLUtility::XwriteXMLFooter (&stream)     ? "Error writing footer"
+                                                                    : nullptr;
+        return failedPart == nullptr;
+    }, options);
 
-        if (! XXMLUtility::XwriteXMLHeader (&stream, type))
-            return fail ("Error writing header");
-
-        if (! writeBody (stream))
-            return fail ("Error writing panel XML");
-
-        // A full disk shows only when a block goes out, and a file cut short must never be
-        // moved over the target. The framework's flush also syncs the file to the disk, which
-        // only a file that outlives this run needs.
-        if (! XXMLUtility::XwriteXMLFooter (&stream))
-            return fail ("Error writing footer");
-
-        written = stream.XgetExpectedSize();
-        if (durable && ! XUtility::XflushWholeFile (stream, temp, written))
-            return fail ("Error writing footer");
+    switch (result)
+    {
+        case XUtility::XFileWriteResult::written:       return true;
+        case XUtility::XFileWriteResult::refusedTarget: return fail ("Refused target, nothing written");
+        case XUtility::XFileWriteResult::notCreated:    return fail ("Error creating temp file");
+        case XUtility::XFileWriteResult::notWritten:    return fail (failedPart != nullptr ? failedPart : "Error writing panel XML");
+        case XUtility::XFileWriteResult::incomplete:    return fail ("Error writing footer");
+        case XUtility::XFileWriteResult::notReplaced:   return fail ("Error copying temp file");
     }
-
-    // Closing the stream wrote out what its buffer held: a write refused then shows in the size.
-    if (! durable && ! XUtility::XcheckWholeFile (temp, written))
-        return fail ("Error writing footer");
-
-    // A file that outlives this run reaches the disk before its name does (the replace removes
-    // the temporary file itself when it fails); a working file is only renamed.
-    removal.Xkeep();
-    if (durable ? ! XUtility::XreplaceFileWithTemp (temp, target) : ! XUtility::XrenameFileOver (temp, target))
-        return fail ("Error copying temp file");
-    return true;
+    return false;
 }
 
 bool XTaldorControlDevice::XsaveTaldorControlDeviceXML (const String& path)
@@ -696,9 +672,9 @@ bool XTaldorControlDevice::XloadPanelBuffer (XCabrelonPanelConfig& image, const 
 bool XTaldorControlDevice::XsavePanelBuffer (XCabrelonPanelConfig& image, const File& panelFile,
                                              const std::function<bool (const File&)>& save, bool& saved)
 {
+    // The save makes the file anew, its owner's alone from its first byte, never over a file.
     if (panelFile.exists())
         panelFile.deleteFile();
-    XUtility::XcreateNewFile (panelFile, true);
 
     saved = save (panelFile);
     const bool read = saved && XloadPanelBuffer (image, panelFile);
@@ -717,29 +693,29 @@ bool XTaldorControlDevice::XexportGenericProtocolFile (const Array<unsigned int>
     if (workingFile.exists())
         workingFile.deleteFile();
 
-    if (XUtility::XcreateNewFile (workingFile, true))
+    // A working file, read back at once: made anew at its name through the one writer, its
+    // owner's alone from its first byte and checked whole, never synced to the disk (which the
+    // push would wait for) nor renamed over a file.
+    XUtility::XFileWriteOptions options;
+    options.ownerOnly = true;
+    options.workingFile = true;
+    const bool written = XUtility::XwriteFile (workingFile, [&protocolIDs, &logPrefix] (FileOutputStream& stream)
     {
-        bool written = false;
-        {
-            FileOutputStream stream (workingFile, XXMLUtility::C_writeBufferSize);
-            auto* library = XDefinitionLibraryManager::XgetInstance();
-            written = stream.openedOk() && library->XexportGenericProtocolXMLHeader (&stream);
+        auto* library = XDefinitionLibraryManager::XgetInstance();
+        if (! library->XexportGenericProtocolXMLHeader (&stream))
+            return false;
 
-            for (auto id : protocolIDs)
+        for (auto id : protocolIDs)
+            if (! library->XexportGenericProtocolXML (&stream, id))
             {
-                if (! written)
-                    break;
-                written = library->XexportGenericProtocolXML (&stream, id);
-                if (! written)
-                    XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot export generic protocol " + String ((uint64) id));
+                XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot export generic protocol " + String ((uint64) id));
+                return false;
             }
 
-            written = written && library->XexportGenericProtocolXMLFooter (&stream)
-                      && XUtility::XflushWholeFile (stream, workingFile, stream.getPosition());
-        }
+        return library->XexportGenericProtocolXMLFooter (&stream);
+    }, options) == XUtility::XFileWriteResult::written;
 
-        attached = written && xreadControlFileInto (workingFile, maxBytes, makeBuffer, logPrefix);
-    }
+    attached = written && xreadControlFileInto (workingFile, maxBytes, makeBuffer, logPrefix);
 
     if (! attached)
         XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot write or read back " + workingFile.getFullPathName());

@@ -163,14 +163,15 @@ public:
     // A working file of a compile or push: the mapped device ID in signed decimal, "temp_" and
     // the name, in the system data folder.
     static File XgetWorkingFile (int64 deviceID, const String& fileName);
-    // Writes a device file: "temp_" + the target's name beside it is made anew, its owner's
-    // alone from its creation, filled with the header of `type`, the body and the footer, and
-    // renamed over `target` (over the file it leads to when it is a symbolic link). Each failing
-    // step is logged as `logPrefix` + ": Error ..." (creating temp file, writing header, writing
-    // panel XML, writing footer, copying temp file); false
-    // then, with the target as it was and no temporary file left. A `durable` file reaches the
-    // disk before it takes the target's name; any file is written out, closed and checked whole
-    // by its size before the rename.
+    // Writes a device file through the one writer (XUtility::XwriteFile), its owner's alone from
+    // its first byte: the header of `type`, the body and the footer, renamed over `target` (over
+    // the file an own symbolic link leads to; another user's link is refused). Each failing step
+    // is logged as `logPrefix` + ": Error ..." (creating temp file, writing header, writing panel
+    // XML, writing footer, copying temp file) or ": Refused target, nothing written"; false then,
+    // with the target as it was and no temporary file left. A `durable` file reaches the disk
+    // before it takes the target's name; one that is not is a working file, read back at once
+    // and deleted: made new at `target` itself when the name is free, never synced, and
+    // renamed only over something already there. Either is checked whole by its size.
     static bool XwriteDeviceFile (const File& target, KorvelXMLType type, const String& logPrefix,
                                   const std::function<bool (FileOutputStream&)>& writeBody, bool durable = true);
     // Reads the whole file into the image's panel buffer and hashes it (the hash of these bytes

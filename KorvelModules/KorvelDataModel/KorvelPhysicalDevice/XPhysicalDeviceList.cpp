@@ -111,12 +111,6 @@ File XPhysicalDeviceManager::XgetDeviceListFile()
     return folder.isEmpty() ? File() : File (folder).getChildFile (C_deviceListFileName);
 }
 
-File XPhysicalDeviceManager::XgetDeviceListTempFile()
-{
-    const auto file = XgetDeviceListFile();
-    return file == File() ? File() : file.getSiblingFile (XXMLUtility::C_tempFilePrefix + C_deviceListFileName);
-}
-
 //==============================================================================
 bool XPhysicalDeviceManager::xupdateDeviceListXML()
 {

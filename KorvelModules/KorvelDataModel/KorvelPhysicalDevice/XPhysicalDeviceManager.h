@@ -115,9 +115,8 @@ public:
     int XgetNumberOfWaitingDanteProxies() const;
 
     //==============================================================================
-    // The list file in the data folder and its temporary file.
+    // The list file in the data folder.
     static File XgetDeviceListFile();
-    static File XgetDeviceListTempFile();
 
     // The family of a stored record: the proxy manager that restores it.
     enum class XStoredFamily { cabrelon, taldor, dante, ip232 };

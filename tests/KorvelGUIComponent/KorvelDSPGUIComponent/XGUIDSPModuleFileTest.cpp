@@ -1,6 +1,7 @@
 #include "XDSPViewTestSupport.h"
 #include "KorvelUtility/XLiteral.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileWriting.h"
 
 using namespace XDSPViewTest;
 
@@ -67,7 +68,7 @@ TEST_F (XGUIDSPModuleFileTest, AnExportReplacesTheFileWithOneThatImportsBackEqua
     EXPECT_EQ (boxes.texts[0], XLiteral::XgetString (289) + "eq.dspxml");
     EXPECT_EQ (XSystemSetting::XgetInstance()->lastBrowsedFolder, files);
     EXPECT_EQ (xxmllint (target), 0);
-    EXPECT_FALSE (files.getChildFile ("temp_eq.dspxml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (files.getChildFile ("eq.dspxml")), StringArray());
     const String exported = target.loadFileAsString();
 
     // Change the first value, then read the file back: the value returns.
@@ -126,7 +127,7 @@ TEST_F (XGUIDSPModuleFileTest, AnExportCutShortLeavesTheOldFileByteForByte)
     MemoryBlock now;
     ASSERT_TRUE (target.loadFileAsData (now));
     EXPECT_TRUE (now == old);
-    EXPECT_FALSE (files.getChildFile ("temp_eq.dspxml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (files.getChildFile ("eq.dspxml")), StringArray());
 }
 
 // Import of a file that is not a module value file: the model's message, the values unchanged.

@@ -6,6 +6,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XTableCellComponents.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
+#include "support/FileWriting.h"
 #include "support/HiddenResource.h"
 
 /*  The 3rd-party control manager over a real project: a Taldor processor "Rack 7" with its
@@ -311,11 +312,17 @@ TEST_F (XConsole3rdPartyManagerTest, FailuresAreTold)
     const File target = out.getChildFile ("kept.xlsx");
     ASSERT_TRUE (target.replaceWithText ("old"));
     chooser.answer = target;
-    ASSERT_TRUE (out.getChildFile ("temp_kept.xlsx").createDirectory().wasOk());
+    // The target cannot be replaced: a link of another user stands at its name, leading to the
+    // file that was there.
+    const File real = out.getChildFile ("real.xlsx");
+    ASSERT_TRUE (target.moveFileTo (real));
+    if (! korveltest::plantLinkOfAnotherUser (target, real))
+        GTEST_SKIP() << "only root can make a link of another user here";
     xclickForMessage (button);
     EXPECT_EQ (responder.texts, StringArray (XLiteral::XgetString (191)));
     EXPECT_EQ (responder.kinds.back(), KorvelMessageBoxWarning);
     EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
     EXPECT_EQ (chooser.asked.size(), 1);
 
     korveltest::ScopedHiddenResource hidden ("ThirdParty_Excel_xlsx");

@@ -4,6 +4,7 @@
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "support/FileWriting.h"
 #include "support/HiddenResource.h"
 
 /*  The bill-of-materials dialog over a project whose two system components file scripted lines:
@@ -199,11 +200,17 @@ TEST_F (XConsoleBOMDialogTest, FailuresAreTold)
     EXPECT_TRUE (responder.texts.isEmpty());
 
     chooser.answer = target;
-    ASSERT_TRUE (out.getChildFile ("temp_kept.xlsx").createDirectory().wasOk());
+    // The target cannot be replaced: a link of another user stands at its name, leading to the
+    // file that was there.
+    const File real = out.getChildFile ("real.xlsx");
+    ASSERT_TRUE (target.moveFileTo (real));
+    if (! korveltest::plantLinkOfAnotherUser (target, real))
+        GTEST_SKIP() << "only root can make a link of another user here";
     xclickForMessage (button);
     EXPECT_EQ (responder.texts.joinIntoString ("|"), XLiteral::XgetString (188));
     EXPECT_EQ (responder.kinds.back(), KorvelMessageBoxWarning);
     EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
 
     korveltest::ScopedHiddenResource hidden ("BOM_Excel_xlsx");
     const int asked = chooser.asked.size();

@@ -8,6 +8,7 @@
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "support/FileWriting.h"
 #include <optional>
 
 /*  The Lua driver list as the designer meets it: the dialog in its modal window, its buttons
@@ -361,7 +362,7 @@ TEST_F (XLuaDriverListTest, ExportCopiesTheCacheFileAndAFailureKeepsTheOldFile)
     ASSERT_TRUE (xclickCell (4500411, List::C_exportColumn));
     EXPECT_EQ (responder.texts, StringArray (question, XLiteral::XgetString (446) + target.getFullPathName() + "\""));
     EXPECT_EQ (target.loadFileAsString(), cache.loadFileAsString());
-    EXPECT_FALSE (target.getSiblingFile ("temp_exported.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (target.getSiblingFile ("exported.xml")), StringArray());
     EXPECT_EQ (XSystemSetting::XgetInstance()->lastBrowsedFolder, target.getParentDirectory());
 
     // The cache file gone, or a folder that is not there: a warning, the old file untouched.

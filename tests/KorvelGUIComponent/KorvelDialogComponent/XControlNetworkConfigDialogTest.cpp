@@ -17,6 +17,7 @@
 #include "PalvetDialogTestSupport.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/FileWriting.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <memory>
@@ -291,7 +292,7 @@ TEST_F (XControlNetworkConfigDialogTest, TheSecondOfTwoSameNamedConfigurationsIs
     EXPECT_EQ (xresult(), 1);
     EXPECT_TRUE (dialog->XneedReloadConfig());
     EXPECT_EQ (installedPages(), StringArray ("second"));
-    EXPECT_FALSE (dataFolder.getChildFile ("temp_ControlPanelConfig.xml").exists());
+    EXPECT_EQ (korveltest::tempsBeside (dataFolder.getChildFile ("ControlPanelConfig.xml")), StringArray());
 }
 
 // A wrong load password: message 47, nothing written, still result 1 and no reload. The confirm
