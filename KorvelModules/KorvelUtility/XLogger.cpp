@@ -21,8 +21,49 @@ const char* const XLogger::C_logName[XLogger::C_logLevelCount] = {
 std::unique_ptr<File> XLogger::C_logFilePtr;
 std::mutex XLogger::C_logFileLock;
 
+namespace
+{
+    thread_local XLogger::XErrorLines* innermostErrorLines = nullptr;
+}
+
+XLogger::XErrorLines::XErrorLines() noexcept : outer (innermostErrorLines)
+{
+    innermostErrorLines = this;
+}
+
+XLogger::XErrorLines::~XErrorLines()
+{
+    innermostErrorLines = outer;
+}
+
+String XLogger::XErrorLines::XgetText() const
+{
+    String text = lines.joinIntoString ("\n");
+    if (dropped > 0)
+        text << "\n(" << dropped << " more)";
+    return text;
+}
+
+bool XLogger::xisRecordingErrors() noexcept
+{
+    return innermostErrorLines != nullptr;
+}
+
+void XLogger::xrecordError (const String& text)
+{
+    for (auto* scope = innermostErrorLines; scope != nullptr; scope = scope->outer)
+    {
+        if (scope->lines.size() < XErrorLines::C_maxLines)
+            scope->lines.add (text);
+        else
+            ++scope->dropped;
+    }
+}
+
 void XLogger::Xlog (XLogLevel level, XLiteralID id)
 {
+    if (level == XLogLevelError && xisRecordingErrors())
+        xrecordError (XLiteral::XgetString (id));
     if (xisPassing (level))
         xwriteLine (level, XLiteral::XgetString (id));
 }

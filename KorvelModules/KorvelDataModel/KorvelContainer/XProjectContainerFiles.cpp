@@ -96,14 +96,23 @@ bool XProjectContainer::xreadProjectElement (XmlElement& root, String& message)
     auto* element = root.getChildByName (C_projectFileElementTag);
     if (element == nullptr)
     {
-        xlogProjectFileError ("XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!");
+        message = "XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!";
+        xlogProjectFileError (message);
         return false;
     }
 
     if (! XpreValidateXMLForLuaDeviceDriver (element, message))
         return false;
 
-    return XloadXML (element);
+    // A project that is refused tells its caller which element and why: the lines its readers
+    // logged on the way out.
+    XLogger::XErrorLines errors;
+    if (XloadXML (element))
+        return true;
+
+    message = errors.XisEmpty() ? String ("XProjectContainer::XloadProjectXML: the project element could not be read")
+                                : errors.XgetText();
+    return false;
 }
 
 //==============================================================================
