@@ -221,10 +221,18 @@ namespace XDefaultSchematicLayoutTest
     // output folder as <template>.png and <template>-screen.png.
     TEST_F (XDefaultSchematicTest, EachKindOfNewSchematicShowsEveryBlockWhole)
     {
-        // A block drawn alone and drawn on the canvas may differ by a few levels where a rounded
-        // edge is smoothed (seen: 4 at one corner pixel of a card's title strip); a block over
-        // another differs by far more.
+        // A block's pixels are the same alone and on the canvas within the screen's tolerance (3),
+        // but for the smoothed arcs of its 1 px border in the corner squares: the renderer smooths
+        // an arc by a few levels differently at another place on the canvas (seen: 4 and 5 at the
+        // top right arc of the same card kind at x 10 and at x 1790, each the other's colours).
+        // A block over another differs by far more, in a corner too.
         constexpr int C_antiAliasing = 8;
+        const auto toleranceAt = [] (int x, int y, int width, int height)
+        {
+            constexpr int corner = XGUISizableComponent::C_cornerSize;
+            const bool inCorner = (x < corner || x >= width - corner) && (y < corner || y >= height - corner);
+            return inCorner ? C_antiAliasing : 3;
+        };
         const auto kinds = xoneModelPerTemplate();
         ASSERT_EQ (kinds.size(), 18u);
 
@@ -265,7 +273,7 @@ namespace XDefaultSchematicLayoutTest
                             continue;
                         ++drawn;
                         if (! XEditorTest::XEditorFixture::xsameColour (pixel.getARGB(), GuiTestSupport::pixelAt (canvas, at.x + x, at.y + y),
-                                                                        C_antiAliasing))
+                                                                        toleranceAt (x, y, own.getWidth(), own.getHeight())))
                             if (covered++ == 0)
                             {
                                 firstCovered = { x, y };
