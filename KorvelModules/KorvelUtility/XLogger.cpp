@@ -54,7 +54,8 @@ void XLogger::xrecordError (const String& text)
     for (auto* scope = innermostErrorLines; scope != nullptr; scope = scope->outer)
     {
         if (scope->lines.size() < XErrorLines::C_maxLines)
-            scope->lines.add (text);
+            scope->lines.add (text.length() > XErrorLines::C_maxLineLength
+                                  ? text.substring (0, XErrorLines::C_maxLineLength) + String::fromUTF8 ("\xe2\x80\xa6") : text);
         else
             ++scope->dropped;
     }

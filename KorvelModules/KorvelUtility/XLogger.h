@@ -72,8 +72,10 @@ public:
 
     // Keeps the texts of the error lines its own thread logs while it is alive, whatever the
     // log's level, so that a reader that refuses a whole file can tell its caller why (the
-    // element and the reason its readers logged). At most C_maxLines are kept; scopes may nest,
-    // and each keeps the lines logged while it is open.
+    // element and the reason its readers logged). At most C_maxLines are kept, each cut to
+    // C_maxLineLength characters (a line may quote the file), so that a file wrong everywhere
+    // costs a short message; scopes may nest, and each keeps the lines logged while it is open.
+    // The log itself is written as ever.
     class XErrorLines
     {
     public:
@@ -81,6 +83,7 @@ public:
         ~XErrorLines();
 
         static constexpr int C_maxLines = 12;
+        static constexpr int C_maxLineLength = 300;
 
         // The kept lines, one a line; a last line tells how many more there were.
         String XgetText() const;

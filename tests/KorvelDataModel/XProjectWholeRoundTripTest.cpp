@@ -341,3 +341,53 @@ TEST_F (XWholeProjectRoundTrip, EveryPointKindGivenAForeignTypeKeepsItsOwnAndThe
         }
     }
 }
+
+// Every way a project file is refused tells the caller which part and why, through either way in
+// (a path, a file): a file not there, one cut short, one expat does not take, one that is no
+// project file, a project element missing, a point out of range, every point out of range.
+TEST_F (XWholeProjectRoundTrip, ARefusedProjectSaysWhatAndWhyThroughEitherWayIn)
+{
+    ASSERT_TRUE (definitions.loaded);
+    const String corpus = File (C_corpusProject).loadFileAsString();
+    ASSERT_TRUE (corpus.contains ("<PROJECT ")) << C_corpusProject;
+    const auto elements = xfirstPointElements (corpus);
+    ASSERT_FALSE (elements.empty());
+
+    // Every point element that writes a type out of range (its own kept after, as an attribute no
+    // reader takes).
+    const String everyPointBad = corpus.replace (" PT=\"", " PT=\"-1\" OLD_PT=\"");
+    ASSERT_GT (everyPointBad.length(), corpus.length() + 100);
+
+    struct Case
+    {
+        const char* what;
+        String text;            // empty: no file at all
+        const char* reason;     // a part of the message
+        const char* fileReason = nullptr;   // when read as a file, if another
+    };
+    const Case cases[] = {
+        { "missing", {}, "does not exist" },
+        { "cut short", corpus.substring (0, corpus.length() / 2), "Cannot parse" },
+        { "malformed", corpus.replaceFirstOccurrenceOf ("<PROJECT ", "<PROJECT <"), "Cannot parse" },
+        { "not a project file", "<?xml version=\"1.0\"?>\n<SOMETHING/>\n", "is not a project file", "Project Node not found" },
+        { "no project element", corpus.replaceFirstOccurrenceOf ("<PROJECT ", "<PROJEKT ").replaceFirstOccurrenceOf ("</PROJECT>", "</PROJEKT>"),
+          "Project Node not found" },
+        { "a point out of range", xwithPointType (corpus, elements.front(), "-1"), "refused, point attributes out of range" },
+        { "every point out of range", everyPointBad, "refused, point attributes out of range" },
+    };
+
+    for (const auto& c : cases)
+        for (const bool byPath : { true, false })
+        {
+            SCOPED_TRACE (String (c.what) + (byPath ? " (path)" : " (file)"));
+            const File input = data.file ("Refused.xml");
+            input.deleteFile();
+            if (c.text.isNotEmpty())
+                ASSERT_TRUE (input.replaceWithText (c.text));
+            auto project = newProject();
+            String message;
+            const bool read = byPath ? project->XloadProjectXML (input.getFullPathName(), message) : project->XloadProjectXML (input, message);
+            EXPECT_FALSE (read);
+            EXPECT_TRUE (message.contains (byPath || c.fileReason == nullptr ? c.reason : c.fileReason)) << message.substring (0, 2000);
+        }
+}

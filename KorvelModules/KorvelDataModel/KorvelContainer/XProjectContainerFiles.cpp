@@ -55,13 +55,22 @@ bool XProjectContainer::XloadProjectXML (const String& path, String& message)
         String error;
         root = XXMLReader::XparseFile (File (path), error);
         if (root == nullptr)
-            xlogProjectFileError ("XProjectContainer::XloadProjectXML: Cannot parse " + path + " *** Error : " + error);
+        {
+            message = "XProjectContainer::XloadProjectXML: Cannot parse " + path + " *** Error : " + error;
+            xlogProjectFileError (message);
+        }
+    }
+    else
+    {
+        message = "XProjectContainer::XloadProjectXML: Project file does not exists! " + path;
     }
 
     String consoleApp, appVersion;
     KorvelOemID oem {};
     if (root == nullptr || XXMLUtility::XretrieverKorvelXMLType (*root, consoleApp, appVersion, oem) != KorvelXMLTypeGeneral)
     {
+        if (root != nullptr)
+            message = "XProjectContainer::XloadProjectXML: " + path + " is not a project file";
         xshowWarningMessage (XLiteral::XgetString (C_invalidProjectFileMessage));
         return false;
     }
@@ -75,6 +84,7 @@ bool XProjectContainer::XloadProjectXML (const File& file, String& message)
     if (! file.existsAsFile())
     {
         xlogProjectFileError ("XProjectContainer::XloadProjectXML: Project file does not exists!");
+        message = "XProjectContainer::XloadProjectXML: Project file does not exists! " + file.getFullPathName();
         return false;
     }
 
@@ -84,7 +94,8 @@ bool XProjectContainer::XloadProjectXML (const File& file, String& message)
     const auto root = XXMLReader::XparseFile (file, error);
     if (root == nullptr)
     {
-        xlogProjectFileError ("XProjectContainer::XloadProjectXML: Cannot parse " + file.getFullPathName() + " *** Error : " + error);
+        message = "XProjectContainer::XloadProjectXML: Cannot parse " + file.getFullPathName() + " *** Error : " + error;
+        xlogProjectFileError (message);
         return false;
     }
 
