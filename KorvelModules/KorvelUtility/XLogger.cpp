@@ -38,10 +38,33 @@ XLogger::XErrorLines::~XErrorLines()
 
 String XLogger::XErrorLines::XgetText() const
 {
-    String text = lines.joinIntoString ("\n");
-    if (dropped > 0)
-        text << "\n(" << dropped << " more)";
-    return text;
+    if (dropped == 0)
+        return lines.joinIntoString ("\n");
+
+    // The first half, how many were left out, the last half in the order they came.
+    constexpr int C_head = C_maxLines / 2;
+    StringArray text;
+    for (int i = 0; i < C_head; ++i)
+        text.add (lines[i]);
+    text.add ("(" + String (dropped) + " more)");
+    for (int i = 0; i < C_maxLines - C_head; ++i)
+        text.add (lines[C_head + (next + i) % (C_maxLines - C_head)]);
+    return text.joinIntoString ("\n");
+}
+
+void XLogger::XErrorLines::xadd (const String& text)
+{
+    const String kept = text.length() > C_maxLineLength ? text.substring (0, C_maxLineLength) + String::fromUTF8 ("\xe2\x80\xa6") : text;
+    if (lines.size() < C_maxLines)
+    {
+        lines.add (kept);
+        return;
+    }
+    // Full: the oldest of the last half makes room.
+    constexpr int C_head = C_maxLines / 2;
+    lines.set (C_head + next, kept);
+    next = (next + 1) % (C_maxLines - C_head);
+    ++dropped;
 }
 
 bool XLogger::xisRecordingErrors() noexcept
@@ -52,13 +75,7 @@ bool XLogger::xisRecordingErrors() noexcept
 void XLogger::xrecordError (const String& text)
 {
     for (auto* scope = innermostErrorLines; scope != nullptr; scope = scope->outer)
-    {
-        if (scope->lines.size() < XErrorLines::C_maxLines)
-            scope->lines.add (text.length() > XErrorLines::C_maxLineLength
-                                  ? text.substring (0, XErrorLines::C_maxLineLength) + String::fromUTF8 ("\xe2\x80\xa6") : text);
-        else
-            ++scope->dropped;
-    }
+        scope->xadd (text);
 }
 
 void XLogger::Xlog (XLogLevel level, XLiteralID id)

@@ -72,10 +72,11 @@ public:
 
     // Keeps the texts of the error lines its own thread logs while it is alive, whatever the
     // log's level, so that a reader that refuses a whole file can tell its caller why (the
-    // element and the reason its readers logged). At most C_maxLines are kept, each cut to
-    // C_maxLineLength characters (a line may quote the file), so that a file wrong everywhere
-    // costs a short message; scopes may nest, and each keeps the lines logged while it is open.
-    // The log itself is written as ever.
+    // element and the reason its readers logged). At most C_maxLines are kept: the first half
+    // and the last half (a reader that refuses a file logs its reason last, after what it let
+    // pass), each cut to C_maxLineLength characters (a line may quote the file), so that a file
+    // wrong everywhere costs a short message; scopes may nest, and each keeps the lines logged
+    // while it is open. The log itself is written as ever.
     class XErrorLines
     {
     public:
@@ -90,8 +91,11 @@ public:
         bool XisEmpty() const noexcept    { return lines.isEmpty(); }
 
     private:
+        void xadd (const String& text);
+
         XErrorLines* const outer;
-        StringArray lines;
+        StringArray lines;      // the first half, then the last lines in turn from `next`
+        int next = 0;
         int dropped = 0;
 
         friend class XLogger;

@@ -358,6 +358,15 @@ TEST_F (XWholeProjectRoundTrip, ARefusedProjectSaysWhatAndWhyThroughEitherWayIn)
     const String everyPointBad = corpus.replace (" PT=\"", " PT=\"-1\" OLD_PT=\"");
     ASSERT_GT (everyPointBad.length(), corpus.length() + 100);
 
+    // Every logic point given the control type (each costs only its type and a line of the log),
+    // and then the last audio input out of range: the refusal still tells its reason.
+    String manyLinesThenRefused = corpus.replace (" PT=\"15\"", " PT=\"16\"");
+    {
+        const int at = manyLinesThenRefused.lastIndexOf ("<LA_IN ");
+        ASSERT_GT (at, 0);
+        manyLinesThenRefused = xwithPointType (manyLinesThenRefused, { "LA_IN", at, manyLinesThenRefused.indexOfChar (at, '>') }, "-1");
+    }
+
     struct Case
     {
         const char* what;
@@ -374,6 +383,7 @@ TEST_F (XWholeProjectRoundTrip, ARefusedProjectSaysWhatAndWhyThroughEitherWayIn)
           "Project Node not found" },
         { "a point out of range", xwithPointType (corpus, elements.front(), "-1"), "refused, point attributes out of range" },
         { "every point out of range", everyPointBad, "refused, point attributes out of range" },
+        { "many kept types, then a point out of range", manyLinesThenRefused, "element LA_IN refused, point attributes out of range" },
     };
 
     for (const auto& c : cases)

@@ -357,15 +357,20 @@ TEST_F (XLoggerTest, ErrorLinesKeepTheirThreadsErrorsWithinTheirBound)
     for (auto& thread : threads)
         thread.join();
 
+    // Each keeps the first half and the last half of its own lines, in order, and says how many
+    // it left out between them.
     for (int t = 0; t < C_threads; ++t)
     {
         const auto kept = StringArray::fromLines (texts[(size_t) t]);
+        constexpr int C_head = Lines::C_maxLines / 2, C_tail = Lines::C_maxLines - C_head;
         ASSERT_EQ (kept.size(), Lines::C_maxLines + 1) << t;
         EXPECT_TRUE (kept[0].startsWith ("T" + String (t) + " 0xxx")) << t;
         EXPECT_LE (kept[0].length(), Lines::C_maxLineLength + 1) << t;
-        for (int i = 1; i < Lines::C_maxLines; ++i)
+        for (int i = 1; i < C_head; ++i)
             EXPECT_EQ (kept[i], "T" + String (t) + " " + String (i));
-        EXPECT_EQ (kept[Lines::C_maxLines], "(" + String (C_lines - Lines::C_maxLines) + " more)");
+        EXPECT_EQ (kept[C_head], "(" + String (C_lines - Lines::C_maxLines) + " more)");
+        for (int i = 0; i < C_tail; ++i)
+            EXPECT_EQ (kept[C_head + 1 + i], "T" + String (t) + " " + String (C_lines - C_tail + i));
     }
 
     EXPECT_EQ (fileBytes().length(), written.joinIntoString ("\n").length() + 1);
