@@ -21,8 +21,67 @@ const char* const XLogger::C_logName[XLogger::C_logLevelCount] = {
 std::unique_ptr<File> XLogger::C_logFilePtr;
 std::mutex XLogger::C_logFileLock;
 
+namespace
+{
+    thread_local XLogger::XErrorLines* innermostErrorLines = nullptr;
+}
+
+XLogger::XErrorLines::XErrorLines() noexcept : outer (innermostErrorLines)
+{
+    innermostErrorLines = this;
+}
+
+XLogger::XErrorLines::~XErrorLines()
+{
+    innermostErrorLines = outer;
+}
+
+String XLogger::XErrorLines::XgetText() const
+{
+    if (dropped == 0)
+        return lines.joinIntoString ("\n");
+
+    // The first half, how many were left out, the last half in the order they came.
+    constexpr int C_head = C_maxLines / 2;
+    StringArray text;
+    for (int i = 0; i < C_head; ++i)
+        text.add (lines[i]);
+    text.add ("(" + String (dropped) + " more)");
+    for (int i = 0; i < C_maxLines - C_head; ++i)
+        text.add (lines[C_head + (next + i) % (C_maxLines - C_head)]);
+    return text.joinIntoString ("\n");
+}
+
+void XLogger::XErrorLines::xadd (const String& text)
+{
+    const String kept = text.length() > C_maxLineLength ? text.substring (0, C_maxLineLength) + String::fromUTF8 ("\xe2\x80\xa6") : text;
+    if (lines.size() < C_maxLines)
+    {
+        lines.add (kept);
+        return;
+    }
+    // Full: the oldest of the last half makes room.
+    constexpr int C_head = C_maxLines / 2;
+    lines.set (C_head + next, kept);
+    next = (next + 1) % (C_maxLines - C_head);
+    ++dropped;
+}
+
+bool XLogger::xisRecordingErrors() noexcept
+{
+    return innermostErrorLines != nullptr;
+}
+
+void XLogger::xrecordError (const String& text)
+{
+    for (auto* scope = innermostErrorLines; scope != nullptr; scope = scope->outer)
+        scope->xadd (text);
+}
+
 void XLogger::Xlog (XLogLevel level, XLiteralID id)
 {
+    if (level == XLogLevelError && xisRecordingErrors())
+        xrecordError (XLiteral::XgetString (id));
     if (xisPassing (level))
         xwriteLine (level, XLiteral::XgetString (id));
 }

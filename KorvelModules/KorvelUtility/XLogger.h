@@ -29,12 +29,16 @@ public:
 
     static void Xlog (XLogLevel level, const char* text)
     {
+        if (level == XLogLevelError && xisRecordingErrors())
+            xrecordError (String::fromUTF8 (text));
         if (xisPassing (level))
             xwriteLine (level, String::fromUTF8 (text));
     }
 
     static void Xlog (XLogLevel level, const String& text)
     {
+        if (level == XLogLevelError && xisRecordingErrors())
+            xrecordError (text);
         if (xisPassing (level))
             xwriteLine (level, text);
     }
@@ -66,7 +70,42 @@ public:
     static constexpr const char* C_logFileName = "TaldorSystem.log";
     static constexpr const char* C_rotatedLogFileSuffix = ".1";
 
+    // Keeps the texts of the error lines its own thread logs while it is alive, whatever the
+    // log's level, so that a reader that refuses a whole file can tell its caller why (the
+    // element and the reason its readers logged). At most C_maxLines are kept: the first half
+    // and the last half (a reader that refuses a file logs its reason last, after what it let
+    // pass), each cut to C_maxLineLength characters (a line may quote the file), so that a file
+    // wrong everywhere costs a short message; scopes may nest, and each keeps the lines logged
+    // while it is open. The log itself is written as ever.
+    class XErrorLines
+    {
+    public:
+        XErrorLines() noexcept;
+        ~XErrorLines();
+
+        static constexpr int C_maxLines = 12;
+        static constexpr int C_maxLineLength = 300;
+
+        // The kept lines, one a line; a last line tells how many more there were.
+        String XgetText() const;
+        bool XisEmpty() const noexcept    { return lines.isEmpty(); }
+
+    private:
+        void xadd (const String& text);
+
+        XErrorLines* const outer;
+        StringArray lines;      // the first half, then the last lines in turn from `next`
+        int next = 0;
+        int dropped = 0;
+
+        friend class XLogger;
+        JUCE_DECLARE_NON_COPYABLE (XErrorLines)
+    };
+
 private:
+    static bool xisRecordingErrors() noexcept;
+    static void xrecordError (const String& text);
+
     // Runs before anything else, so that a dropped line costs no time stamp, no allocation and
     // no look at the settings. Level 5 shows tuning lines only.
     static bool xisPassing (XLogLevel level) noexcept

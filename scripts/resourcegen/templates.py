@@ -58,9 +58,15 @@ TITLE_BLOCK = (300, 200)
 
 # The cards a new Taldor processor puts into its schematic, in each column's order, by their
 # points: the network logic and network control pairs of 64 points and the logic trigger output
-# card of 8.
+# card of 8. A card of these fixed slots is as wide as its title and slot label need in the
+# program's font (XDSPPhysicalIOCardComponent::XgetWidthForTitleAndLabel, DejaVu Sans): the network
+# cards 120 px ("Network Voltage" on the title strip), the action-trigger card 150 px ("Action
+# Trigger Module"); the input ones still leave a gap before the input points.
 TALDOR_INPUT_CARDS = (64, 64)
 TALDOR_OUTPUT_CARDS = (64, 64, 8)
+NETWORK_CARD_WIDTH = 120
+ACTION_TRIGGER_CARD_WIDTH = 150
+TALDOR_OUTPUT_CARD_WIDTHS = (NETWORK_CARD_WIDTH, NETWORK_CARD_WIDTH, ACTION_TRIGGER_CARD_WIDTH)
 
 
 def snap_up(value):
@@ -88,7 +94,7 @@ def schematic_layout(taldor, rows):
         y = bottom + ROW_GAP
     extent_x = right + POINT_WIDTH
     if taldor:
-        extent_x += TITLE_BLOCK[0] - OUTPUT_CARD_INSET + CARD_WIDTH
+        extent_x += TITLE_BLOCK[0] - OUTPUT_CARD_INSET + max(TALDOR_OUTPUT_CARD_WIDTHS)
         bottom = max(bottom, card_column_bottom(TALDOR_INPUT_CARDS), card_column_bottom(TALDOR_OUTPUT_CARDS))
     return placed, extent_x + TITLE_BLOCK[0], bottom + TITLE_BLOCK[1]
 

@@ -190,8 +190,8 @@ TEST_F (XCompilableIOTest, APointTypeOfAnotherKindIsIgnoredAndThePointReadOn)
             EXPECT_EQ (point->XgetIOIDPtr().XgetPointType(), kind.ioType) << "the kind's type stays";
             EXPECT_EQ (point->XgetPointLabel(), "A") << "the rest of the point is read";
             EXPECT_EQ (point->XgetPointIndex(), 2);
-            const String refusal = String (point->XgetKind()->className) + "::XloadXMLAttribute: IO type " + String (type) + " is not the point's own ("
-                                   + String (kind.ioType) + ")";
+            const String refusal = String (point->XgetKind()->className) + "::XloadXMLAttribute: IO type " + String (type) + " of element "
+                                   + name + " is not the point's own (" + String (kind.ioType) + "), kept as its own";
             EXPECT_EQ (log.XcountErrorLines (refusal), own ? 0 : 1) << log.XgetText();
 
             // Read, write, read, write: the same bytes, the kind's type written.

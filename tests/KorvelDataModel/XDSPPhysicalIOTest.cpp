@@ -115,9 +115,11 @@ TEST_F (XDSPPhysicalIOTest, ReadingTakesOnlyTheWiresOfItsKindAndLogsEveryRefusal
           "XDSPPhysicalAudioIO::XloadXML: LA_LNK element names object 280014, not 290000" },
         { 280016, "<PC_OUT DEF_ID=\"280016\" IO=\"1\"><LC_LNK DEF_ID=\"99\"/></PC_OUT>", false, 0,
           "XDSPPhysicalControlIO::XloadXML: LC_LNK element names object 99, not 290006" },
-        // The point type is the kind's own.
-        { 280014, "<PA_OUT DEF_ID=\"280014\" PT=\"0\" IO=\"1\"/>", false, 0, "XDSPPhysicalAudioIO::XloadXML: Invalid point type :0" },
-        { 280015, "<PL_IN DEF_ID=\"280015\" PT=\"16\"/>", false, 0, "XDSPPhysicalLogicIO::XloadXML: Invalid point type :16" },
+        // The point type is the kind's own: a foreign one costs only itself, and the wires are read.
+        { 280014, "<PA_OUT DEF_ID=\"280014\" PT=\"0\" IO=\"1\"><LA_LNK DEF_ID=\"290000\"/></PA_OUT>", true, 1,
+          "XDSPPhysicalAudioIO::XloadXMLAttribute: IO type 0 of element PA_OUT is not the point's own (14), kept as its own" },
+        { 280015, "<PL_IN DEF_ID=\"280015\" PT=\"16\"/>", true, 0,
+          "XDSPPhysicalLogicIO::XloadXMLAttribute: IO type 16 of element PL_IN is not the point's own (15), kept as its own" },
     };
 
     for (const auto& c : cases)

@@ -15,7 +15,9 @@
 #include "KorvelID/XLogCapture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 // A whole project as the designer makes one: every device model of the device library dropped in
 // with its default children, and one of every control-logic block in the project's logic. Saved,
@@ -200,4 +202,202 @@ TEST_F (XWholeProjectRoundTrip, APointOfAnotherKindsTypeCostsOnlyItsType)
             saved = firstText;
         EXPECT_EQ (firstText, saved);
     }
+}
+
+// Every kind of point a project holds (the schematic's points, the physical card points, the
+// system view's ports), each in turn given a foreign PT in a project the program wrote: the
+// project opens, the point keeps its own kind's type with one line of the log that names the
+// element, and read, write, read, write gives the same bytes as the project without the change.
+// An out-of-range PT refuses the project, and its message names the element and why.
+namespace
+{
+    const char* const C_corpusProject = PALVET_FUZZ_CORPUS_DIR "/project_file/taldor_dsp_presets_schedules.xml";
+
+    // The first opening tag of each point element (…_IN, …_OUT, …_INOUT), by tag, in file order.
+    struct XPointElement
+    {
+        String tag;
+        int start = 0, end = 0;     // the opening tag, '<' to '>'
+        int ownType = 0;            // its PT, 0 (audio) when it writes none
+    };
+
+    std::vector<XPointElement> xfirstPointElements (const String& text)
+    {
+        std::vector<XPointElement> found;
+        for (int at = text.indexOfChar ('<'); at >= 0; at = text.indexOfChar (at + 1, '<'))
+        {
+            const int nameEnd = text.indexOfAnyOf (" >/", at + 1);
+            if (nameEnd < 0)
+                break;
+            const String tag = text.substring (at + 1, nameEnd);
+            if (! (tag.endsWith ("_IN") || tag.endsWith ("_OUT") || tag.endsWith ("_INOUT")) || tag.endsWith ("LNK"))
+                continue;
+            if (std::any_of (found.begin(), found.end(), [&tag] (const XPointElement& e) { return e.tag == tag; }))
+                continue;
+            XPointElement element { tag, at, text.indexOfChar (at, '>') };
+            const String opening = text.substring (element.start, element.end);
+            const int pt = opening.indexOf (" PT=\"");
+            element.ownType = pt >= 0 ? opening.substring (pt + 5).getIntValue() : 0;
+            found.push_back (element);
+        }
+        return found;
+    }
+
+    // The first line where two texts differ, both ways, or the text itself when it is a short note ("!…").
+    String xfirstDifference (const String& a, const String& b)
+    {
+        if (a.startsWith ("!"))
+            return a;
+        const auto left = StringArray::fromLines (a), right = StringArray::fromLines (b);
+        for (int line = 0; line < jmax (left.size(), right.size()); ++line)
+            if (left[line] != right[line])
+                return "line " + String (line + 1) + ":\n" + left[line] + "\n" + right[line];
+        return {};
+    }
+
+    // The text with the element's PT given as `type`.
+    String xwithPointType (const String& text, const XPointElement& element, const String& type)
+    {
+        String opening = text.substring (element.start, element.end);
+        const int pt = opening.indexOf (" PT=\"");
+        if (pt >= 0)
+            opening = opening.substring (0, pt) + " PT=\"" + type + "\"" + opening.substring (opening.indexOfChar (pt + 5, '"') + 1);
+        else
+            opening = opening.substring (0, element.tag.length() + 1) + " PT=\"" + type + "\"" + opening.substring (element.tag.length() + 1);
+        return text.substring (0, element.start) + opening + text.substring (element.end);
+    }
+}
+
+TEST_F (XWholeProjectRoundTrip, EveryPointKindGivenAForeignTypeKeepsItsOwnAndTheProjectOpens)
+{
+    ASSERT_TRUE (definitions.loaded);
+    const String corpus = File (C_corpusProject).loadFileAsString();
+    ASSERT_TRUE (corpus.contains ("<PROJECT ")) << C_corpusProject;
+    const auto elements = xfirstPointElements (corpus);
+
+    // The kinds of the corpus project: local schematic points, physical card points, the system
+    // view's network logic, network control, Ethernet and RS232 ports.
+    StringArray tags;
+    for (const auto& element : elements)
+        tags.add (element.tag);
+    for (const char* tag : { "LA_IN", "LA_OUT", "LL_IN", "LL_OUT", "PA_IN", "PA_OUT", "PL_IN", "PL_OUT", "PC_IN", "PC_OUT",
+                             "NL_IN", "NL_OUT", "NC_IN", "NC_OUT", "SE_INOUT", "S232_INOUT" })
+        EXPECT_TRUE (tags.contains (tag)) << tag << " not in " << tags.joinIntoString (" ");
+
+    // What the program writes of the project as it stands.
+    const auto readWriteReadWrite = [this] (const String& text, String& message, String& logText)
+    {
+        const File input = data.file ("Input.xml"), first = data.file ("First.xml"), second = data.file ("Second.xml");
+        if (! input.replaceWithText (text))
+            return String ("!input not written");
+        auto project = newProject();
+        XLogCapture log;
+        const bool read = project->XloadProjectXML (input.getFullPathName(), message);
+        logText = log.XgetText();
+        if (! read)
+            return String ("!refused");
+        auto copy = newProject();
+        String again;
+        if (! project->XsaveProjectXML (first) || ! copy->XloadProjectXML (first.getFullPathName(), again) || ! copy->XsaveProjectXML (second))
+            return String ("!round trip failed ") + again;
+        const String firstText = first.loadFileAsString();
+        return second.loadFileAsString() == firstText ? firstText : String ("!second save differs");
+    };
+
+    String message, logText;
+    const String expected = readWriteReadWrite (corpus, message, logText);
+    ASSERT_FALSE (expected.startsWith ("!")) << expected << "\n" << message << "\n" << logText;
+
+    int rows = 0;
+    for (const auto& element : elements)
+    {
+        // Another kind's type, and the audio type 0 (the local logic type 1 for an audio point).
+        const int otherKind = element.ownType == (int) KorvelIOTypeHWLogic ? (int) KorvelIOTypeHWControl : (int) KorvelIOTypeHWLogic;
+        for (const int foreign : { element.ownType == 0 ? 1 : 0, otherKind })
+        {
+            SCOPED_TRACE (element.tag + " PT=" + String (foreign) + " (its own " + String (element.ownType) + ")");
+            ++rows;
+            const String written = readWriteReadWrite (xwithPointType (corpus, element, String (foreign)), message, logText);
+            EXPECT_TRUE (written == expected) << xfirstDifference (written, expected) << "\n" << message << "\n" << logText.substring (0, 2000);
+            const String line = "::XloadXMLAttribute: IO type " + String (foreign) + " of element " + element.tag
+                              + " is not the point's own (" + String (element.ownType) + "), kept as its own";
+            const auto lines = StringArray::fromLines (logText);
+            EXPECT_EQ (std::count_if (lines.begin(), lines.end(), [&line] (const String& l) { return l.contains (line); }), 1)
+                << logText.substring (0, 2000);
+            EXPECT_FALSE (logText.contains ("Error loading")) << logText.substring (0, 2000);
+        }
+    }
+    EXPECT_EQ (rows, 2 * (int) elements.size());
+
+    // Out of range: the project is refused, and says which element and why.
+    for (const auto& element : elements)
+    {
+        for (const char* type : { "-1", "99999999999" })
+        {
+            SCOPED_TRACE (element.tag + " PT=" + type);
+            message = {};
+            EXPECT_EQ (readWriteReadWrite (xwithPointType (corpus, element, type), message, logText), "!refused");
+            EXPECT_TRUE (message.contains ("element " + element.tag + " refused, point attributes out of range")) << message;
+        }
+    }
+}
+
+// Every way a project file is refused tells the caller which part and why, through either way in
+// (a path, a file): a file not there, one cut short, one expat does not take, one that is no
+// project file, a project element missing, a point out of range, every point out of range.
+TEST_F (XWholeProjectRoundTrip, ARefusedProjectSaysWhatAndWhyThroughEitherWayIn)
+{
+    ASSERT_TRUE (definitions.loaded);
+    const String corpus = File (C_corpusProject).loadFileAsString();
+    ASSERT_TRUE (corpus.contains ("<PROJECT ")) << C_corpusProject;
+    const auto elements = xfirstPointElements (corpus);
+    ASSERT_FALSE (elements.empty());
+
+    // Every point element that writes a type out of range (its own kept after, as an attribute no
+    // reader takes).
+    const String everyPointBad = corpus.replace (" PT=\"", " PT=\"-1\" OLD_PT=\"");
+    ASSERT_GT (everyPointBad.length(), corpus.length() + 100);
+
+    // Every logic point given the control type (each costs only its type and a line of the log),
+    // and then the last audio input out of range: the refusal still tells its reason.
+    String manyLinesThenRefused = corpus.replace (" PT=\"15\"", " PT=\"16\"");
+    {
+        const int at = manyLinesThenRefused.lastIndexOf ("<LA_IN ");
+        ASSERT_GT (at, 0);
+        manyLinesThenRefused = xwithPointType (manyLinesThenRefused, { "LA_IN", at, manyLinesThenRefused.indexOfChar (at, '>') }, "-1");
+    }
+
+    struct Case
+    {
+        const char* what;
+        String text;            // empty: no file at all
+        const char* reason;     // a part of the message
+        const char* fileReason = nullptr;   // when read as a file, if another
+    };
+    const Case cases[] = {
+        { "missing", {}, "does not exist" },
+        { "cut short", corpus.substring (0, corpus.length() / 2), "Cannot parse" },
+        { "malformed", corpus.replaceFirstOccurrenceOf ("<PROJECT ", "<PROJECT <"), "Cannot parse" },
+        { "not a project file", "<?xml version=\"1.0\"?>\n<SOMETHING/>\n", "is not a project file", "Project Node not found" },
+        { "no project element", corpus.replaceFirstOccurrenceOf ("<PROJECT ", "<PROJEKT ").replaceFirstOccurrenceOf ("</PROJECT>", "</PROJEKT>"),
+          "Project Node not found" },
+        { "a point out of range", xwithPointType (corpus, elements.front(), "-1"), "refused, point attributes out of range" },
+        { "every point out of range", everyPointBad, "refused, point attributes out of range" },
+        { "many kept types, then a point out of range", manyLinesThenRefused, "element LA_IN refused, point attributes out of range" },
+    };
+
+    for (const auto& c : cases)
+        for (const bool byPath : { true, false })
+        {
+            SCOPED_TRACE (String (c.what) + (byPath ? " (path)" : " (file)"));
+            const File input = data.file ("Refused.xml");
+            input.deleteFile();
+            if (c.text.isNotEmpty())
+                ASSERT_TRUE (input.replaceWithText (c.text));
+            auto project = newProject();
+            String message;
+            const bool read = byPath ? project->XloadProjectXML (input.getFullPathName(), message) : project->XloadProjectXML (input, message);
+            EXPECT_FALSE (read);
+            EXPECT_TRUE (message.contains (byPath || c.fileReason == nullptr ? c.reason : c.fileReason)) << message.substring (0, 2000);
+        }
 }

@@ -688,10 +688,13 @@ namespace
         // canvas left them room, from the top.
         const auto inputLogic = xcards (*schematic, 33)[0], inputControl = xcards (*schematic, 34)[0];
         ASSERT_TRUE (inputLogic->XisInputCard() && inputControl->XisInputCard());
-        EXPECT_EQ (area (inputLogic).toString(), Rectangle<int> (10, 1590, 100, 690).toString());
-        EXPECT_EQ (area (inputControl).toString(), Rectangle<int> (10, 2290, 100, 690).toString());
-        EXPECT_EQ (area (xcards (*schematic, 33)[1]).toString(), Rectangle<int> (width - 150, 40, 100, 690).toString());
-        EXPECT_EQ (area (xcards (*schematic, 32)[0]).toString(), Rectangle<int> (width - 150, 1440, 100, 130).toString());
+        // A card of a fixed slot is as wide as its title and label need, never narrower than 100.
+        const auto wide = [] (XDSPPhysicalIOCardComponent* card, int height) { return card->XgetWidthForTitleAndLabel (height, 100); };
+        EXPECT_EQ (area (inputLogic).toString(), Rectangle<int> (10, 1590, wide (inputLogic, 690), 690).toString());
+        EXPECT_EQ (area (inputControl).toString(), Rectangle<int> (10, 2290, wide (inputControl, 690), 690).toString());
+        EXPECT_EQ (area (xcards (*schematic, 33)[1]).toString(), Rectangle<int> (width - 150, 40, wide (xcards (*schematic, 33)[1], 690), 690).toString());
+        EXPECT_EQ (area (xcards (*schematic, 32)[0]).toString(), Rectangle<int> (width - 150, 1440, wide (xcards (*schematic, 32)[0], 130), 130).toString());
+        EXPECT_GT (wide (xcards (*schematic, 32)[0], 130), 100) << "\"Action Trigger Module\" and \"Action Trigger\" need more than 100 px";
         EXPECT_EQ (schematic->XgetContainerHeight(), 2980 + 200);
     }
 

@@ -277,8 +277,6 @@ TEST_F (XSystemDanteConnectionDetailTest, TheElementNameDirectionAndTypeMustAgre
     const Case cases[] = {
         { "<DD_OUT DEF_ID=\"280013\" PT=\"13\" IO=\"1\"/>", nullptr },
         { "<DD_IN DEF_ID=\"280013\"/>", nullptr },
-        { "<DD_IN DEF_ID=\"280013\" PT=\"0\"/>", "XSystemDanteConnectionDetailIO::XloadXML: IO type 0 is not the port's own" },
-        { "<DD_OUT DEF_ID=\"280013\" PT=\"2\" IO=\"1\"/>", "XSystemDanteConnectionDetailIO::XloadXML: IO type 2 is not the port's own" },
         { "<DD_IN DEF_ID=\"280013\" IO=\"1\"><DD_LNK DEF_ID=\"290013\"/></DD_IN>",
           "XSystemIO::XloadXML: element DD_IN holds a port of behaviour 1" },
         { "<DD_OUT DEF_ID=\"280013\"/>", "XSystemIO::XloadXML: element DD_OUT holds a port of behaviour 0" },
@@ -293,6 +291,23 @@ TEST_F (XSystemDanteConnectionDetailTest, TheElementNameDirectionAndTypeMustAgre
         if (c.error != nullptr)
             EXPECT_EQ (log.XcountErrorLines (c.error), 1) << c.element;
         EXPECT_TRUE (point->XgetOutputLinks().isEmpty()) << c.element;
+    }
+
+    // Another IO type costs only itself: the port is read with its own, and the line names the element.
+    struct Foreign { const char* element; const char* line; };
+    const Foreign foreign[] = {
+        { "<DD_IN DEF_ID=\"280013\" PT=\"0\"/>",
+          "XSystemDanteConnectionDetailIO::XloadXMLAttribute: IO type 0 of element DD_IN is not the point's own (13), kept as its own" },
+        { "<DD_OUT DEF_ID=\"280013\" PT=\"2\" IO=\"1\"/>",
+          "XSystemDanteConnectionDetailIO::XloadXMLAttribute: IO type 2 of element DD_OUT is not the point's own (13), kept as its own" },
+    };
+    for (const auto& c : foreign)
+    {
+        auto point = xmakePoint();
+        XLogCapture log;
+        EXPECT_TRUE (xread (*point, c.element)) << c.element;
+        EXPECT_EQ (log.XcountErrorLines (c.line), 1) << c.element << "\n" << log.XgetText();
+        EXPECT_EQ (point->XgetIOIDPtr().XgetPointType(), 13) << c.element;
     }
 }
 

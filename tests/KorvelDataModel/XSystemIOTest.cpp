@@ -148,8 +148,9 @@ TEST_F (XSystemIOTest, TheElementNameBehaviourAndTypeMustAgreeWithThePort)
 {
     struct Case { const char* element; bool reads; };
     const Case cases[] = {
-        { "<SA_IN DEF_ID=\"280004\" PT=\"4\"/>", true }, { "<SA_IN DEF_ID=\"280004\" PT=\"0\"/>", false },
-        { "<SA_IN DEF_ID=\"280004\" PT=\"9\"/>", false },
+        // Another IO type costs only itself: the port is read with its own (logged).
+        { "<SA_IN DEF_ID=\"280004\" PT=\"4\"/>", true }, { "<SA_IN DEF_ID=\"280004\" PT=\"0\"/>", true },
+        { "<SA_IN DEF_ID=\"280004\" PT=\"9\"/>", true },
         { "<SA_OUT DEF_ID=\"280004\" IO=\"1\"/>", true }, { "<SA_INOUT DEF_ID=\"280004\" IO=\"2\"/>", true },
         { "<SA_IN DEF_ID=\"280004\"/>", true }, { "<NA_OUT DEF_ID=\"280004\" IO=\"1\"/>", true },
         { "<OUT DEF_ID=\"280004\" IO=\"1\"/>", true },
@@ -161,6 +162,7 @@ TEST_F (XSystemIOTest, TheElementNameBehaviourAndTypeMustAgreeWithThePort)
     {
         auto port = xmakePort (280004, KorvelIOBehaviorInput);
         EXPECT_EQ (port->XloadXML (xparse (c.element).get()), c.reads) << c.element;
+        EXPECT_EQ (port->XgetIOIDPtr().XgetPointType(), (int) KorvelIOTypeSystemAudio) << c.element;
     }
 
     // The plain port writes no element of its own, so none is read into it.

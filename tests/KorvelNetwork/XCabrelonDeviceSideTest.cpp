@@ -1,6 +1,7 @@
 #include "CabrelonSideTestSupport.h"
 #include "support/FileWriting.h"
 #include "support/MessageQueue.h"
+#include "support/FullFileSystem.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -608,4 +609,108 @@ TEST (XCabrelonDeviceSide, ARenameFromTheNetworkIsAppliedOnTheMessageThread)
     }
 
     settings->systemDevice = std::move (saved);
+}
+
+// A received load whose file the disk takes only part of (a full file system, a file-size limit)
+// is answered at its end with the file error and leaves no file: the stream's flush keeps quiet
+// about a last buffer written short, so only the bytes on disk tell. With room, the same load is
+// answered "done" and the file holds every byte. Real frames go over the service's own TCP server;
+// each case runs in a child of its own, whose file system and limit are its alone.
+TEST (XCabrelonDeviceSide, AReceivedLoadTheDiskTookOnlyPartOfIsAnErrorWithNothingLeft)
+{
+    const File dataFolder = XSystemSetting::XgetApplicationSupportFolder().getChildFile ("TaldorControl");
+    ASSERT_TRUE (dataFolder.createDirectory());
+
+    struct Case
+    {
+        const char* name;
+        bool smallFileSystem;   // the data folder on a 64 KB tmpfs of its own
+        int roomLeft;           // bytes the tmpfs has left (in whole pages), when it is one
+        rlim_t limit;           // the file-size limit
+        int loadBytes;
+        const char* answer;
+    };
+    const Case cases[] = {
+        { "full file system, 30000 bytes into 20480", true, 20480, RLIM_INFINITY, 30000,
+          "begin 0\nsegments refused 0\nend 135\nfile (none)\n" },
+        { "full file system, 60000 bytes into 49152", true, 49152, RLIM_INFINITY, 60000,
+          "begin 0\nsegments refused 0\nend 135\nfile (none)\n" },
+        { "file-size limit of 10000, 30000 bytes", false, 0, 10000, 30000, "begin 0\nsegments refused 0\nend 135\nfile (none)\n" },
+        { "file-size limit of 40000, 60000 bytes", false, 0, 40000, 60000, "begin 0\nsegments refused 0\nend 135\nfile (none)\n" },
+        { "room for all of it", true, 65536, RLIM_INFINITY, 60000, "begin 0\nsegments refused 0\nend 0\nfile 60000 bytes, as sent\n" },
+    };
+
+    bool mountRefused = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto answer = runInChild ([&]
+        {
+            if (c.smallFileSystem)
+            {
+                if (const String refused = mountSmallFileSystem (dataFolder); refused.isNotEmpty())
+                    return refused;
+            }
+            ::signal (SIGXFSZ, SIG_IGN);
+            const rlimit bound { c.limit, c.limit };
+            return ::setrlimit (RLIMIT_FSIZE, &bound) == 0 ? String() : String ("refused: setrlimit");
+        },
+        [&]
+        {
+            // The service starts in an empty data folder; the tmpfs is then filled up to the room
+            // the case leaves.
+            RunningCabrelonService running ({ true });
+            if (const int filler = 65536 - c.roomLeft; c.smallFileSystem && filler > 0)
+            {
+                MemoryBlock bytes ((size_t) filler, true);
+                if (! running.dataFolder().getChildFile ("filler").replaceWithData (bytes.getData(), bytes.getSize()))
+                    return String ("the small file system could not be filled");
+            }
+            FakeTcpClient requester ("127.0.0.1", running.tcpPort());
+            if (! running.service.xisTCPServerOpen() || ! requester.isConnected())
+                return String ("no connection");
+
+            const auto exchange = [&requester] (const std::string& frame)
+            {
+                if (! requester.send (frame))
+                    return -1;
+                const auto reply = cabrelonReceiveFrame (requester, C_replyWaitMs);
+                return reply.size() == 26 ? (int) resultOf (reply) : -2;
+            };
+
+            std::string sent;
+            String text;
+            text << "begin " << exchange (cpu (0x0014)) << "\n";
+            int refused = 0;
+            constexpr int C_segmentBytes = 500;
+            for (int number = 0; number * C_segmentBytes < c.loadBytes; ++number)
+            {
+                std::string data ((size_t) C_segmentBytes, '\0');
+                for (size_t i = 0; i < data.size(); ++i)
+                    data[i] = (char) ('a' + (number * 7 + (int) i) % 26);
+                sent += data;
+                refused += exchange (segment (0x0016, (uint16_t) number, data)) != 0 ? 1 : 0;
+            }
+            text << "segments refused " << refused << "\n";
+            text << "end " << exchange (cpu (0x0018)) << "\n";
+
+            const File file = running.dataFolder().getChildFile ("TempNetlistReceiveBuffer");
+            if (! file.exists())
+                text << "file (none)\n";
+            else
+                text << "file " << file.getSize() << " bytes, " << (fileText (file) == sent ? "as sent" : "not as sent") << "\n";
+            return text;
+        });
+
+        if (answer.outcome == ChildAnswer::Outcome::refused && c.smallFileSystem)
+        {
+            mountRefused = true;
+            continue;
+        }
+        ASSERT_EQ (answer.outcome, ChildAnswer::Outcome::answered) << answer.text;
+        EXPECT_EQ (answer.text, String (c.answer));
+    }
+
+    if (mountRefused)
+        GTEST_SKIP() << "no file system of its own may be mounted here; the file-size limit cases were checked";
 }

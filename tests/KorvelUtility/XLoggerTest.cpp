@@ -307,3 +307,71 @@ TEST_F (XLoggerTest, FileMovesAsideOnceItReachesItsBound)
         EXPECT_TRUE (lines[i].endsWith ("line " + String (first + i).paddedLeft ('0', 3) + " " + String::repeatedString ("x", 50) + "\r"))
             << lines[i];
 }
+
+// A scope of error lines keeps what its own thread logs while it is open, and only that: nested
+// scopes each keep their own part, a scope on another thread and the lines another thread logs
+// (a callback's) stay out, the lines above its bound are counted, not kept, and a line quoting
+// much of a file is cut. The log file is written as without the scope.
+TEST_F (XLoggerTest, ErrorLinesKeepTheirThreadsErrorsWithinTheirBound)
+{
+    startFileRun();
+    XLogger::C_CurrentLogLevel = XLogLevelError;
+    using Lines = XLogger::XErrorLines;
+
+    {
+        Lines outer;
+        XLogger::Xlog (XLogLevelError, "A::b: one");
+        XLogger::Xlog (XLogLevelWarning, "A::b: a warning");
+        {
+            Lines inner;
+            XLogger::Xlog (XLogLevelError, String ("A::b: two"));
+            std::thread other ([] { XLogger::Xlog (XLogLevelError, "A::b: another thread's"); });
+            other.join();
+            EXPECT_EQ (inner.XgetText(), "A::b: two");
+        }
+        XLogger::Xlog (XLogLevelError, "A::b: three");
+        EXPECT_EQ (outer.XgetText(), "A::b: one\nA::b: two\nA::b: three");
+    }
+
+    // Every line of the nested scopes went to the file.
+    StringArray written;
+    written.addTokens (fileBytes(), "\n", "");
+    written.removeEmptyStrings();
+    EXPECT_EQ (written.size(), 4) << fileBytes();
+
+    // Scopes on several threads at once, 100,000 lines in all, some of them long; with the log off
+    // (the scopes keep errors whatever its level), so that only the scopes' cost is run.
+    XLogger::C_CurrentLogLevel = XLogLevelNone;
+    constexpr int C_threads = 4;
+    constexpr int C_lines = 25000;
+    std::vector<String> texts (C_threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < C_threads; ++t)
+        threads.emplace_back ([t, &texts]
+        {
+            Lines lines;
+            for (int i = 0; i < C_lines; ++i)
+                XLogger::Xlog (XLogLevelError, "T" + String (t) + " " + String (i) + (i == 0 ? String::repeatedString ("x", 100000) : String()));
+            texts[(size_t) t] = lines.XgetText();
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    // Each keeps the first half and the last half of its own lines, in order, and says how many
+    // it left out between them.
+    for (int t = 0; t < C_threads; ++t)
+    {
+        const auto kept = StringArray::fromLines (texts[(size_t) t]);
+        constexpr int C_head = Lines::C_maxLines / 2, C_tail = Lines::C_maxLines - C_head;
+        ASSERT_EQ (kept.size(), Lines::C_maxLines + 1) << t;
+        EXPECT_TRUE (kept[0].startsWith ("T" + String (t) + " 0xxx")) << t;
+        EXPECT_LE (kept[0].length(), Lines::C_maxLineLength + 1) << t;
+        for (int i = 1; i < C_head; ++i)
+            EXPECT_EQ (kept[i], "T" + String (t) + " " + String (i));
+        EXPECT_EQ (kept[C_head], "(" + String (C_lines - Lines::C_maxLines) + " more)");
+        for (int i = 0; i < C_tail; ++i)
+            EXPECT_EQ (kept[C_head + 1 + i], "T" + String (t) + " " + String (C_lines - C_tail + i));
+    }
+
+    EXPECT_EQ (fileBytes().length(), written.joinIntoString ("\n").length() + 1);
+}

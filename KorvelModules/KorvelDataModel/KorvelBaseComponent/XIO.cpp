@@ -145,13 +145,24 @@ bool XIO::XloadXMLAttribute (XmlElement* element)
         || ! isPositiveAndBelow (index, C_maxPointIndex) || ! isPositiveAndBelow (group, (int) KorvelIOGroupCount)
         || ! isPositiveAndBelow (repetition, C_maxPointIndex))
     {
-        XLogger::Xlog (XLogLevelError, "XIO::XloadXMLAttribute: point attributes out of range :" + String (type) + " " + String (behaviour)
+        XLogger::Xlog (XLogLevelError, "XIO::XloadXMLAttribute: element " + element->getTagName()
+                                           + " refused, point attributes out of range (PT IO NU GT GI) :" + String (type) + " " + String (behaviour)
                                            + " " + String (index) + " " + String (group) + " " + String (repetition));
         return false;
     }
 
-    if (type != C_keepPointType)
+    const auto own = XgetOwnPointType();
+    if (own.className != nullptr)
+    {
+        if (type != C_keepPointType && type != own.ioType)
+            XLogger::Xlog (XLogLevelError, String (own.className) + "::XloadXMLAttribute: IO type " + String (type) + " of element "
+                                               + element->getTagName() + " is not the point's own (" + String (own.ioType) + "), kept as its own");
+        description.XsetPointType (own.ioType);
+    }
+    else if (type != C_keepPointType)
+    {
         description.XsetPointType (type);
+    }
     if (behaviour != C_keepBehaviour)
         description.XsetPointBehavior (behaviour);
 

@@ -90,6 +90,18 @@ public:
     // The element name a kind of point writes around itself; empty for the plain point, which
     // writes none.
     virtual String XgetElementName()                       { return {}; }
+
+    // The IO type a kind of point is made for, with the kind's class name for the log. A kind is
+    // made for its type, which its element names: a point read with another type would be written
+    // with that type (type 0 not at all) and read back as the kind's own. So a PT other than the
+    // kind's own costs only itself: logged with the element, the kind's type kept, the point read
+    // on. The plain point (no class name) takes any type.
+    struct XOwnPointType
+    {
+        const char* className = nullptr;
+        int ioType = 0;
+    };
+    virtual XOwnPointType XgetOwnPointType() const noexcept    { return {}; }
     bool XpropagateChildModifiedState (bool modified) override;
     XComponent* XgetContainerComponent() override;
     void XupdateParentContainer (XComponent* container) override;

@@ -46,22 +46,9 @@ String XCompilableIO::XgetElementName()
     return kind != nullptr ? xgetElementName (kind->elementPrefix) : String();
 }
 
-bool XCompilableIO::XloadXMLAttribute (XmlElement* element)
+XIO::XOwnPointType XCompilableIO::XgetOwnPointType() const noexcept
 {
-    if (! XIO::XloadXMLAttribute (element))
-        return false;
-
-    // A kind is made for its IO type, which its element names: a point read with another type
-    // would be written with that type (the audio type 0 not at all), and the next read would
-    // give it its kind's type again. The foreign type costs only itself: the point keeps its
-    // kind's type and is read on, so that its component and the project around it still open.
-    if (kind != nullptr && XgetIOIDPtr().XgetPointType() != kind->ioType)
-    {
-        XLogger::Xlog (XLogLevelError, String (kind->className) + "::XloadXMLAttribute: IO type " + String (XgetIOIDPtr().XgetPointType())
-                                           + " is not the point's own (" + String ((int) kind->ioType) + ")");
-        XgetIOIDPtr().XsetPointType (kind->ioType);
-    }
-    return true;
+    return kind != nullptr ? XOwnPointType { kind->className, (int) kind->ioType } : XOwnPointType {};
 }
 
 bool XCompilableIO::XloadXML (XmlElement* element)

@@ -36,9 +36,8 @@ public:
 
     //==============================================================================
     void XobjectInitialize() override;
-    // The point's attributes; a kind ignores a PT other than its own IO type (logged, the type
-    // left as the kind's, the point read on). The plain point takes any.
-    bool XloadXMLAttribute (XmlElement* element) override;
+    // A kind's own IO type; none for the plain point, which takes any.
+    XOwnPointType XgetOwnPointType() const noexcept override;
     bool XloadXML (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     // The point's own attributes and no others: the element is gathered whole from them.

@@ -55,13 +55,22 @@ bool XProjectContainer::XloadProjectXML (const String& path, String& message)
         String error;
         root = XXMLReader::XparseFile (File (path), error);
         if (root == nullptr)
-            xlogProjectFileError ("XProjectContainer::XloadProjectXML: Cannot parse " + path + " *** Error : " + error);
+        {
+            message = "XProjectContainer::XloadProjectXML: Cannot parse " + path + " *** Error : " + error;
+            xlogProjectFileError (message);
+        }
+    }
+    else
+    {
+        message = "XProjectContainer::XloadProjectXML: Project file does not exists! " + path;
     }
 
     String consoleApp, appVersion;
     KorvelOemID oem {};
     if (root == nullptr || XXMLUtility::XretrieverKorvelXMLType (*root, consoleApp, appVersion, oem) != KorvelXMLTypeGeneral)
     {
+        if (root != nullptr)
+            message = "XProjectContainer::XloadProjectXML: " + path + " is not a project file";
         xshowWarningMessage (XLiteral::XgetString (C_invalidProjectFileMessage));
         return false;
     }
@@ -75,6 +84,7 @@ bool XProjectContainer::XloadProjectXML (const File& file, String& message)
     if (! file.existsAsFile())
     {
         xlogProjectFileError ("XProjectContainer::XloadProjectXML: Project file does not exists!");
+        message = "XProjectContainer::XloadProjectXML: Project file does not exists! " + file.getFullPathName();
         return false;
     }
 
@@ -84,7 +94,8 @@ bool XProjectContainer::XloadProjectXML (const File& file, String& message)
     const auto root = XXMLReader::XparseFile (file, error);
     if (root == nullptr)
     {
-        xlogProjectFileError ("XProjectContainer::XloadProjectXML: Cannot parse " + file.getFullPathName() + " *** Error : " + error);
+        message = "XProjectContainer::XloadProjectXML: Cannot parse " + file.getFullPathName() + " *** Error : " + error;
+        xlogProjectFileError (message);
         return false;
     }
 
@@ -96,14 +107,23 @@ bool XProjectContainer::xreadProjectElement (XmlElement& root, String& message)
     auto* element = root.getChildByName (C_projectFileElementTag);
     if (element == nullptr)
     {
-        xlogProjectFileError ("XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!");
+        message = "XProjectContainer::XloadProjectXML: Project Node not found, Invalid XML file!";
+        xlogProjectFileError (message);
         return false;
     }
 
     if (! XpreValidateXMLForLuaDeviceDriver (element, message))
         return false;
 
-    return XloadXML (element);
+    // A project that is refused tells its caller which element and why: the lines its readers
+    // logged on the way out.
+    XLogger::XErrorLines errors;
+    if (XloadXML (element))
+        return true;
+
+    message = errors.XisEmpty() ? String ("XProjectContainer::XloadProjectXML: the project element could not be read")
+                                : errors.XgetText();
+    return false;
 }
 
 //==============================================================================

@@ -246,7 +246,8 @@ private:
     // The replace of 9999999: the slot emptied and the cards renumbered; false when nothing was there.
     bool xemptySlot (int slot);
     void xreOrderCardModulesInSchematic();
-    bool xplaceCardModule (KorvelObjectID objectID, int slot, int points, Point<int> position);
+    // Makes the card, sizes it and adds it where `place` puts a card of that size.
+    bool xplaceCardModule (KorvelObjectID objectID, int slot, int points, const std::function<Point<int> (Rectangle<int> size)>& place);
     void xputLabelOnCard (XDSPPhysicalIOCardComponent& card, KorvelIOBehavior behaviour, int index, const String& label);
 
     //==============================================================================

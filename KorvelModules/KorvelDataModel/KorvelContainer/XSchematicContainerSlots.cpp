@@ -84,12 +84,12 @@ namespace
     // points of its template, modules, cards), each time to just below the block in the way: the
     // place only moves down, so each block moves it once at most. A place that would pass the
     // largest position stays where it is.
-    Point<int> xclearOfBlocks (const Array<XBaseObject*>& children, Point<int> place, int height)
+    Point<int> xclearOfBlocks (const Array<XBaseObject*>& children, Point<int> place, int width, int height)
     {
         for (bool moved = true; moved;)
         {
             moved = false;
-            const XArea card { place.x, place.y, (int64) place.x + C_cardWidth, (int64) place.y + height };
+            const XArea card { place.x, place.y, (int64) place.x + width, (int64) place.y + height };
             for (auto* child : children)
             {
                 const auto block = xblockArea (child);
@@ -131,19 +131,20 @@ namespace
 
         // Takes the next place of a column clear of the schematic's blocks, and moves the
         // column's bottom past the card.
-        Point<int> next (bool input, int containerWidth, int height, const Array<XBaseObject*>& children)
+        Point<int> next (bool input, int containerWidth, Rectangle<int> size, const Array<XBaseObject*>& children)
         {
+            const int height = size.getHeight();
             if (input)
             {
                 const Point<int> place = xclearOfBlocks (children, { anyInput ? inputX : C_inputColumnX,
-                                                                     anyInput ? inputBottom + C_columnGap : C_columnTop }, height);
+                                                                     anyInput ? inputBottom + C_columnGap : C_columnTop }, size.getWidth(), height);
                 inputX = place.x;
                 inputBottom = place.y + height;
                 anyInput = true;
                 return place;
             }
             const Point<int> place = xclearOfBlocks (children, { anyOutput ? outputX : containerWidth - C_outputColumnInset,
-                                                                 anyOutput ? outputBottom + C_columnGap : C_columnTop }, height);
+                                                                 anyOutput ? outputBottom + C_columnGap : C_columnTop }, size.getWidth(), height);
             outputX = place.x;
             outputBottom = place.y + height;
             anyOutput = true;
@@ -153,7 +154,8 @@ namespace
 }
 
 //==============================================================================
-bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, int points, Point<int> position)
+bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, int points,
+                                            const std::function<Point<int> (Rectangle<int> size)>& place)
 {
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (objectID, this, nullptr));
     auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (made.get());
@@ -166,10 +168,17 @@ bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, i
 
     made.release();
     card->XsetCardSlotNumber ((unsigned int) slot, (unsigned int) jmax (0, points));
-    card->XsetComponentPosition (position.x, position.y);
     // The size it is drawn at (with the points it took), so that the canvas makes room for it
-    // before any view is made.
-    card->XsetComponentSize (C_cardWidth, xnewCardHeight ((int) card->XgetNumberOfPointsPerCard()));
+    // before any view is made. A card of a fixed slot is as wide as its title and its slot
+    // label, which are words, need; an option card keeps the width of its column beside the
+    // schematic's points.
+    // The name it is shown with: the twin of a pair takes the next free one.
+    card->XsetName (XobtainAvailableName (card->XgetComponentName()));
+    const int height = xnewCardHeight ((int) card->XgetNumberOfPointsPerCard());
+    const int width = XDSPPhysicalIOCardComponent::XisFixedSlot (slot) ? card->XgetWidthForTitleAndLabel (height, C_cardWidth) : C_cardWidth;
+    const auto position = place ({ width, height });
+    card->XsetComponentPosition (position.x, position.y);
+    card->XsetComponentSize (width, height);
     card->XsetSystemModules (hardwareModule.get(), systemModule.get(), cpuModule.get());
     XaddChild (card);
     return true;
@@ -226,14 +235,16 @@ bool XSchematicContainer::XreplaceCardModuleToSchematic (KorvelObjectID cardModu
 
     xclearCardModuleFromSchematic (slot);
 
-    const int height = xnewCardHeight (points);
-    if (! takesPlace)
-        place = columns.next (input, containerWidth, height, XgetAllChildrenArray());
-
-    bool placed = xplaceCardModule (cardModuleID, slot, points, place);
+    bool placed = xplaceCardModule (cardModuleID, slot, points, [&] (Rectangle<int> size)
+    {
+        return takesPlace ? place : columns.next (input, containerWidth, size, XgetAllChildrenArray());
+    });
     if (placed)
         if (const auto twin = xtwinOf (cardModuleID, false))
-            placed = xplaceCardModule (twin, slot, points, columns.next (false, containerWidth, height, XgetAllChildrenArray()));
+            placed = xplaceCardModule (twin, slot, points, [&] (Rectangle<int> size)
+            {
+                return columns.next (false, containerWidth, size, XgetAllChildrenArray());
+            });
 
     xreOrderCardModulesInSchematic();
     return placed;
@@ -292,12 +303,15 @@ bool XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KorvelObjectID c
         return true;
     }
 
-    const int height = xnewCardHeight (points);
     const bool input = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (cardModuleID);
-    bool placed = xplaceCardModule (cardModuleID, slot, points, columns.next (input, containerWidth, height, XgetAllChildrenArray()));
+    const auto inColumn = [&] (bool inputColumn)
+    {
+        return [&, inputColumn] (Rectangle<int> size) { return columns.next (inputColumn, containerWidth, size, XgetAllChildrenArray()); };
+    };
+    bool placed = xplaceCardModule (cardModuleID, slot, points, inColumn (input));
     if (placed)
         if (const auto twin = xtwinOf (cardModuleID, true))
-            placed = xplaceCardModule (twin, slot, points, columns.next (false, containerWidth, height, XgetAllChildrenArray()));
+            placed = xplaceCardModule (twin, slot, points, inColumn (false));
 
     xreOrderCardModulesInSchematic();
     return placed;

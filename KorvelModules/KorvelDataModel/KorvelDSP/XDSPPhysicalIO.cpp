@@ -27,6 +27,13 @@ KorvelObjectID XDSPPhysicalIO::XgetLinkObjectID()
     return kind.linkObjectID;
 }
 
+XIO::XOwnPointType XDSPPhysicalIO::XgetOwnPointType() const noexcept
+{
+    // The point type picks the card buffer and the device points its label reaches: an element
+    // never makes this point another kind.
+    return { kind.className, (int) kind.ioType };
+}
+
 String XDSPPhysicalIO::XgetElementName()
 {
     return xgetElementName (kind.elementPrefix);
@@ -41,16 +48,6 @@ bool XDSPPhysicalIO::XloadXML (XmlElement* element)
 {
     if (! XIO::XloadXML (element))
         return false;
-
-    // The point type picks the card buffer and the device points its label reaches, so an
-    // element may not make this point another kind.
-    const int type = XgetIOIDPtr().XgetPointType();
-    if (type != kind.ioType)
-    {
-        XLogger::Xlog (XLogLevelError, String (kind.className) + "::XloadXML: Invalid point type :" + String (type));
-        XgetIOIDPtr().XsetPointType (kind.ioType);
-        return false;
-    }
 
     // The wires inside the element are checked for their kind before any is made, and every
     // refusal is logged, as for the other point kinds.

@@ -35,6 +35,7 @@ public:
     bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
                              unsigned int colour) override;
     KorvelObjectID XgetLinkObjectID() override;
+    XOwnPointType XgetOwnPointType() const noexcept override;
 
     const XKind& XgetKind() const noexcept    { return kind; }
     // The prefix with _IN, _OUT or (any other behaviour) _INOUT.

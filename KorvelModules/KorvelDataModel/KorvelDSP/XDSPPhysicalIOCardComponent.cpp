@@ -218,6 +218,68 @@ void XDSPPhysicalIOCardComponent::xtakeName (const String& wanted)
     XsetName (name);
 }
 
+XDSPPhysicalIOCardComponent::XSlotLabel XDSPPhysicalIOCardComponent::XgetSlotLabel()
+{
+    if (nameOverride.isNotEmpty())
+        return { nameOverride, C_namedSlotFont };
+
+    switch (XgetCardSlotNumber())
+    {
+        case C_danteSlot:           return { "Dante", C_namedSlotFont };
+        case C_actionTriggerSlot:   return { "Action Trigger", C_namedSlotFont };
+        case C_networkLogicSlot:    return { "Network Logic", C_networkSlotFont };
+        case C_networkVoltageSlot:  return { "Network Voltage", C_networkSlotFont };
+        default:                    return { "S" + String (XgetCardSlotNumber()), C_largeSlotFont };
+    }
+}
+
+int XDSPPhysicalIOCardComponent::XgetWidthForTitleAndLabel (int height, int minimum)
+{
+    // The title is drawn in a strip 6 px narrower than the block; the label's text lies inside
+    // its bounds less the label's own border, 5 px a side and 1 px above and below.
+    constexpr int C_titleStripMargin = 6;
+    constexpr int C_labelBorderWidth = 10;
+    constexpr int C_labelBorderHeight = 2;
+    constexpr int C_grid = 10;
+
+    const Font titleFont ((float) XgetComponentFontSize());
+    const float titleWidth = titleFont.getStringWidthFloat (XgetComponentName());
+    const auto label = XgetSlotLabel();
+    const Font labelFont (label.fontHeight, Font::plain);
+    const StringArray words = StringArray::fromTokens (label.text, " ", "");
+    const int lines = jmax (1, (int) ((float) (height - C_labelHeightMargin - C_labelBorderHeight) / label.fontHeight));
+
+    // The lines the words take at a text width, filled word by word; a word wider than a line
+    // takes more lines than there are.
+    const auto linesAt = [&] (float textWidth)
+    {
+        int used = 0;
+        float line = 0.0f;
+        for (const auto& word : words)
+        {
+            const float wordWidth = labelFont.getStringWidthFloat (word);
+            if (wordWidth > textWidth)
+                return lines + 1;
+            const float joined = line + labelFont.getStringWidthFloat (" ") + wordWidth;
+            if (used > 0 && joined <= textWidth)
+                line = joined;
+            else
+            {
+                ++used;
+                line = wordWidth;
+            }
+        }
+        return used;
+    };
+
+    int width = jmax (C_grid, minimum);
+    for (; width < C_widestCard; width += C_grid)
+        if (titleWidth <= (float) (width - C_titleStripMargin)
+            && linesAt ((float) (width - C_labelWidthMargin - C_labelBorderWidth)) <= lines)
+            break;
+    return jmin (width, C_widestCard);
+}
+
 String XDSPPhysicalIOCardComponent::xgetSlotName()
 {
     return kind->nameWithSlot ? kind->slotName + String (slotNumber) : String (kind->slotName);

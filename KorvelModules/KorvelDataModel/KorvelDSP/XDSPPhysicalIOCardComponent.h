@@ -111,6 +111,42 @@ public:
     const String& XgetCardTypeName() const noexcept         { return typeName; }
     const String& XgetCardNameOverride() const noexcept     { return nameOverride; }
 
+    //==============================================================================
+    // The name its view draws large across the card, white and centred: the override, the name
+    // of a fixed slot, or "S" and the slot number; with its font height.
+    struct XSlotLabel
+    {
+        String text;
+        float fontHeight = 0.0f;
+    };
+    XSlotLabel XgetSlotLabel();
+
+    static constexpr int C_danteSlot = 31;
+    static constexpr int C_actionTriggerSlot = 32;
+    static constexpr int C_networkLogicSlot = 33;
+    static constexpr int C_networkVoltageSlot = 34;
+    static constexpr float C_largeSlotFont = 50.0f;
+    static constexpr float C_namedSlotFont = 30.0f;
+    static constexpr float C_networkSlotFont = 20.0f;
+    // The slot label's place in the view: from the left edge (inputs) or past the points
+    // (outputs), C_labelY down, the view's size less the margins.
+    static constexpr int C_inputLabelX = 5;
+    static constexpr int C_outputLabelX = 25;
+    static constexpr int C_labelY = 20;
+    static constexpr int C_labelWidthMargin = 30;
+    static constexpr int C_labelHeightMargin = 25;
+
+    // True for the slots of the cards a processor places itself (Dante, action trigger, network
+    // logic and network voltage), whose names are drawn in words.
+    static bool XisFixedSlot (int slot) noexcept    { return slot >= C_danteSlot && slot <= C_networkVoltageSlot; }
+
+    // The least width, from `minimum` up in steps of the 10 px grid, at which a card of this
+    // height shows its title (its name at its font size) on one line and its slot label in whole
+    // words, a word a line at the most, within the lines its height gives; the widest step when
+    // none does.
+    int XgetWidthForTitleAndLabel (int height, int minimum);
+    static constexpr int C_widestCard = 400;
+
     // The label of an existing point below the count; the point's views are told. Else nothing.
     void XsetInputPointLabel (int index, String& label);
     void XsetOutputPointLabel (int index, String& label);

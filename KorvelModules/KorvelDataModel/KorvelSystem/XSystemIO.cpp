@@ -70,6 +70,11 @@ KorvelObjectID XSystemIO::XgetLinkObjectID()
     return kind != nullptr ? kind->cableObjectID : C_plainCableID;
 }
 
+XIO::XOwnPointType XSystemIO::XgetOwnPointType() const noexcept
+{
+    return kind != nullptr ? XOwnPointType { kind->className, (int) kind->ioType } : XOwnPointType {};
+}
+
 String XSystemIO::XgetElementName()
 {
     return kind != nullptr ? xgetElementName (kind->elementPrefix) : String();
@@ -103,14 +108,6 @@ bool XSystemIO::XloadXML (XmlElement* element)
     if (named >= 0 && named != XgetPointBehavior())
     {
         XLogger::Xlog (XLogLevelError, "XSystemIO::XloadXML: element " + tag + " holds a port of behaviour " + String (XgetPointBehavior()));
-        return false;
-    }
-
-    // A kind's IO type is what it is made for: a file that gives it another would read back as the kind's own.
-    if (XgetIOIDPtr().XgetPointType() != kind->ioType)
-    {
-        XLogger::Xlog (XLogLevelError, String (kind->className) + "::XloadXML: IO type " + String (XgetIOIDPtr().XgetPointType())
-                                           + " is not the port's own");
         return false;
     }
 

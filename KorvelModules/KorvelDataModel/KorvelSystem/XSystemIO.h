@@ -49,6 +49,8 @@ public:
     bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
                              unsigned int colour) override;
     KorvelObjectID XgetLinkObjectID() override;
+    // A kind's own IO type; none for the plain port.
+    XOwnPointType XgetOwnPointType() const noexcept override;
 
     // Null for the plain port.
     const XKind* XgetKind() const noexcept    { return kind; }

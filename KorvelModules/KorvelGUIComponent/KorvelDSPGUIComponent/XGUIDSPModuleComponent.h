@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIModuleConnectivityComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIPresetMenu.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialogResultListener.h"
 
 class XDSPModuleComponent;
@@ -172,19 +173,9 @@ public:
     Colour XgetCardColour() const;
     const Label& XgetSlotLabel() const noexcept    { return slotLabel; }
 
-    static constexpr int C_actionTriggerSlot = 32;
-    static constexpr int C_danteSlot = 31;
-    static constexpr int C_networkLogicSlot = 33;
-    static constexpr int C_networkVoltageSlot = 34;
-    static constexpr float C_largeSlotFont = 50.0f;
-    static constexpr float C_namedSlotFont = 30.0f;
-    static constexpr float C_networkSlotFont = 20.0f;
-    // The slot label's place: from the left edge (inputs) or past the points (outputs).
-    static constexpr int C_inputLabelX = 5;
-    static constexpr int C_outputLabelX = 25;
-    static constexpr int C_labelY = 20;
-    static constexpr int C_labelWidthMargin = 30;
-    static constexpr int C_labelHeightMargin = 25;
+    // The slot label and its place are the card's (XDSPPhysicalIOCardComponent::XgetSlotLabel),
+    // so that a new card is made as wide as its label needs.
+    static constexpr int C_actionTriggerSlot = XDSPPhysicalIOCardComponent::C_actionTriggerSlot;
 
 private:
     Label slotLabel;

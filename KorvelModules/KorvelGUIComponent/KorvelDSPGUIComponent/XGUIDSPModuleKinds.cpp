@@ -66,29 +66,6 @@ void XGUIDSPFeedbackModuleComponent::paint (Graphics& g)
 // Physical IO card.
 namespace
 {
-    struct XDSPCardSlotText
-    {
-        String text;
-        float fontHeight;
-    };
-
-    XDSPCardSlotText xcardSlotText (XDSPPhysicalIOCardComponent& card)
-    {
-        using View = XGUIDSPPhysicalIOCardComponent;
-        const String& name = card.XgetCardNameOverride();
-        if (name.isNotEmpty())
-            return { name, View::C_namedSlotFont };
-
-        switch (card.XgetCardSlotNumber())
-        {
-            case View::C_danteSlot:             return { "Dante", View::C_namedSlotFont };
-            case View::C_actionTriggerSlot:     return { "Action Trigger", View::C_namedSlotFont };
-            case View::C_networkLogicSlot:      return { "Network Logic", View::C_networkSlotFont };
-            case View::C_networkVoltageSlot:    return { "Network Voltage", View::C_networkSlotFont };
-            default:                            return { "S" + String (card.XgetCardSlotNumber()), View::C_largeSlotFont };
-        }
-    }
-
     // The tooltip of a card kind; 0 for kinds without one.
     XTooltipsID xcardTooltip (XDSPPhysicalIOCardComponent& card)
     {
@@ -114,7 +91,7 @@ XGUIDSPPhysicalIOCardComponent::XGUIDSPPhysicalIOCardComponent (XComponent* mode
 
     if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (model))
     {
-        const auto slot = xcardSlotText (*card);
+        const auto slot = card->XgetSlotLabel();
         slotLabel.setText (slot.text, dontSendNotification);
         slotLabel.setFont (Font (slot.fontHeight, Font::plain));
         if (const auto tooltip = xcardTooltip (*card); tooltip != 0)
@@ -187,6 +164,7 @@ void XGUIDSPPhysicalIOCardComponent::resized()
 {
     XGUIDSPModuleComponent::resized();
     if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (XgetDataModel()))
-        slotLabel.setBounds (card->XisInputCard() ? C_inputLabelX : C_outputLabelX, C_labelY,
-                             getWidth() - C_labelWidthMargin, getHeight() - C_labelHeightMargin);
+        slotLabel.setBounds (card->XisInputCard() ? XDSPPhysicalIOCardComponent::C_inputLabelX : XDSPPhysicalIOCardComponent::C_outputLabelX,
+                             XDSPPhysicalIOCardComponent::C_labelY, getWidth() - XDSPPhysicalIOCardComponent::C_labelWidthMargin,
+                             getHeight() - XDSPPhysicalIOCardComponent::C_labelHeightMargin);
 }

@@ -443,15 +443,24 @@ unsigned char XCabrelonService::xhandleBulkDataLoadMessage (XCabrelonBulkLoadTyp
             if (! load.inProgress)
                 return C_noLoadInProgress;
 
-            // Writes are buffered: a full disk shows only when the buffer goes out.
+            // Writes are buffered: a full disk shows only when the buffer goes out, and the stream's
+            // flush keeps quiet about a buffer the disk took only part of (a full file system, a
+            // file-size limit). The load is whole only when the file, closed, holds every byte
+            // received.
             load.stream->flush();
-            const bool written = load.stream->getStatus().wasOk();
+            const bool flushed = load.stream->getStatus().wasOk();
+            load.stream.reset();
+            const auto file = xgetReceivedLoadFile (kind);
+            const int64 onDisk = file.getSize();
+            const bool written = flushed && onDisk == (int64) load.receivedBytes;
+            const auto expected = load.receivedBytes;
             xabandonReceivedLoad (kind, ! written);
 
             if (! written)
             {
                 XLogger::Xlog (XLogLevelError, "XCabrelonService->xhandleBulkDataLoadMessage: Error flushing temp file :"
-                                               + String (C_receivingBulkLoadFileName[kind]) + ". Load abandoned");
+                                               + String (C_receivingBulkLoadFileName[kind]) + ", " + String (onDisk) + " of "
+                                               + String (expected) + " bytes on disk. Load abandoned");
                 return C_fileFailed;
             }
 

@@ -6,6 +6,7 @@
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorBaseDevice.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -147,6 +148,31 @@ namespace XDefaultSchematicLayoutTest
             return faults;
         }
 
+        // One model of each template (the first in ID order whose default child is a schematic),
+        // of the named templates only when some are named.
+        std::map<String, int> xoneModelPerTemplate (const StringArray& only = {})
+        {
+            std::map<String, int> kinds;
+            for (int id : xmodels())
+            {
+                const String name = xchildTemplate (id);
+                if (kinds.count (name) != 0 || (! only.isEmpty() && ! only.contains (name)))
+                    continue;
+                auto device = xdrop (id);
+                if (device != nullptr && xschematicOf (*device) != nullptr)
+                    kinds[name] = id;
+            }
+            return kinds;
+        }
+
+        // An image into the test output folder.
+        static void xsavePicture (const Image& image, const String& fileName)
+        {
+            FileOutputStream out (GuiTestSupport::outputFolder().getChildFile (fileName));
+            ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+            EXPECT_TRUE (PNGImageFormat().writeImageToStream (image, out));
+        }
+
         XProjectContainer* project = nullptr;
     };
 
@@ -195,16 +221,19 @@ namespace XDefaultSchematicLayoutTest
     // output folder as <template>.png and <template>-screen.png.
     TEST_F (XDefaultSchematicTest, EachKindOfNewSchematicShowsEveryBlockWhole)
     {
-        std::map<String, int> kinds;
-        for (int id : xmodels())
+        // A block's pixels are the same alone and on the canvas within the screen's tolerance (3),
+        // but for the smoothed arcs of its 1 px border in the corner squares: the renderer smooths
+        // an arc by a few levels differently at another place on the canvas (seen: 4 and 5 at the
+        // top right arc of the same card kind at x 10 and at x 1790, each the other's colours).
+        // A block over another differs by far more, in a corner too.
+        constexpr int C_antiAliasing = 8;
+        const auto toleranceAt = [] (int x, int y, int width, int height)
         {
-            const String name = xchildTemplate (id);
-            if (kinds.count (name) != 0)
-                continue;
-            auto device = xdrop (id);
-            if (device != nullptr && xschematicOf (*device) != nullptr)
-                kinds[name] = id;
-        }
+            constexpr int corner = XGUISizableComponent::C_cornerSize;
+            const bool inCorner = (x < corner || x >= width - corner) && (y < corner || y >= height - corner);
+            return inCorner ? C_antiAliasing : 3;
+        };
+        const auto kinds = xoneModelPerTemplate();
         ASSERT_EQ (kinds.size(), 18u);
 
         auto& host = xwindow ({ 0, 0, 1280, 800 });
@@ -219,10 +248,7 @@ namespace XDefaultSchematicLayoutTest
 
             const auto canvas = GuiTestSupport::snapshot (editor);
             ASSERT_EQ (canvas.getWidth(), schematic->XgetContainerWidth());
-            const auto pictures = GuiTestSupport::outputFolder();
-            FileOutputStream out (pictures.getChildFile (name + ".png"));
-            ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
-            EXPECT_TRUE (PNGImageFormat().writeImageToStream (canvas, out));
+            xsavePicture (canvas, name + ".png");
             EXPECT_TRUE (GuiTestSupport::screenshot (name + "-screen").existsAsFile());
 
             int blocks = 0;
@@ -237,6 +263,8 @@ namespace XDefaultSchematicLayoutTest
                 const auto own = view->createComponentSnapshot (view->getLocalBounds(), true, 1.0f);
                 const auto at = editor.getLocalPoint (view, Point<int>());
                 int drawn = 0, covered = 0;
+                Point<int> firstCovered;
+                String colours;
                 for (int y = 0; y < own.getHeight(); ++y)
                     for (int x = 0; x < own.getWidth(); ++x)
                     {
@@ -244,14 +272,105 @@ namespace XDefaultSchematicLayoutTest
                         if (pixel.getAlpha() != 255)
                             continue;
                         ++drawn;
-                        if (! XEditorTest::XEditorFixture::xsameColour (pixel.getARGB(), GuiTestSupport::pixelAt (canvas, at.x + x, at.y + y)))
-                            ++covered;
+                        if (! XEditorTest::XEditorFixture::xsameColour (pixel.getARGB(), GuiTestSupport::pixelAt (canvas, at.x + x, at.y + y),
+                                                                        toleranceAt (x, y, own.getWidth(), own.getHeight())))
+                            if (covered++ == 0)
+                            {
+                                firstCovered = { x, y };
+                                colours = String::toHexString ((int) pixel.getARGB()) + " drawn as "
+                                        + String::toHexString ((int) GuiTestSupport::pixelAt (canvas, at.x + x, at.y + y));
+                            }
                     }
                 EXPECT_GT (drawn, view->getWidth() * view->getHeight() / 2) << model->XgetComponentName();
                 EXPECT_EQ (covered, 0) << model->XgetComponentName() << " at " << view->getBounds().toString() << ": " << covered
-                                       << " of its " << drawn << " pixels covered";
+                                       << " of its " << drawn << " pixels covered, the first at "
+                                       << firstCovered.toString() << " (" << colours << ")";
             }
             EXPECT_EQ (blocks, schematic->XgetNumberOfChild());
+            editors.pop_back();
+        }
+    }
+}
+
+namespace XDefaultSchematicLayoutTest
+{
+    // The cards a new processor places itself (the network logic and network voltage pairs, the
+    // action-trigger card), in the editor in the program's look: each shows its title on one line
+    // without an ellipsis (the title's width at its font fits the strip it is drawn in) and its slot
+    // label in whole words (laid out as the look draws the label: no word broken across lines, no
+    // ellipsis, inside the label). Each card goes to the test output folder as
+    // new-card-<template>-<slot>-<in|out>.png.
+    TEST_F (XDefaultSchematicTest, TheCardsOfANewProcessorShowTheirTitleAndLabelWhole)
+    {
+        const auto kinds = xoneModelPerTemplate ({ "Taldor_3U_Schematic_xml", "Morvik_Schematic_xml" });
+        ASSERT_EQ (kinds.size(), 2u);
+
+        auto& host = xwindow ({ 0, 0, 1280, 800 });
+        for (const auto& [name, id] : kinds)
+        {
+            SCOPED_TRACE (name + " (model " + String (id) + ")");
+            auto device = xdrop (id);
+            auto* schematic = xschematicOf (*device);
+            ASSERT_NE (schematic, nullptr);
+            auto& editor = xopen (*device, &host);
+            GuiTestSupport::pumpMessages (50);
+            const auto canvas = GuiTestSupport::snapshot (editor);
+
+            int cards = 0;
+            for (auto* child : schematic->XgetAllChildrenArray())
+            {
+                auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child);
+                auto* view = card != nullptr ? dynamic_cast<XGUIDSPPhysicalIOCardComponent*> (editor.XgetChildComponent (card->XgetComponentID()))
+                                             : nullptr;
+                if (view == nullptr)
+                    continue;
+                ++cards;
+                const String title = card->XgetComponentName();
+                SCOPED_TRACE (title + " at " + view->getBounds().toString());
+
+                const auto at = editor.getLocalPoint (view, Point<int>());
+                xsavePicture (canvas.getClippedImage (view->getBounds().withPosition (at).expanded (10)),
+                              "new-card-" + name + "-" + String (card->XgetCardSlotNumber()) + (card->XisInputCard() ? "-in" : "-out") + ".png");
+
+                // The title strip is 3 px in from each side.
+                const float titleWidth = Font ((float) card->XgetComponentFontSize()).getStringWidthFloat (title);
+                EXPECT_LE (titleWidth, (float) (view->getWidth() - 6)) << "the title is cut";
+
+                // The label as the look lays it out.
+                const auto& label = view->XgetSlotLabel();
+                const auto area = view->getLookAndFeel().getLabelBorderSize (const_cast<Label&> (label)).subtractedFrom (label.getLocalBounds());
+                const Font font = label.getFont();
+                GlyphArrangement glyphs;
+                glyphs.addFittedText (font, label.getText(), (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
+                                      (float) area.getHeight(), label.getJustificationType(),
+                                      jmax (1, (int) ((float) area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
+                StringArray lines;
+                float lastBaseline = -1.0f;
+                for (int g = 0; g < glyphs.getNumGlyphs(); ++g)
+                {
+                    const auto& glyph = glyphs.getGlyph (g);
+                    if (lines.isEmpty() || glyph.getBaselineY() != lastBaseline)
+                        lines.add ({});
+                    lastBaseline = glyph.getBaselineY();
+                    lines.getReference (lines.size() - 1) += glyph.getCharacter();
+                }
+                for (auto& line : lines)
+                    line = line.trim();
+                EXPECT_EQ (lines.joinIntoString (" "), label.getText()) << "laid out as: " << lines.joinIntoString (" / ");
+                EXPECT_TRUE (area.toFloat().expanded (0.5f).contains (glyphs.getBoundingBox (0, -1, true)))
+                    << glyphs.getBoundingBox (0, -1, true).toString() << " outside " << area.toString();
+
+                // The label is drawn: white text inside the card's colour across its area.
+                int white = 0;
+                const auto labelArea = view->getLocalArea (&label, label.getLocalBounds());
+                for (int y = labelArea.getY(); y < labelArea.getBottom(); ++y)
+                    for (int x = labelArea.getX(); x < labelArea.getRight(); ++x)
+                        white += GuiTestSupport::pixelAt (canvas, at.x + x, at.y + y) == 0xFFFFFFFF ? 1 : 0;
+                EXPECT_GT (white, 50);
+            }
+            EXPECT_GE (cards, 5);
+            // The template left the room the cards take: the canvas is the size it states.
+            EXPECT_EQ (Rectangle<int> (schematic->XgetContainerWidth(), schematic->XgetContainerHeight()), xstatedSize (name));
             editors.pop_back();
         }
     }
