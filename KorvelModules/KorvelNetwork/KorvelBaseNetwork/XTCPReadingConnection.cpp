@@ -1,14 +1,83 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPReadingConnection.h"
 #include "KorvelUtility/XLogger.h"
+#include <chrono>
 
 XTCPReadingConnection::XTCPReadingConnection (const String& threadName, const String& name, const String& remoteAddress,
                                               int remotePort, int connectTimeoutMs, int waitMs, int pauseMs,
-                                              const String& connectLogName)
+                                              const String& connectLogName, int turnWaitMs)
     : XTCPPooledConnection (threadName, name, remoteAddress, remotePort, connectTimeoutMs, connectLogName),
+      handOnWaitMs (turnWaitMs),
       readWaitMs (waitMs),
       readPauseMs (pauseMs)
 {
+}
+
+thread_local const XTCPHandOnTurn* XTCPHandOnTurn::innermost = nullptr;
+
+namespace
+{
+    // How often a turn's wait looks whether the connection's thread is to end.
+    constexpr int C_turnLookMs = 10;
+}
+
+XTCPHandOnTurn::XTCPHandOnTurn (XTCPReadingConnection& readingConnection, uint64 ownTurn, const char* caller,
+                                bool endsWithThread)
+    : connection (readingConnection),
+      turn (ownTurn),
+      outer (innermost)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (jmax (0, connection.handOnWaitMs));
+    bool late = false;
+    {
+        std::unique_lock<std::mutex> guard (connection.turnLock);
+
+        while (connection.endedTurns < turn)
+        {
+            if (endsWithThread && connection.threadShouldExit())
+            {
+                mayHandOn = false;
+                break;
+            }
+
+            const auto now = std::chrono::steady_clock::now();
+
+            if (now >= deadline)
+            {
+                late = true;
+                break;
+            }
+
+            connection.turnEnded.wait_for (guard, jmin (std::chrono::duration_cast<std::chrono::nanoseconds> (deadline - now),
+                                                         std::chrono::nanoseconds (std::chrono::milliseconds (C_turnLookMs))));
+        }
+    }
+
+    if (late)
+        XLogger::Xlog (XLogLevelError, connection.className + "->" + caller + ": The hand-on before this one did not end within "
+                                       + String (connection.handOnWaitMs) + " ms.");
+
+    innermost = this;
+}
+
+XTCPHandOnTurn::~XTCPHandOnTurn()
+{
+    innermost = outer;
+    {
+        const std::lock_guard<std::mutex> guard (connection.turnLock);
+        // A turn that went on after its wait ran out may end after the ones that followed it.
+        connection.endedTurns = jmax (connection.endedTurns, turn + 1);
+    }
+    connection.turnEnded.notify_all();
+}
+
+bool XTCPReadingConnection::xisHandingOnHere() const
+{
+    for (auto* handOn = XTCPHandOnTurn::innermost; handOn != nullptr; handOn = handOn->outer)
+        if (&handOn->connection == this)
+            return true;
+
+    return false;
 }
 
 void XTCPReadingConnection::XsetOwner (std::weak_ptr<XGenericProtocolListener> newOwner)
@@ -31,12 +100,19 @@ void XTCPReadingConnection::xrun()
             try
             {
                 int count = -1;
+                uint64 turn = 0;
                 {
                     const ScopedLock guard (sendLock);
                     count = xreadNextMessage (message, C_receiveBufferSize, readWaitMs);
+
+                    if (count > 0)
+                        turn = xtakeTurn();
                 }
 
-                if (count > 0)
+                // In its turn; one still waiting when the thread is to end is dropped.
+                const std::unique_ptr<XTCPHandOnTurn> handOn (count > 0 ? new XTCPHandOnTurn (*this, turn, "run", true) : nullptr);
+
+                if (handOn != nullptr && handOn->XmayHandOn())
                 {
                     std::shared_ptr<XGenericProtocolListener> currentOwner;
                     {
