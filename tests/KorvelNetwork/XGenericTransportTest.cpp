@@ -560,6 +560,60 @@ TEST (XTCPGenericClient, AHandOnThatHangsHoldsTheNextOneOnlyForTheHandOnWait)
     }
 }
 
+// A connection retired while its reader thread holds a message that waits for a reply's apply
+// (another caller's read timed out and closed it) still hands that message on, once the apply
+// has ended: only a stop of the whole client drops it.
+TEST (XTCPGenericClient, ARetiredConnectionHandsOnTheMessageThatWaitedForAnApply)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
+    FakeGenericTcpDevice device ([] (const std::string& chunk)
+    {
+        return chunk == "ask" ? Segments { { "ans1", 0 }, { "rep1", 0 } } : Segments {};
+    });
+    HangingCalls calls;
+    calls.hangOn = "ans1";
+    HangingListener listener (calls);
+    RunningClient running (&listener);
+    String target (device.address());
+
+    ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
+    ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
+
+    std::atomic<int> replied { 0 };
+    std::thread caller ([&]
+    {
+        std::string data ("ask");
+        unsigned char reply[16] = {};
+        replied = running.client.XsendMessageAndGetReply (target, device.port(), description.get(), false, data.data(),
+                                                          (unsigned int) data.size(), reply, sizeof (reply), {},
+                                                          [&] (const unsigned char* bytes, int length)
+                                                          {
+                                                              calls.call (std::string ((const char*) bytes, (size_t) length));
+                                                          });
+    });
+    const struct Joined
+    {
+        ~Joined()   { calls.released.signal(); caller.join(); }
+        HangingCalls& calls;
+        std::thread& caller;
+    } joined { calls, caller };
+
+    ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
+    // The reader thread takes the report meanwhile and waits for the apply.
+    EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > 1; }, 300));
+
+    // Another caller's read times out and closes the connection; the next send retires it.
+    std::string reply;
+    EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, "two", reply), -1);
+    EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "more"));
+    ASSERT_TRUE (device.waitForConnections (2, C_faultWaitMs));
+
+    calls.released.signal();
+    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == 2 && replied == 4; }, C_faultWaitMs));
+    EXPECT_EQ (calls.all(), (std::vector<std::string> { "ans1", "rep1" }));
+}
+
 TEST (XTCPGenericClient, SilentDeviceGivesMinusOneAfterTheReplyTimeoutAndTheNextSendOpensANewConnection)
 {
     ASSERT_TRUE (PeerNetwork::available());

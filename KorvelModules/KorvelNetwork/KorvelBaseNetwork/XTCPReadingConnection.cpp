@@ -17,7 +17,7 @@ thread_local const XTCPHandOnTurn* XTCPHandOnTurn::innermost = nullptr;
 
 namespace
 {
-    // How often a turn's wait looks whether the connection's thread is to end.
+    // How often a turn's wait looks whether the connection's pool has stopped.
     constexpr int C_turnLookMs = 10;
 }
 
@@ -34,7 +34,9 @@ XTCPHandOnTurn::XTCPHandOnTurn (XTCPReadingConnection& readingConnection, uint64
 
         while (connection.endedTurns < turn)
         {
-            if (endsWithThread && connection.threadShouldExit())
+            // A connection only retired (its peer closed, a caller's read failed) still hands on
+            // what it read, in its turn; a stop of the whole pool drops it.
+            if (endsWithThread && connection.xisPoolStopped())
             {
                 mayHandOn = false;
                 break;
@@ -109,16 +111,21 @@ void XTCPReadingConnection::xrun()
                         turn = xtakeTurn();
                 }
 
-                // In its turn; one still waiting when the thread is to end is dropped.
+                // The owner as the read ended: a retirement while the message waits for its turn
+                // detaches it, yet what was read before goes on to it.
+                std::shared_ptr<XGenericProtocolListener> currentOwner;
+
+                if (count > 0)
+                {
+                    const ScopedLock guard (ownerLock);
+                    currentOwner = owner.lock();
+                }
+
+                // In its turn; one still waiting when the pool stops is dropped.
                 const std::unique_ptr<XTCPHandOnTurn> handOn (count > 0 ? new XTCPHandOnTurn (*this, turn, "run", true) : nullptr);
 
                 if (handOn != nullptr && handOn->XmayHandOn())
                 {
-                    std::shared_ptr<XGenericProtocolListener> currentOwner;
-                    {
-                        const ScopedLock guard (ownerLock);
-                        currentOwner = owner.lock();
-                    }
 
                     String from (address);
 

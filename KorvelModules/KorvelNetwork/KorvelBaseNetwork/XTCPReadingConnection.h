@@ -86,8 +86,8 @@ private:
 
 // One hand-on in its turn: the constructor waits until the turns before it have ended (at most
 // the connection's hand-on wait, then it logs "<className>-><caller>: The hand-on before this one
-// did not end within <n> ms." and goes on; a waiter for whom the connection's thread is to end
-// stops waiting then), the destructor ends the turn. Hold none of the connection's locks: the
+// did not end within <n> ms." and goes on; the reader thread's waiter stops waiting once the
+// connection's pool stops, not when only the connection is retired), the destructor ends the turn. Hold none of the connection's locks: the
 // hand-on before may use the connection.
 class XTCPHandOnTurn
 {
@@ -95,7 +95,7 @@ public:
     XTCPHandOnTurn (XTCPReadingConnection& connection, uint64 turn, const char* caller, bool endsWithThread);
     ~XTCPHandOnTurn();
 
-    // False when the waiter stopped waiting because the connection's thread is to end.
+    // False when the waiter stopped waiting because the connection's pool stopped.
     bool XmayHandOn() const     { return mayHandOn; }
 
 private:
