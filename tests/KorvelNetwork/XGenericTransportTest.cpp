@@ -474,6 +474,34 @@ namespace
         HangingCalls& calls;
     };
 
+    // A caller on a thread of its own that sends the request with reply and applies the reply into
+    // the calls; at its end the hanging call is let go and the thread joined.
+    struct ApplyingCaller
+    {
+        ApplyingCaller (XTCPGenericClient& client, String& target, int port, const XGenericProtocolDescription* description,
+                        const std::string& request, HangingCalls& record)
+            : calls (record),
+              thread ([&client, &target, port, description, request, this]
+              {
+                  std::string data (request);
+                  unsigned char reply[16] = {};
+                  replied = client.XsendMessageAndGetReply (target, port, description, false, data.data(),
+                                                            (unsigned int) data.size(), reply, sizeof (reply), {},
+                                                            [this] (const unsigned char* bytes, int length)
+                                                            {
+                                                                calls.call (std::string ((const char*) bytes, (size_t) length));
+                                                            });
+              })
+        {
+        }
+
+        ~ApplyingCaller()   { calls.released.signal(); thread.join(); }
+
+        HangingCalls& calls;
+        std::atomic<int> replied { 0 };
+        std::thread thread;
+    };
+
     struct HangingHandOnCase
     {
         const char* name;
@@ -524,24 +552,7 @@ TEST (XTCPGenericClient, AHandOnThatHangsHoldsTheNextOneOnlyForTheHandOnWait)
             ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
         }
 
-        std::atomic<int> replied { 0 };
-        std::thread caller ([&]
-        {
-            std::string data ("ask");
-            unsigned char reply[16] = {};
-            replied = running.client.XsendMessageAndGetReply (target, device.port(), description.get(), false, data.data(),
-                                                              (unsigned int) data.size(), reply, sizeof (reply), {},
-                                                              [&] (const unsigned char* bytes, int length)
-                                                              {
-                                                                  calls.call (std::string ((const char*) bytes, (size_t) length));
-                                                              });
-        });
-        const struct Joined
-        {
-            ~Joined()   { calls.released.signal(); caller.join(); }
-            HangingCalls& calls;
-            std::thread& caller;
-        } joined { calls, caller };
+        const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask", calls);
 
         ASSERT_TRUE (device.waitForBytes (std::string ("openask").size(), C_faultWaitMs));
         // A wait that must run out: the one after the hanging call waits for it.
@@ -555,7 +566,7 @@ TEST (XTCPGenericClient, AHandOnThatHangsHoldsTheNextOneOnlyForTheHandOnWait)
         EXPECT_TRUE (calls.hanging.load()) << "the first call still hangs";
 
         calls.released.signal();
-        EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == row.calls.size() && replied == 4; }, C_faultWaitMs));
+        EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == row.calls.size() && caller.replied == 4; }, C_faultWaitMs));
         EXPECT_EQ (calls.all(), row.calls);
     }
 }
@@ -580,24 +591,7 @@ TEST (XTCPGenericClient, ARetiredConnectionHandsOnTheMessageThatWaitedForAnApply
     ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
     ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
 
-    std::atomic<int> replied { 0 };
-    std::thread caller ([&]
-    {
-        std::string data ("ask");
-        unsigned char reply[16] = {};
-        replied = running.client.XsendMessageAndGetReply (target, device.port(), description.get(), false, data.data(),
-                                                          (unsigned int) data.size(), reply, sizeof (reply), {},
-                                                          [&] (const unsigned char* bytes, int length)
-                                                          {
-                                                              calls.call (std::string ((const char*) bytes, (size_t) length));
-                                                          });
-    });
-    const struct Joined
-    {
-        ~Joined()   { calls.released.signal(); caller.join(); }
-        HangingCalls& calls;
-        std::thread& caller;
-    } joined { calls, caller };
+    const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask", calls);
 
     ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
     // The reader thread takes the report meanwhile and waits for the apply.
@@ -610,7 +604,7 @@ TEST (XTCPGenericClient, ARetiredConnectionHandsOnTheMessageThatWaitedForAnApply
     ASSERT_TRUE (device.waitForConnections (2, C_faultWaitMs));
 
     calls.released.signal();
-    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == 2 && replied == 4; }, C_faultWaitMs));
+    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == 2 && caller.replied == 4; }, C_faultWaitMs));
     EXPECT_EQ (calls.all(), (std::vector<std::string> { "ans1", "rep1" }));
 }
 
