@@ -6,6 +6,8 @@
 #include "support/PeerNetwork.h"
 #include "support/TestWaits.h"
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -428,6 +430,182 @@ TEST (XTCPGenericClient, ReplyIsTheFirstFrameAndNeverReachesTheListeners)
     EXPECT_EQ (reply, hexBytes ("02 41 42 03"));
     Thread::sleep (100);
     EXPECT_TRUE (listener.all().empty());
+}
+
+namespace
+{
+    // A listener, or a reply's apply, whose call on the bytes named `hangOn` does not return until
+    // it is let go (or the fault wait has passed).
+    struct HangingCalls
+    {
+        void call (const std::string& bytes)
+        {
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                calls.push_back (bytes);
+            }
+
+            if (bytes == hangOn)
+            {
+                hanging = true;
+                released.wait (C_faultWaitMs);
+                hanging = false;
+            }
+        }
+
+        std::vector<std::string> all() const   { std::lock_guard<std::mutex> guard (lock); return calls; }
+
+        std::string hangOn;
+        std::atomic<bool> hanging { false };
+        WaitableEvent released { true };
+        mutable std::mutex lock;
+        std::vector<std::string> calls;  // every call, the listener's and the apply's, as it began
+    };
+
+    struct HangingListener : public XGenericProtocolListener
+    {
+        explicit HangingListener (HangingCalls& record) : calls (record) {}
+
+        void XgenericMessageHandler (KorvelControlTransportType, String&, int, void* data, unsigned int length) override
+        {
+            calls.call (std::string (static_cast<const char*> (data), length));
+        }
+
+        HangingCalls& calls;
+    };
+
+    // A caller on a thread of its own that sends the request with reply and applies the reply into
+    // the calls; at its end the hanging call is let go and the thread joined.
+    struct ApplyingCaller
+    {
+        ApplyingCaller (XTCPGenericClient& client, String& target, int port, const XGenericProtocolDescription* description,
+                        const std::string& request, HangingCalls& record)
+            : calls (record),
+              thread ([&client, &target, port, description, request, this]
+              {
+                  std::string data (request);
+                  unsigned char reply[16] = {};
+                  replied = client.XsendMessageAndGetReply (target, port, description, false, data.data(),
+                                                            (unsigned int) data.size(), reply, sizeof (reply), {},
+                                                            [this] (const unsigned char* bytes, int length)
+                                                            {
+                                                                calls.call (std::string ((const char*) bytes, (size_t) length));
+                                                            });
+              })
+        {
+        }
+
+        ~ApplyingCaller()   { calls.released.signal(); thread.join(); }
+
+        HangingCalls& calls;
+        std::atomic<int> replied { 0 };
+        std::thread thread;
+    };
+
+    struct HangingHandOnCase
+    {
+        const char* name;
+        const char* hangOn;     // the call that hangs: the reply's apply ("ans1") or the listener's call
+                                // on the report the device sent before the request ("rep0")
+        const char* waiter;     // the one held by it until the hand-on wait ran out, as logged
+        std::vector<std::string> calls;  // the calls in the order they began
+    };
+}
+
+// On one connection the device's messages and a reply that its caller applies are handed on one
+// at a time, in the order the device sent them; a call that hangs holds the next one only for the
+// hand-on wait (logged), then it goes on: an apply that hangs holds the reader thread no longer,
+// and a listener call that hangs holds the caller no longer.
+TEST (XTCPGenericClient, AHandOnThatHangsHoldsTheNextOneOnlyForTheHandOnWait)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const std::vector<HangingHandOnCase> cases {
+        { "ApplyHangs", "ans1", "XTCPGenericClientConnection->run", { "ans1", "rep1" } },
+        { "ListenerHangs", "rep0", "XTCPGenericClientConnection->XsendMessageAndGetReply", { "rep0", "ans1", "rep1" } },
+    };
+    constexpr int handOnWaitMs = 1000;
+    const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
+
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.name);
+        FakeGenericTcpDevice device ([] (const std::string& chunk)
+        {
+            return chunk == "ask" ? Segments { { "ans1", 0 }, { "rep1", 0 } } : Segments {};
+        });
+        HangingCalls calls;
+        calls.hangOn = row.hangOn;
+        HangingListener listener (calls);
+        auto settings = quickClientSettings();
+        settings.handOnWaitMs = handOnWaitMs;
+        RunningClient running (&listener, settings);
+        LogCapture log;
+        String target (device.address());
+
+        // The connection, and with the listener's row the report before the request.
+        ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
+        ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
+
+        if (calls.hangOn == "rep0")
+        {
+            device.push ({ { "rep0" } });
+            ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
+        }
+
+        const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask", calls);
+
+        ASSERT_TRUE (device.waitForBytes (std::string ("openask").size(), C_faultWaitMs));
+        // A wait that must run out: the one after the hanging call waits for it.
+        EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > 1; }, 300))
+            << "the next hand-on began while the one before it hung";
+
+        // Past the hand-on wait the next one goes on, while the hanging call still hangs.
+        const std::string logged = std::string (row.waiter) + ": The hand-on before this one did not end within 1000 ms.";
+        EXPECT_TRUE (log.waitFor (logged, 1, C_faultWaitMs));
+        EXPECT_TRUE (waitUntil ([&] { return calls.all().size() >= 2; }, C_faultWaitMs));
+        EXPECT_TRUE (calls.hanging.load()) << "the first call still hangs";
+
+        calls.released.signal();
+        EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == row.calls.size() && caller.replied == 4; }, C_faultWaitMs));
+        EXPECT_EQ (calls.all(), row.calls);
+    }
+}
+
+// A connection retired while its reader thread holds a message that waits for a reply's apply
+// (another caller's read timed out and closed it) still hands that message on, once the apply
+// has ended: only a stop of the whole client drops it.
+TEST (XTCPGenericClient, ARetiredConnectionHandsOnTheMessageThatWaitedForAnApply)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
+    FakeGenericTcpDevice device ([] (const std::string& chunk)
+    {
+        return chunk == "ask" ? Segments { { "ans1", 0 }, { "rep1", 0 } } : Segments {};
+    });
+    HangingCalls calls;
+    calls.hangOn = "ans1";
+    HangingListener listener (calls);
+    RunningClient running (&listener);
+    String target (device.address());
+
+    ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
+    ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
+
+    const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask", calls);
+
+    ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
+    // The reader thread takes the report meanwhile and waits for the apply.
+    EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > 1; }, 300));
+
+    // Another caller's read times out and closes the connection; the next send retires it.
+    std::string reply;
+    EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, "two", reply), -1);
+    EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "more"));
+    ASSERT_TRUE (device.waitForConnections (2, C_faultWaitMs));
+
+    calls.released.signal();
+    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == 2 && caller.replied == 4; }, C_faultWaitMs));
+    EXPECT_EQ (calls.all(), (std::vector<std::string> { "ans1", "rep1" }));
 }
 
 TEST (XTCPGenericClient, SilentDeviceGivesMinusOneAfterTheReplyTimeoutAndTheNextSendOpensANewConnection)

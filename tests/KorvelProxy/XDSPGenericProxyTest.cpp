@@ -511,11 +511,13 @@ namespace
     };
 
     // Files a protocol under the ID that processes the level reply (message 3) and sends the read
-    // (message 2) as its start-up and periodic message, as the custom protocol file would hold it.
-    XObjectDefinition::Ptr fileListedProtocol (unsigned int id, const String& name, const String& attributes, const String& lists)
+    // (message 2) as its start-up and periodic message, as the custom protocol file would hold it;
+    // by default each read is one message.
+    XObjectDefinition::Ptr fileListedProtocol (unsigned int id, const String& name, const String& attributes, const String& lists,
+                                               const String& framing = "FRAME_TYPE=\"4\"")
     {
         return fileDefinition (id, "<DEFINITION ID=\"" + String (id) + "\" NAME=\"" + name + "\" " + attributes
-                                       + " FRAME_TYPE=\"4\" PROCESS_MESSAGE_ID_LIST=\"3\">"
+                                       + " " + framing + " PROCESS_MESSAGE_ID_LIST=\"3\">"
                                        "<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" NAME=\"Channel\" DEFAULT=\"1\"/>"
                                        + levelMessages() + lists + "</DEFINITION>");
     }
@@ -658,6 +660,22 @@ namespace
     };
 
     std::string levelReport (int key, int value)   { return bytesOf ({ 'R', key, 0, 0, 0, value }); }
+
+    // The manager's own proxy (counted for the caller) at the address the service reported for
+    // level 1, with the level protocol's messages: the reports of the level reach it.
+    XDSPGenericProxy* managersLevelProxy (XDSPProxyManager& manager, XDSPGenericParameterID& address)
+    {
+        bool changed = false;
+        address.XsetDeviceIPString (C_deviceIP);
+        address.XsetProtocolID (C_protocolID, changed);
+        address.XsetWriteMessageID (1, changed);
+        address.XsetWriteReplyMessageID (3, changed);
+        address.XsetReadMessageID (2, changed);
+        address.XsetReadReplyMessageID (3, changed);
+        address.XregenerateProxyKey();
+        return dynamic_cast<XDSPGenericProxy*> (manager.XgetDSPProxyObjectWithReference ((long long) address.XgetDevicePhysicalID(),
+                                                                                         &address));
+    }
 }
 
 // The device reports level 1 = 5 and restarts (closes its connection) while the report before it
@@ -688,24 +706,14 @@ TEST (XDSPGenericProxy, AReportOfTheReplacedConnectionNeverOvertakesTheAnswerOfA
         // The proxy of level 1, at the address the service reports for it.
         device.push ({ { levelReport (1, 3) } });
         ASSERT_TRUE (waitUntil ([&] { return reported.has (3); }, C_faultWaitMs));
+        // The program's settle time: device values are dropped for 200 ms after a write.
+        ScopedProxyTiming timing (200);
         XDSPGenericParameterID address;
         {
             std::lock_guard<std::mutex> guard (reported.lock);
             address.XcopyFromIDObject (reported.first.get());
         }
-        bool changed = false;
-        address.XsetDeviceIPString (C_deviceIP);
-        address.XsetProtocolID (C_protocolID, changed);
-        address.XsetWriteMessageID (1, changed);
-        address.XsetWriteReplyMessageID (3, changed);
-        address.XsetReadMessageID (2, changed);
-        address.XsetReadReplyMessageID (3, changed);
-        address.XregenerateProxyKey();
-        // The program's settle time: device values are dropped for 200 ms after a write.
-        ScopedProxyTiming timing (200);
-        // The manager's own proxy of the address, which the reports reach.
-        auto* proxy = dynamic_cast<XDSPGenericProxy*> (manager.XgetDSPProxyObjectWithReference ((long long) address.XgetDevicePhysicalID(),
-                                                                                                &address));
+        auto* proxy = managersLevelProxy (manager, address);
         ASSERT_NE (proxy, nullptr);
         // The test holds a user reference to the proxy: settled is idle here.
         const auto settled = [&] { return pumpUntil ([&] { return proxy->XgetProxyState() == XDSPProxy::XDSPProxyStateIdle; },
@@ -736,6 +744,148 @@ TEST (XDSPGenericProxy, AReportOfTheReplacedConnectionNeverOvertakesTheAnswerOfA
         }
 
         running.service.XremoveDSPServiceListener (&reported);
+        proxy->XremoveReference();
+        proxy = nullptr;
+        manager.XstopService();
+        XDSPProxyManager::XclearInstance();
+    }
+}
+
+// A device that answers a read and at once reports a newer value on the same connection.
+namespace
+{
+    // The whole apply of each value the service reports: `first` is called before the proxy
+    // manager (it takes its time, as a busy listener does), `last` after it. An apply begun while
+    // another is in progress counts as an overlap.
+    struct AppliedValues
+    {
+        struct First : public XGenericDSPServiceListener
+        {
+            explicit First (AppliedValues& owner) : values (owner) {}
+
+            void XDSPGenericDataUpdated (XDSPGenericParameterID* address, var& value, bool) override
+            {
+                if (values.inApply.fetch_add (1) > 0)
+                    ++values.overlaps;
+
+                {
+                    std::lock_guard<std::mutex> guard (values.lock);
+                    values.order.push_back ((int) value);
+
+                    if (address != nullptr && values.address == nullptr)
+                    {
+                        values.address = std::make_unique<XDSPGenericParameterID>();
+                        values.address->XcopyFromIDObject (address);
+                    }
+                }
+
+                if (values.callMs > 0)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (values.callMs));
+            }
+
+            AppliedValues& values;
+        };
+
+        struct Last : public XGenericDSPServiceListener
+        {
+            explicit Last (AppliedValues& owner) : values (owner) {}
+
+            void XDSPGenericDataUpdated (XDSPGenericParameterID*, var&, bool) override
+            {
+                values.inApply.fetch_sub (1);
+                ++values.applied;
+            }
+
+            AppliedValues& values;
+        };
+
+        std::vector<int> orderCopy() const
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return order;
+        }
+
+        mutable std::mutex lock;
+        std::vector<int> order;                           // the values in the order their applies began
+        std::unique_ptr<XDSPGenericParameterID> address;  // the address of the first value
+        std::atomic<int> callMs { 0 };
+        std::atomic<int> inApply { 0 };
+        std::atomic<int> overlaps { 0 };
+        std::atomic<int> applied { 0 };                   // applies that have ended
+        First first { *this };
+        Last last { *this };
+    };
+}
+
+// The device answers each read of level 1, after 70 ms of its own, with the value it held and
+// at once reports the newer value it has come to, on the same connection. The proxy applies the
+// answer first and the report after it, never both at once, whether the service's listeners take
+// 40 ms or no time: each round it ends at the newer value, as the device is.
+TEST (XDSPGenericProxy, AReadsAnswerIsAppliedBeforeTheReportTheDeviceSentRightAfterIt)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    constexpr int rounds = 20;
+
+    for (const int listenerMs : { 40, 0 })
+    {
+        SCOPED_TRACE ("each apply takes " + std::to_string (listenerMs) + " ms more");
+        FiledProtocolCleanup cleanup;
+        std::atomic<int> reads { 0 };
+        // Round r answers 10 + 2r and reports 11 + 2r.
+        FakeGenericTcpDevice device ([&reads] (const std::string& chunk) -> Segments
+        {
+            if (chunk.size() != 2 || chunk[0] != 'G')
+                return {};
+
+            const int held = 10 + 2 * reads++;
+            return { { std::string ("R") + chunk[1] + bytesOf ({ 0, 0, 0, held }), 70 }, { levelReport (chunk[1], held + 1) } };
+        });
+        RunningGenericService running;
+        AppliedValues values;
+        // The service calls the listener added last first.
+        running.service.XaddDSPServiceListener (&values.last);
+        auto& manager = *XDSPProxyManager::XgetInstance();
+        manager.XstartService();
+        running.service.XaddDSPServiceListener (&values.first);
+        // Messages of six bytes: the answer and the report may come in one read.
+        const auto definition = fileListedProtocol (C_protocolID, "ReportingTcp",
+                                                    "TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" REMOTE_PORT=\"" + String (device.port()) + "\"", "",
+                                                    "FRAME_TYPE=\"3\" FIXED_LENGTH=\"6\"");
+        ASSERT_TRUE (registerOwned (running.service, definition));
+        ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
+
+        device.push ({ { levelReport (1, 3) } });
+        ASSERT_TRUE (waitUntil ([&] { return values.applied == 1; }, C_faultWaitMs));
+        ScopedProxyTiming timing (20);
+        XDSPGenericParameterID address;
+        {
+            std::lock_guard<std::mutex> guard (values.lock);
+            address.XcopyFromIDObject (values.address.get());
+        }
+        auto* proxy = managersLevelProxy (manager, address);
+        ASSERT_NE (proxy, nullptr);
+        const auto settled = [&] { return pumpUntil ([&] { return proxy->XgetProxyState() == XDSPProxy::XDSPProxyStateIdle; },
+                                                     C_faultWaitMs); };
+        values.callMs = listenerMs;
+        std::vector<int> expected { 3 };
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            const int held = 10 + 2 * round;
+            ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
+            ASSERT_TRUE (waitUntil ([&] { return values.applied == 3 + 2 * round; }, C_faultWaitMs)) << "in round " << round;
+            ASSERT_TRUE (settled());
+            expected.push_back (held);
+            expected.push_back (held + 1);
+            EXPECT_EQ ((int) proxy->XgetProxyDSPValue(), held + 1) << "in round " << round << ": the device holds " << held + 1;
+        }
+
+        EXPECT_EQ (values.orderCopy(), expected) << "each answer was applied before the report after it";
+        EXPECT_EQ (values.overlaps, 0) << "an answer and a report were applied at once";
+        EXPECT_EQ (device.acceptedCount(), 1) << "all on one connection";
+
+        running.service.XremoveDSPServiceListener (&values.first);
+        running.service.XremoveDSPServiceListener (&values.last);
         proxy->XremoveReference();
         proxy = nullptr;
         manager.XstopService();

@@ -502,6 +502,7 @@ void XTCPConnectionPool::Xstop()
     // connection's thread does not hold up its own end.
     for (auto& entry : current)
     {
+        entry.second->XmarkPoolStopped();
         entry.second->XdetachOwner();
         entry.second->XmarkConnectionToBeClose();
         entry.second->signalThreadShouldExit();

@@ -10,7 +10,7 @@ XTCPGenericClientConnection::XTCPGenericClientConnection (String& remoteAddress,
                                                           const XGenericProtocolOwner& owner)
     : XTCPReadingConnection ("TCP_Generic_" + String (remotePort), "XTCPGenericClientConnection", remoteAddress,
                              remotePort, clientSettings.connectTimeoutMs, clientSettings.readWaitMs,
-                             clientSettings.readPauseMs, "XTCPClientConnection"),
+                             clientSettings.readPauseMs, "XTCPClientConnection", clientSettings.handOnWaitMs),
       description (protocol),
       protocolOwner (owner),
       settings (clientSettings),
@@ -38,20 +38,33 @@ bool XTCPGenericClientConnection::XsendMessage (const void* data, unsigned int l
 }
 
 int XTCPGenericClientConnection::XsendMessageAndGetReply (const void* data, unsigned int length, void* reply,
-                                                          unsigned int capacity)
+                                                          unsigned int capacity, const XReplyApply& apply)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("generic TCP send with reply");
-    const int result = xexchange (data, length, reply, capacity);
+    // Inside a hand-on of this connection the device's next messages wait anyway: no turn.
+    const bool inTurn = apply != nullptr && ! xisHandingOnHere();
+    uint64 turn = 0;
+    const int result = xexchange (data, length, reply, capacity, inTurn ? &turn : nullptr);
+
+    if (result <= 0)
+        return result;
 
     // What the connections this one replaced still hand on was sent before the reply: the
     // reply goes back to its caller (who applies it) only after it, with the send lock let go.
-    if (result > 0)
-        XawaitPredecessors();
+    XawaitPredecessors();
+
+    if (apply != nullptr)
+    {
+        const std::unique_ptr<XTCPHandOnTurn> handOn (inTurn ? new XTCPHandOnTurn (*this, turn, "XsendMessageAndGetReply", false)
+                                                             : nullptr);
+        apply (static_cast<const unsigned char*> (reply), result);
+    }
 
     return result;
 }
 
-int XTCPGenericClientConnection::xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity)
+int XTCPGenericClientConnection::xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity,
+                                            uint64* turn)
 {
     const ScopedLock guard (sendLock);
 
@@ -95,6 +108,9 @@ int XTCPGenericClientConnection::xexchange (const void* data, unsigned int lengt
         XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
         return -1;
     }
+
+    if (turn != nullptr)
+        *turn = xtakeTurn();
 
     return result;
 }

@@ -63,6 +63,8 @@ public:
     // (or has no route), so trying it again costs no connect time-out.
     bool XwasRefused() const                    { return refused; }
     void XmarkConnectionToBeClose()             { active = false; }
+    // Its pool stops: see xisPoolStopped.
+    void XmarkPoolStopped()                     { poolStopped = true; }
     void XsetCloseOnIdle (bool closeOnIdle)     { closeOnIdleFlag = closeOnIdle; }
     // Closes and drops the socket, clears the active flag and ends the thread's loop.
     virtual void XcloseConnection();
@@ -160,6 +162,9 @@ protected:
     int xread (void* destination, int capacity, int waitMs);
     // Set by XfinishReading: the thread reads on without its pause until the stream ends.
     bool xisFinishing() const                   { return finishing; }
+    // True once the pool this connection belongs to has stopped (not when only this connection
+    // was retired): what its thread still holds then is dropped.
+    bool xisPoolStopped() const                 { return poolStopped; }
 
     const String className;
     const String address;
@@ -185,6 +190,7 @@ private:
     std::atomic<bool> endedByPeer { false };
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
+    std::atomic<bool> poolStopped { false };
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
     std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then only read
     int referenceCount = 0;

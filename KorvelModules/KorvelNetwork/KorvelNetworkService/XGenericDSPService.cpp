@@ -943,28 +943,35 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
     {
         XGenericMessage replyMessage (reply);
         unsigned char received[XGenericMessage::C_maxBufferSize];
-        const int count = tcp->XsendMessageAndGetReply (device, port, protocol, closeOnIdle, bytes.getData(), (unsigned int) bytes.getSize(),
-                                                        received, (unsigned int) sizeof (received), sent.owner);
-
-        if (count > 0 && replyMessage.XinterpretMessageBuffer (received, count))
+        bool applied = false;
+        // The reply is applied in its turn on the connection: after what the device sent before
+        // it, and before anything it sends after it reaches this service's handler.
+        const auto apply = [&] (const unsigned char* replied, int length)
         {
+            if (! replyMessage.XinterpretMessageBuffer (replied, length))
+                return;
+
             // The caller's address stays as it is; the values go out under a copy.
-            XDSPGenericParameterID replied;
-            replied.XcopyFromIDObject (address);
+            XDSPGenericParameterID repliedAddress;
+            repliedAddress.XcopyFromIDObject (address);
 
             for (unsigned int index = 0; index < reply->XgetNumOfProxyParams(); ++index)
             {
                 var read;
 
-                if (replyMessage.XreadMessageProxyParam (reply->XgetProxyParamDesc (index), &replied, read))
+                if (replyMessage.XreadMessageProxyParam (reply->XgetProxyParamDesc (index), &repliedAddress, read))
                 {
-                    replied.XregenerateProxyKey();
-                    xnotify (&replied, read, false);
+                    repliedAddress.XregenerateProxyKey();
+                    xnotify (&repliedAddress, read, false);
                 }
             }
 
+            applied = true;
+        };
+
+        if (tcp->XsendMessageAndGetReply (device, port, protocol, closeOnIdle, bytes.getData(), (unsigned int) bytes.getSize(),
+                                          received, (unsigned int) sizeof (received), sent.owner, apply) > 0 && applied)
             return true;
-        }
 
         XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error reading back message. Aborted!");
         return false;
