@@ -10,6 +10,17 @@ XDeviceProxyFiling::XDeviceProxyFiling (const char* ownerName, XDeviceRecordRegi
 
 XDeviceProxyFiling::~XDeviceProxyFiling()
 {
+    xretireOwned();
+}
+
+void XDeviceProxyFiling::XretireAll()
+{
+    xretireOwned();
+    retired.XwaitUntilReleased (XRetiredDeviceProxies::C_releaseWaitMs);
+}
+
+void XDeviceProxyFiling::xretireOwned()
+{
     XOrphans proxies;
     {
         const ScopedLock guard (lock);
