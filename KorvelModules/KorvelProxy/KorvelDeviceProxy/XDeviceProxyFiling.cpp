@@ -521,7 +521,8 @@ void XDeviceProxyFiling::XsetStopOfAll (bool stop)
 
 void XDeviceProxyFiling::XjoinService (XServiceMembership& membership, const std::function<void()>& add)
 {
-    membership.Xjoin ([&]
+    // Kept by value: a leave in progress may run it later, on its own thread.
+    membership.Xjoin ([this, add]
     {
         XsetStopOfAll (false);
         add();
