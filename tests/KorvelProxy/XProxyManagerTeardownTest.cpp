@@ -277,6 +277,7 @@ namespace
 
     std::atomic<int> CountedThread::made { 0 };
     std::atomic<int> CountedThread::deleted { 0 };
+    constexpr int C_threadsInFlight = 256;
 
     bool poolIsIdle()
     {
@@ -322,7 +323,14 @@ TEST (XProxyManagerEnd, ClearingAManagerWhileWorkersStillCallItFreesItUnderNone)
           } },
         { "XNetworkThreadCleanupManager: the threads that workers hand over",
           [] { XNetworkThreadCleanupManager::XgetInstance(); },
-          [] (int) { XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (new CountedThread()); },
+          [] (int)
+          {
+              // No more waiting than the clean-up thread retires on a crowded machine.
+              if (CountedThread::made.load() - CountedThread::deleted.load() < C_threadsInFlight)
+                  XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (new CountedThread());
+              else
+                  std::this_thread::yield();
+          },
           [] { XNetworkThreadCleanupManager::XclearInstance(); },
           []
           {
