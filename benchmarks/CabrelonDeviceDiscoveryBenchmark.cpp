@@ -16,7 +16,7 @@ static void BM_CabrelonDeviceDiscoveryHeartbeats (benchmark::State& state)
 {
     const devicediscoverybench::DiscoveryScope scope (C_model, "BENCHCAB_MODEL", 300001, false);
     XCabrelonDeviceProxyManager::XclearInstance();
-    auto* manager = XCabrelonDeviceProxyManager::XgetInstance();
+    auto manager = XCabrelonDeviceProxyManager::XgetInstance().get();
 
     devicediscoverybench::runSite<XCabrelonDeviceID> (state, *manager, C_model,
         [manager] (int64 id, XCabrelonDeviceID& record) { manager->XDeviceInfoReceived ((unsigned long long) id, &record, true); },

@@ -234,7 +234,7 @@ struct XBindProxies
     explicit XBindProxies (const std::vector<XBindTarget>& targets)
     {
         XDSPProxyManager::XclearInstance();
-        auto* manager = XDSPProxyManager::XgetInstance();
+        auto manager = XDSPProxyManager::XgetInstance().get();
         for (const auto& target : targets)
         {
             addresses.emplace_back (xbindAddress (target));
@@ -345,7 +345,7 @@ double xbindPercentile (std::vector<double> values, double fraction)
 // runs here, `updates` values in all; value n + base to proxy (n * 7919) mod count.
 void xbindFeed (const XBindProxies& proxies, XBindRecords& records, int base, int updates)
 {
-    auto* manager = XDSPProxyManager::XgetInstance();
+    auto manager = XDSPProxyManager::XgetInstance().get();
     std::atomic<bool> done { false };
     const auto start = BindClock::now();
     const int count = proxies.size();

@@ -151,7 +151,7 @@ static void BM_DSPProxyManagerDeviceUpdates (benchmark::State& state)
     for (auto _ : state)
     {
         XDSPProxyManager::XclearInstance();
-        auto* manager = XDSPProxyManager::XgetInstance();
+        auto manager = XDSPProxyManager::XgetInstance().get();
 
         std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
         std::vector<XDSPProxy*> proxies;
@@ -220,7 +220,7 @@ static void BM_DSPProxyManagerSweep (benchmark::State& state)
     for (auto _ : state)
     {
         XDSPProxyManager::XclearInstance();
-        auto* manager = XDSPProxyManager::XgetInstance();
+        auto manager = XDSPProxyManager::XgetInstance().get();
         std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
 
         for (int device = 0; device < C_devices; ++device)

@@ -23,7 +23,7 @@ static void BM_TaldorDeviceDiscoveryHeartbeats (benchmark::State& state)
     int64 simulatedMs = 0;
     const auto savedSettings = XTaldorDeviceProxyManager::C_settings;
     XTaldorDeviceProxyManager::C_settings.clock = [&simulatedMs] { return simulatedMs; };
-    auto* manager = XTaldorDeviceProxyManager::XgetInstance();
+    auto manager = XTaldorDeviceProxyManager::XgetInstance().get();
 
     devicediscoverybench::runSite<XTaldorDeviceID> (state, *manager, C_model,
         [manager] (int64 id, XTaldorDeviceID& record) { manager->XDeviceInfoReceived ((unsigned long long) id, &record, true, false); },
@@ -55,7 +55,7 @@ static void BM_TaldorDeviceDiscoveryHeartbeatsThroughService (benchmark::State& 
     int64 simulatedMs = 0;
     const auto savedSettings = XTaldorDeviceProxyManager::C_settings;
     XTaldorDeviceProxyManager::C_settings.clock = [&simulatedMs] { return simulatedMs; };
-    auto* manager = XTaldorDeviceProxyManager::XgetInstance();
+    auto manager = XTaldorDeviceProxyManager::XgetInstance().get();
     manager->XstartService (KorvelDSPDeviceProxyBehaviourPartialRead, KorvelTaldorDeviceProxyModeController);
 
     std::map<unsigned long long, taldorservicebench::Heartbeat> heartbeats;

@@ -20,11 +20,6 @@ std::atomic<bool> XLuaDeviceDriverManager::C_korvelDesignerLogMode { false };
 
 namespace
 {
-    // The instance: made on first use, deleted by XclearInstance. The mutex guards only making
-    // and forgetting it; the pointer is read without it afterwards.
-    std::mutex managerInstanceMutex;
-    std::atomic<XLuaDeviceDriverManager*> managerInstance { nullptr };
-
     // Processors whose thread did not end within the wait: never deleted under a running thread.
     std::mutex keptLuaProcessorsMutex;
     std::vector<XLuaDeviceDriverProcessor::Ptr>& keptLuaProcessors()
@@ -35,39 +30,50 @@ namespace
 }
 
 //==============================================================================
-XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstance()
+XSharedInstance<XLuaDeviceDriverManager>& XLuaDeviceDriverManager::xinstance()
 {
-    if (auto* existing = managerInstance.load (std::memory_order_acquire))
-        return existing;
-
-    const std::lock_guard<std::mutex> guard (managerInstanceMutex);
-
-    if (managerInstance.load() == nullptr)
-        managerInstance.store (new XLuaDeviceDriverManager(), std::memory_order_release);
-
-    return managerInstance.load();
+    static auto* slot = new XSharedInstance<XLuaDeviceDriverManager>();
+    return *slot;
 }
 
-XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetExistingInstance()
+XLuaDeviceDriverManager::Ptr XLuaDeviceDriverManager::XgetInstance()
 {
-    return managerInstance.load (std::memory_order_acquire);
+    return xinstance().XgetOrMake ([] { return new XLuaDeviceDriverManager(); });
+}
+
+XLuaDeviceDriverManager::Ptr XLuaDeviceDriverManager::XgetExistingInstance()
+{
+    return xinstance().Xget();
 }
 
 void XLuaDeviceDriverManager::XclearInstance()
 {
-    XLuaDeviceDriverManager* old = nullptr;
+    xinstance().Xclear ([] (XLuaDeviceDriverManager& manager)
     {
-        const std::lock_guard<std::mutex> guard (managerInstanceMutex);
-        old = managerInstance.exchange (nullptr);
-    }
+        // The processors stop here, on the clearing thread; a caller still inside the manager
+        // finds none and deletes it when it lets go.
+        manager.ending = true;
 
-    delete old;   // its destructor clears all processors
+        if (manager.xclearAll())
+            return true;
+
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager::XclearInstance: a processor's call of the manager did not end in time;"
+                                       " the manager is kept");
+        return false;
+    });
+}
+
+int XLuaDeviceDriverManager::XgetNumberOfKeptInstances()
+{
+    return xinstance().XgetNumberOfKept();
 }
 
 XLuaDeviceDriverManager::~XLuaDeviceDriverManager()
 {
+    // Nothing is left after the clearing's end; a manager deleted without one still stops its
+    // processors.
     ending = true;
-    XclearAllLuaDeviceDriverProcessing();
+    xclearAll();
 }
 
 void XLuaDeviceDriverManager::XsetDebugMode (bool on)               { C_debugMode = on; }
@@ -303,6 +309,12 @@ bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const String
 
 bool XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
 {
+    xclearAll();
+    return true;
+}
+
+bool XLuaDeviceDriverManager::xclearAll()
+{
     Array<XLuaDeviceDriverProcessor::Ptr> takenOut;
     {
         const ScopedLock guard (lock);
@@ -319,11 +331,10 @@ bool XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
         C_debugMode = false;
     }
 
-    xstopProcessors (takenOut);
-    return true;
+    return xstopProcessors (takenOut);
 }
 
-void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors)
+bool XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors)
 {
     // One bound for them all, the time of one script call, however many drivers there are. The
     // idle threads are told first, so that they end side by side while the scripts in progress
@@ -342,6 +353,7 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
     // processor's own thread closes them as it ends (once a script in progress has left).
     const bool mayBlock = XMessageThreadCheck::XmayBlock();
     std::vector<bool> stoppedInTime;
+    bool quiet = true;
 
     for (auto& processor : processors)
         stoppedInTime.push_back (mayBlock ? processor->XstopProcessor (left()) : ! processor->XisScriptInProgress());
@@ -382,8 +394,10 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
 
         // While the manager lives on, a call of it still in progress (a script inside a listener
         // call) is waited for no longer than the bound; the manager's end waits for it in full.
-        processor->XremoveDataUpdatedListener (this, ending ? C_listenerRemoveWaitMs : left());
+        quiet = processor->XremoveDataUpdatedListener (this, ending ? C_listenerRemoveWaitMs : left()) && quiet;
     }
+
+    return quiet;
 }
 
 XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XgetDeviceDriverProcessor (const String& deviceIP)

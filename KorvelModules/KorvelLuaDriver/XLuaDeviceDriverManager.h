@@ -5,6 +5,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelUtility/XSharedInstance.h"
 #include <atomic>
 #include <functional>
 #include <map>
@@ -42,12 +43,19 @@ class XLuaDeviceDriverDefinition;
 class XLuaDeviceDriverManager : public XLuaDeviceDriverListener
 {
 public:
-    // The instance, made on first use. XclearInstance clears all processors and deletes it; the
-    // controller calls it when it shuts down, after every user of the manager stopped.
-    static XLuaDeviceDriverManager* XgetInstance();
-    // The instance when there is one; never makes one (null while it is being cleared).
-    static XLuaDeviceDriverManager* XgetExistingInstance();
+    using Ptr = std::shared_ptr<XLuaDeviceDriverManager>;
+
+    // The instance, made on first use, counted for the caller: keep it for the length of the
+    // call (XSharedInstance). XclearInstance, at the controller's end, forgets it and clears all
+    // processors on the clearing thread; a caller still inside it (a worker handing a value on,
+    // a proxy's write) ends its call in it and the last one deletes it. When a processor's call
+    // of it outlasts the wait, it is kept for the rest of the process (logged).
+    static Ptr XgetInstance();
+    // The instance when there is one; never makes one (null once it is being cleared).
+    static Ptr XgetExistingInstance();
     static void XclearInstance();
+    // Managers kept by XclearInstance.
+    static int XgetNumberOfKeptInstances();
 
     // Debug mode: the scripts' XConsoleLog writes to the processor's console. Designer-log mode:
     // it also writes "Lua Log : " and the text to the program log. Both start off; clearing all
@@ -170,7 +178,10 @@ private:
     // owner count) rather than deleted under its thread, and ends by itself. On the message
     // thread nothing is waited for: a script in progress ends by itself, and the clean-up thread
     // keeps its processor until its thread has ended.
-    void xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors);
+    // False when a processor's call of the manager outlasted the wait for it.
+    bool xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors);
+    // XclearAllLuaDeviceDriverProcessing; false as xstopProcessors.
+    bool xclearAll();
     // Under the lock: files the processor under the address and the ID, with the manager as its
     // listener, and hands its start to its own thread. False (logged) when that thread could not
     // be started. A start that fails on that thread is logged as the caller's.
@@ -186,6 +197,8 @@ private:
     void xstartAfterLeaving (XLuaDeviceDriverProcessor& processor, unsigned int address);
     // Under the lock: takes back what xfileAndStart filed for a processor whose thread did not start.
     void xunfile (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID);
+
+    static XSharedInstance<XLuaDeviceDriverManager>& xinstance();
 
     static std::atomic<bool> C_debugMode;
     static std::atomic<bool> C_korvelDesignerLogMode;

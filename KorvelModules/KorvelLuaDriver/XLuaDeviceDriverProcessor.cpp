@@ -1229,7 +1229,7 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::xsuccessor() const
 
     // Looked up, not held: a processor kept by its predecessors would live as long as they do.
     // Never under keptLock, since the manager takes this one's under its own.
-    auto* manager = XLuaDeviceDriverManager::XgetExistingInstance();
+    const auto manager = XLuaDeviceDriverManager::XgetExistingInstance();
     auto successor = manager != nullptr ? manager->XgetDeviceDriverProcessor (deviceIP) : nullptr;
     return successor.get() != this ? successor : nullptr;
 }

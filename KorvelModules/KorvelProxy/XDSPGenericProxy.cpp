@@ -135,7 +135,8 @@ void XDSPGenericProxy::xupdateDSPDynamicValues (const XBinding& current, std::ve
     values.resize (count);
 
     const auto deviceID = (long long) XgetGenericParameter()->XgetDevicePhysicalID();
-    auto& manager = *XDSPProxyManager::XgetInstance();
+    const auto held = XDSPProxyManager::XgetInstance();
+    auto& manager = *held;
 
     for (size_t index = 0; index < count; ++index)
     {
@@ -197,7 +198,9 @@ bool XDSPGenericProxy::xDSPWrite()
     }
     else if (XisLuaDriverID (protocolID))
     {
-        driver = XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (address->XgetDeviceIPString());
+        // Never makes a manager: after the controller's end cleared it there is no driver.
+        if (const auto drivers = XLuaDeviceDriverManager::XgetExistingInstance())
+            driver = drivers->XgetDeviceDriverProcessor (address->XgetDeviceIPString());
 
         if (driver == nullptr)
             failure = "XDSPGenericProxy->xDSPWrite: No Lua driver is running for the device.";

@@ -16,8 +16,6 @@
 #include "KorvelUtility/XSystemSetting.h"
 
 XDSPProxyManagerSettings XDSPProxyManager::C_settings;
-std::atomic<XDSPProxyManager*> XDSPProxyManager::C_Singleton { nullptr };
-CriticalSection XDSPProxyManager::C_createLock;
 
 namespace
 {
@@ -49,8 +47,14 @@ XDSPProxyManager::XDSPProxyManager()
 
 XDSPProxyManager::~XDSPProxyManager()
 {
+    // After the clearing's end nothing is left here: the destructor may run on the thread of a
+    // caller that was still inside the manager.
     XstopService();
+    xreleaseProxies();
+}
 
+void XDSPProxyManager::xreleaseProxies()
+{
     XDeviceMap doomed;
     {
         const ScopedLock guard (managerLock);
@@ -74,52 +78,36 @@ XDSPProxyManager::~XDSPProxyManager()
         }
 }
 
-XDSPProxyManager* XDSPProxyManager::XgetInstance()
+XSharedInstance<XDSPProxyManager>& XDSPProxyManager::xinstance()
 {
-    if (auto* manager = C_Singleton.load())
-        return manager;
+    static auto* slot = new XSharedInstance<XDSPProxyManager>();
+    return *slot;
+}
 
-    const ScopedLock guard (C_createLock);
-
-    if (C_Singleton.load() == nullptr)
-        C_Singleton = new XDSPProxyManager();
-
-    return C_Singleton.load();
+XDSPProxyManager::Ptr XDSPProxyManager::XgetInstance()
+{
+    return xinstance().XgetOrMake ([] { return new XDSPProxyManager(); });
 }
 
 void XDSPProxyManager::XclearInstance()
 {
-    XDSPProxyManager* doomed = nullptr;
+    // The services are left and the proxies released on the clearing thread.
+    xinstance().Xclear ([] (XDSPProxyManager& manager)
     {
-        const ScopedLock guard (C_createLock);
-        doomed = C_Singleton.exchange (nullptr);
-    }
+        if (! manager.XstopService())
+        {
+            XLogger::Xlog (XLogLevelError, "XDSPProxyManager::XclearInstance: a call of the manager did not end in time; the manager is kept");
+            return false;
+        }
 
-    // The wait runs without the creation lock: a call in progress may ask for the instance.
-    if (doomed == nullptr)
-        return;
-
-    if (doomed->XstopService())
-    {
-        delete doomed;
-        return;
-    }
-
-    XLogger::Xlog (XLogLevelError, "XDSPProxyManager::XclearInstance: a call of the manager did not end in time; the manager is kept");
-    const ScopedLock guard (C_createLock);
-    xkeptInstances().emplace_back (doomed);
+        manager.xreleaseProxies();
+        return true;
+    });
 }
 
 int XDSPProxyManager::XgetNumberOfKeptInstances()
 {
-    const ScopedLock guard (C_createLock);
-    return (int) xkeptInstances().size();
-}
-
-std::vector<std::unique_ptr<XDSPProxyManager>>& XDSPProxyManager::xkeptInstances()
-{
-    static auto* kept = new std::vector<std::unique_ptr<XDSPProxyManager>>();
-    return *kept;
+    return xinstance().XgetNumberOfKept();
 }
 
 void XDSPProxyManager::XsetTestProxyMaker (XProxyMaker maker)
@@ -147,7 +135,7 @@ void XDSPProxyManager::XstartService()
         XGenericDSPService::XgetInstance()->XaddDSPServiceListener (this);
         XLuaDeviceDriverManager::XgetInstance()->XaddDataUpdatedListener (this);
 
-        if (auto* timer = XNetworkTimerManager::XgetInstance())
+        if (const auto timer = XNetworkTimerManager::XgetInstance())
             timer->XaddTimerListener (this);
     });
 }
@@ -161,7 +149,7 @@ bool XDSPProxyManager::XstopService()
         quiet = XGenericDSPService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
         quiet = XLuaDeviceDriverManager::XgetInstance()->XremoveDataUpdatedListener (this) && quiet;
 
-        if (auto* timer = XNetworkTimerManager::XgetInstance())
+        if (const auto timer = XNetworkTimerManager::XgetInstance())
             quiet = timer->XremoveTimerListener (this) && quiet;
 
         return quiet;
@@ -220,7 +208,7 @@ bool XDSPProxyManager::xgetFirstOnlineState (KorvelObjectID objectID, long long 
     {
         case C_korvelProxyObjectID:
         {
-            auto* cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
+            const auto cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
 
             if (cabrelon->XhasDevice (deviceID))
                 return cabrelon->XgetCabrelonDeviceOnlineStatus (deviceID);

@@ -10,6 +10,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
 #include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelProxy/XServiceMembership.h"
+#include "KorvelUtility/XSharedInstance.h"
 #include "KorvelUtility/KorvelValueDataType.h"
 
 #include <atomic>
@@ -74,11 +75,15 @@ class XDSPProxyManager : public XTaldorDSPServiceListener,
 public:
     ~XDSPProxyManager() override;
 
-    // The manager, made on first use (also when two threads ask at once).
-    static XDSPProxyManager* XgetInstance();
-    // Deletes the manager with every proxy it owns (at shut-down, after XstopService). A manager
-    // still in a call of a service or the tick after their waits is kept for the rest of the
-    // process (logged), never deleted under that call.
+    using Ptr = std::shared_ptr<XDSPProxyManager>;
+
+    // The manager, made on first use (also when two threads ask at once), counted for the caller:
+    // keep it for the length of the call (XSharedInstance).
+    static Ptr XgetInstance();
+    // Forgets the manager (at shut-down, after XstopService): it leaves its services and releases
+    // every proxy it owns on the clearing thread, and is deleted by the last caller still inside
+    // it. A manager still in a call of a service or the tick after their waits is kept for the
+    // rest of the process (logged), never deleted under that call.
     static void XclearInstance();
     // Managers kept by XclearInstance.
     static int XgetNumberOfKeptInstances();
@@ -308,11 +313,10 @@ private:
     // Declared last, so that it ends before the other members go.
     std::unique_ptr<XWithdrawalSender, XWithdrawalSenderRetirer> withdrawals { xmakeWithdrawalSender() };
 
-    static std::atomic<XDSPProxyManager*> C_Singleton;
-    static CriticalSection C_createLock;
-    // Under C_createLock; never destroyed: a kept manager may still be in a call when the
-    // process ends.
-    static std::vector<std::unique_ptr<XDSPProxyManager>>& xkeptInstances();
+    // The proxies out of the registry, each deleted unless it is still held.
+    void xreleaseProxies();
+
+    static XSharedInstance<XDSPProxyManager>& xinstance();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDSPProxyManager)
 };

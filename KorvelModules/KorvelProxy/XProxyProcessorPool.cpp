@@ -331,7 +331,7 @@ XProxyProcessorPool::XProxyProcessorPool (const XProxyProcessorPoolSettings& set
 {
     xdeleteEndedRetiredWorkers();
 
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
     {
         timer->XaddTimerListener (this);
         registeredWithTimer = true;
@@ -346,7 +346,7 @@ XProxyProcessorPool::~XProxyProcessorPool()
 void XProxyProcessorPool::XshutDown()
 {
     if (registeredWithTimer.exchange (false))
-        if (auto* timer = XNetworkTimerManager::XgetInstance())
+        if (auto timer = XNetworkTimerManager::XgetInstance())
             timer->XremoveTimerListener (this);
 
     state->xshutDown();

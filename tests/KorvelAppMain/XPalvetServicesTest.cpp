@@ -368,7 +368,7 @@ namespace
         const korveltest::CabrelonMac otherMac { 0x00, 0x1C, 0x2B, 0x44, 0x55, 0x77 };
         auto withValues = xprocessorRecord (korveltest::cabrelondsp::C_processorMac, "Hall DSP");
         auto withoutValues = xprocessorRecord (otherMac, "Foyer DSP");
-        auto* proxies = XCabrelonDeviceProxyManager::XgetInstance();
+        auto proxies = XCabrelonDeviceProxyManager::XgetInstance();
         proxies->XcreateOfflineDeviceProxy (withValues->XgetDeviceID(), withValues.get());
         proxies->XcreateOfflineDeviceProxy (withoutValues->XgetDeviceID(), withoutValues.get());
         XDSPKorvelParameterID address;
@@ -1216,7 +1216,7 @@ namespace
 
             // The Cabrelon processor comes online: its check goes to a worker.
             auto cabrelonRecord = xprocessorRecord (korveltest::cabrelondsp::C_processorMac, "Hall DSP");
-            auto* cabrelonProxies = XCabrelonDeviceProxyManager::XgetInstance();
+            auto cabrelonProxies = XCabrelonDeviceProxyManager::XgetInstance();
             cabrelonProxies->XDeviceInfoReceived (cabrelonRecord->XgetDeviceID(), cabrelonRecord.get(), true);
             ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (cabrelonProxies->XgetCabrelonDeviceProxy ((int64) cabrelonRecord->XgetDeviceID())),
                        nullptr);
@@ -1230,7 +1230,7 @@ namespace
             unsigned char address[4];
             XUtility::XconvertStringToIPAddress (bellaforteAddress, address);
             bellaforteRecord.XsetDeviceIP (address);
-            auto* bellaforteProxies = XBellaforteDeviceProxyManager::XgetInstance();
+            auto bellaforteProxies = XBellaforteDeviceProxyManager::XgetInstance();
             bellaforteProxies->XstartService (KorvelDSPDeviceProxyBehaviourPartialRead);
             bellaforteProxies->XDeviceInfoReceived ((uint64) C_bellaforteID, &bellaforteRecord, false);
             bellaforteProxies->XupdateDeviceOnlineCount ((uint64) C_bellaforteID, 0);
@@ -1244,7 +1244,7 @@ namespace
             adapterRecord.XsetDeviceID (C_adapterID);
             adapterRecord.XsetBaudRate (9600);
             korveltest::FakeIP232Adapter adapter (XIP232Service::C_settings.port, korveltest::ip232ReplyOf (adapterRecord));
-            auto* ip232Proxies = XIP232DeviceProxyManager::XgetInstance();
+            auto ip232Proxies = XIP232DeviceProxyManager::XgetInstance();
             ip232Proxies->XstartService();
             ip232Proxies->XcreateOfflineDeviceProxy (C_adapterID, &adapterRecord);
             {
@@ -1311,7 +1311,7 @@ namespace
             record.XsetDeviceIP (address);
             record.XsetControlPort ((unsigned int) (silent ? silentUnit.port() : processor.controlPort()));
             record.XsetUpdatePort ((unsigned int) (silent ? silentUnit.port() : processor.updatePort()));
-            auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
+            auto proxies = XTaldorDeviceProxyManager::XgetInstance();
             proxies->XcreateOfflineDeviceProxy ((uint64) C_unitID, &record);
             {
                 auto pin = proxies->XgetPinnedTaldorDeviceProxy (C_unitID);

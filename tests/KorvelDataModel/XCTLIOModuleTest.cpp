@@ -372,7 +372,7 @@ namespace
             device.setResponder ([this] (const TaldorFrame& request, std::string& reply) { return answer (request, reply); });
 
             XDSPProxyManager::XclearInstance();
-            manager = XDSPProxyManager::XgetInstance();
+            manager = XDSPProxyManager::XgetInstance().get();
             running = std::make_unique<RunningService> (control, ServiceOptions { false, false });
             ASSERT_TRUE (running->started);
             manager->XstartService();

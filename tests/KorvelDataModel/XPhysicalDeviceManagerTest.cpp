@@ -248,7 +248,7 @@ TEST (XPhysicalDeviceManager, DanteProxyRemovedWhileItsCarrierIsRemovedStaysPinn
         registry.events.take();
         ASSERT_EQ (registry->XgetDevice ((int64) C_dspID)->XgetAuxDanteProxy(), dante);
 
-        auto* danteManager = XDanteDeviceProxyManager::XgetInstance();
+        auto danteManager = XDanteDeviceProxyManager::XgetInstance();
         int retiredMeanwhile = -1;
         std::string nameMeanwhile;
         const auto savedSettings = XPhysicalDeviceManager::C_settings;

@@ -101,7 +101,7 @@ namespace registry
     inline XDeviceProxy* addCabrelon (uint64 id, const String& name, const String& model)
     {
         auto record = cabrelonRecord (id, name, model);
-        auto* manager = XCabrelonDeviceProxyManager::XgetInstance();
+        auto manager = XCabrelonDeviceProxyManager::XgetInstance().get();
         manager->XcreateOfflineDeviceProxy (id, record.get());
         return manager->XgetCabrelonDeviceProxy ((int64) id);
     }
@@ -123,7 +123,7 @@ namespace registry
     inline XDeviceProxy* addTaldor (uint64 id, const String& name, const String& model, uint64 danteMacID = 0)
     {
         auto record = taldorRecord (id, name, model, danteMacID);
-        auto* manager = XTaldorDeviceProxyManager::XgetInstance();
+        auto manager = XTaldorDeviceProxyManager::XgetInstance().get();
         manager->XcreateOfflineDeviceProxy (id, record.get());
         return manager->XgetTaldorDeviceProxy ((int64) id);
     }
@@ -135,7 +135,7 @@ namespace registry
         record.XsetDeviceID (id);
         record.XsetDeviceName (name);
         record.XsetDeviceMac (macOf (mac != 0 ? mac : id).data());
-        auto* manager = XIP232DeviceProxyManager::XgetInstance();
+        auto manager = XIP232DeviceProxyManager::XgetInstance().get();
         manager->XcreateOfflineDeviceProxy (id, &record);
         return manager->XgetIP232DeviceProxy ((int64) id);
     }

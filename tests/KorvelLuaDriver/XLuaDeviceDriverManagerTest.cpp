@@ -3,6 +3,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "support/FakePeers.h"
+#include "support/ClearUnderWorkers.h"
 #include "support/LuaDriverFixtures.h"
 #include "support/MessageDispatch.h"
 
@@ -500,4 +501,41 @@ TEST_F (XLuaManagerTest, TheNewDriverTemplateStarts)
     EXPECT_FALSE (console.contains ("*** Error ***")) << console;
     EXPECT_TRUE (console.contains ("Starting Lua Script initialization for processor ID : 1 Device IP : 10.0.0.34\n")) << console;
     EXPECT_TRUE (console.endsWith ("------ Lua Driver Initialization Complete Successfully -------\n")) << console;
+}
+
+//==============================================================================
+// The controller's end clears the manager while proxy workers whose stop outlived the pool's
+// end still hand values to a replaced driver, which passes each on to its successor through the
+// manager: no call of the manager meets it freed, and the clearing waits for none of them.
+TEST (XLuaManagerEnd, ClearingTheManagerWhileWorkersHandValuesToAReplacedDriver)
+{
+    ScopedLuaDrivers drivers;
+    const auto driver = makeLuaDriver (C_driverID + 3, "function LuaUIUpdatedCallback (name, value) end\n");
+    const String ip ("10.0.0.35");
+    XLuaDeviceDriverProcessor::Ptr replaced;
+
+    const clearunderworkers::Case handing {
+        "values handed to a replaced driver",
+        [&]
+        {
+            String message;
+            const auto manager = XLuaDeviceDriverManager::XgetInstance();
+            ASSERT_TRUE (manager->XregisterLuaDeviceDriverProcessing (ip, driver.get(), nullptr, message)) << message;
+            replaced = manager->XgetDeviceDriverProcessor (ip);
+            ASSERT_NE (replaced, nullptr);
+            ASSERT_NE (manager->XrestartLuaDeviceDriverProcessing (ip, replaced.get(), driver->XgetLuaScript(), message), nullptr) << message;
+        },
+        [&] (int worker)
+        {
+            XDSPGenericParameterID address;
+            fillLuaAddress (address, ip, C_driverID + 3, "Vol" + String (worker));
+            replaced->XUIChangedHandler (&address, var (worker));
+        },
+        [] { XLuaDeviceDriverManager::XclearInstance(); },
+        [&] { replaced = nullptr; }
+    };
+
+    const auto outcome = clearunderworkers::runRounds (handing, 300, 60000);
+    EXPECT_GE (outcome.rounds, 20);
+    EXPECT_EQ (outcome.roundsInside, outcome.rounds);
 }

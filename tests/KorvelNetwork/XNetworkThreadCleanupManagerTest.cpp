@@ -75,8 +75,8 @@ TEST (XNetworkThreadCleanupManager, RetiresThreadsInHandOverOrderAndLogsOnlySlow
     XNetworkThreadCleanupManager::C_settings.slowStopLogMs = 1000;
     LogCapture log;
     DeletionLog deletions;
-    auto* manager = XNetworkThreadCleanupManager::XgetInstance();
-    EXPECT_EQ (XNetworkThreadCleanupManager::XgetInstance(), manager);
+    auto manager = XNetworkThreadCleanupManager::XgetInstance().get();
+    EXPECT_EQ (XNetworkThreadCleanupManager::XgetInstance().get(), manager);
 
     for (int id = 0; id < 5; ++id)
         manager->XaddThreadToCleanup (deletions.make (id));
@@ -118,7 +118,7 @@ TEST (XNetworkThreadCleanupManager, ThreadThatOutlivesItsWaitIsKeptAliveNotKille
 TEST (XNetworkThreadCleanupManager, ClearingStopsAndDeletesEveryQueuedThreadBeforeReturning)
 {
     DeletionLog deletions;
-    auto* manager = XNetworkThreadCleanupManager::XgetInstance();
+    auto manager = XNetworkThreadCleanupManager::XgetInstance().get();
 
     // The first keeps the clean-up thread busy, so the others are still queued at the clear.
     manager->XaddThreadToCleanup (deletions.make (0, 300));
@@ -130,7 +130,7 @@ TEST (XNetworkThreadCleanupManager, ClearingStopsAndDeletesEveryQueuedThreadBefo
     EXPECT_EQ (deletions.order(), (std::vector<int> { 0, 1, 2, 3 }));
 
     // A hand-over after the clear makes a new manager.
-    auto* fresh = XNetworkThreadCleanupManager::XgetInstance();
+    auto fresh = XNetworkThreadCleanupManager::XgetInstance();
     ASSERT_NE (fresh, nullptr);
     fresh->XaddThreadToCleanup (deletions.make (4));
     EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 5; }, C_faultWaitMs));
@@ -142,7 +142,7 @@ TEST (XNetworkThreadCleanupManager, SettingsAreReadOnceWhenTheManagerIsMade)
     XNetworkThreadCleanupManager::C_settings.stopWaitMs = 150;
     LogCapture log;
     DeletionLog deletions;
-    auto* manager = XNetworkThreadCleanupManager::XgetInstance();
+    auto manager = XNetworkThreadCleanupManager::XgetInstance().get();
 
     // A change while the thread runs reaches neither it nor the running manager.
     XNetworkThreadCleanupManager::C_settings = restore.saved;

@@ -61,9 +61,9 @@ namespace
 
 TEST (XNetworkTimerManager, ListenersChangedDuringATickTakeEffectAtTheNextOne)
 {
-    auto* manager = XNetworkTimerManager::XgetInstance();
+    auto manager = XNetworkTimerManager::XgetInstance().get();
     ASSERT_NE (manager, nullptr);
-    EXPECT_EQ (XNetworkTimerManager::XgetInstance(), manager);
+    EXPECT_EQ (XNetworkTimerManager::XgetInstance().get(), manager);
 
     CountingListener leaving, joining, staying;
     leaving.onTick = [&]
@@ -92,7 +92,7 @@ TEST (XNetworkTimerManager, ListenersChangedDuringATickTakeEffectAtTheNextOne)
 
 TEST (XNetworkTimerManager, ListenerRemovedByAnotherDuringATickIsNotCalled)
 {
-    auto* manager = XNetworkTimerManager::XgetInstance();
+    auto manager = XNetworkTimerManager::XgetInstance().get();
     CountingListener first, second;
 
     // Most recently added first: `second` runs before `first` and takes it out.
@@ -108,7 +108,7 @@ TEST (XNetworkTimerManager, ListenerRemovedByAnotherDuringATickIsNotCalled)
 
 TEST (XNetworkTimerManager, ListenerWaitingForAnotherThreadThatChangesTheListenersDoesNotDeadlock)
 {
-    auto* manager = XNetworkTimerManager::XgetInstance();
+    auto manager = XNetworkTimerManager::XgetInstance().get();
     ASSERT_NE (manager, nullptr);
 
     std::vector<std::string> order;
@@ -166,7 +166,7 @@ TEST (XNetworkTimerManager, ListenerWaitingForAnotherThreadThatChangesTheListene
 
 TEST (XNetworkTimerManager, RemovalOnAnotherThreadReturnsOnlyAfterTheListenersCallEnded)
 {
-    auto* manager = XNetworkTimerManager::XgetInstance();
+    auto manager = XNetworkTimerManager::XgetInstance().get();
     ASSERT_NE (manager, nullptr);
 
     std::atomic<bool> inCall { false }, callEnded { false };
@@ -203,7 +203,7 @@ TEST (XNetworkTimerManager, WatchdogRestartsTheTickAfterTheMessageThreadWasBlock
 
         LogCapture log;
         CountingListener listener;
-        auto* manager = XNetworkTimerManager::XgetInstance();
+        auto manager = XNetworkTimerManager::XgetInstance().get();
         manager->XaddTimerListener (&listener);
         const std::string restartLine = "*ERROR  * ***** Detected failed timer, need to restart timer";
 
@@ -243,7 +243,7 @@ TEST (XNetworkTimerManager, NoInstanceIsHandedOutAfterShutDown)
     runInChild ([]
     {
         CountingListener listener;
-        auto* manager = XNetworkTimerManager::XgetInstance();
+        auto manager = XNetworkTimerManager::XgetInstance().get();
         if (manager == nullptr)
             return 1;
 

@@ -385,7 +385,7 @@ namespace
 
         bool remove() override      { return manager->XremoveDataUpdatedListener (&listener); }
 
-        XLuaDeviceDriverManager* manager = XLuaDeviceDriverManager::XgetInstance();
+        XLuaDeviceDriverManager* manager = XLuaDeviceDriverManager::XgetInstance().get();
         LuaListener listener;
     };
 

@@ -107,7 +107,7 @@ namespace korveltest
             ManagerScope() : saved (XCabrelonDeviceProxyManager::C_settings)
             {
                 XCabrelonDeviceProxyManager::XclearInstance();
-                manager = XCabrelonDeviceProxyManager::XgetInstance();
+                manager = XCabrelonDeviceProxyManager::XgetInstance().get();
                 manager->XaddCabrelonProxyAddedListener (&listener);
                 manager->XaddCabrelonProxyRemovedListener (&listener);
             }

@@ -66,7 +66,7 @@ namespace ControlBindingEndToEnd
             XBaseObject::XsetTestObjectMaker (&XControlBaseTest::xmakeTestKind);
 
             XDSPProxyManager::XclearInstance();
-            manager = XDSPProxyManager::XgetInstance();
+            manager = XDSPProxyManager::XgetInstance().get();
             running = std::make_unique<RunningService> (control, ServiceOptions { false, false });
             ASSERT_TRUE (running->started);
             manager->XstartService();

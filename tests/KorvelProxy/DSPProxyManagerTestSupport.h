@@ -178,7 +178,7 @@ namespace korveltest
             void SetUp() override
             {
                 XDSPProxyManager::XclearInstance();
-                manager = XDSPProxyManager::XgetInstance();
+                manager = XDSPProxyManager::XgetInstance().get();
                 XDSPProxy::C_needDSPProxyCleanup = false;
                 savedReadSetting = XSystemSetting::XgetInstance()->DSP_3RD_PARTY_PERIODIC_READ;
             }

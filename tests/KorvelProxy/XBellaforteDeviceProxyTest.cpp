@@ -289,7 +289,7 @@ TEST (XBellaforteDeviceProxyManager, AnAnnouncedProcessorBecomesAReadyProxyWithI
         return { 200, "[" + std::to_string (offset + 7) + "]" };
     }, "127.0.0.23", 8000);
 
-    auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+    auto manager = XBellaforteDeviceProxyManager::XgetInstance().get();
     cabrelonmanager::RecordingProxyListener events;
     manager->XaddBellaforteProxyAddedListener (&events);
     manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
@@ -332,7 +332,7 @@ TEST (XBellaforteDeviceProxyManager, ReportsFileUpdateRenameAndReplaceProxies)
 {
     BellaforteScope scope;
     LogCapture log;
-    auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+    auto manager = XBellaforteDeviceProxyManager::XgetInstance().get();
     cabrelonmanager::RecordingProxyListener events;
     manager->XaddBellaforteProxyAddedListener (&events);
     manager->XaddBellaforteProxyRemovedListener (&events);
@@ -406,7 +406,7 @@ TEST (XBellaforteDeviceProxyManager, AProxyLeftUnderNoKeyByAReportOnANetworkThre
     {
         SCOPED_TRACE (c.what);
         BellaforteScope scope;
-        auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+        auto manager = XBellaforteDeviceProxyManager::XgetInstance().get();
         RemovalLockWatch told;
         manager->XaddBellaforteProxyRemovedListener (&told);
 
@@ -441,7 +441,7 @@ TEST (XBellaforteDeviceProxyManager, AStaleProxyIsRemovedWithoutTheManagerLockHe
     // stale proxy. While the removed-listener runs there, another thread (as the message thread
     // does in the program) must still be able to look the manager up.
     BellaforteScope scope;
-    auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+    auto manager = XBellaforteDeviceProxyManager::XgetInstance().get();
     constexpr int64 C_id = 0x1B2C3D4E28;
     auto record = processorRecord ((uint64) C_id, "127.0.0.28", "Rack");
     manager->XDeviceInfoReceived ((uint64) C_id, record.get(), false);
@@ -494,7 +494,7 @@ TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandGoes
         return { 200, "[]" };
     }, "127.0.0.29", 8000);
 
-    auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+    auto manager = XBellaforteDeviceProxyManager::XgetInstance().get();
     constexpr int64 C_id = 0x1B2C3D4E29;
     auto record = processorRecord ((uint64) C_id, "127.0.0.29", "Rack");
     manager->XDeviceInfoReceived ((uint64) C_id, record.get(), false);
@@ -538,7 +538,7 @@ TEST (XBellaforteDeviceProxyManager, ItsEndCutsOffAGoingOnlineCheckHeldInItsRequ
             return { 200, "[]" };
         }, address, 8000);
 
-        auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+        auto manager = XBellaforteDeviceProxyManager::XgetInstance().get();
         manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
         const int64 id = 0x1B2C3D4E40 + (int64) index;
         auto record = processorRecord ((uint64) id, address.c_str(), "Rack");

@@ -301,7 +301,7 @@ TEST_F (CabrelonDSPDeviceProxyTest, PartialReadAndGoingOffline)
 {
     holdProject();
     XCabrelonDSPDeviceProxy::C_proxyBehaviour = KorvelDSPDeviceProxyBehaviourPartialRead;
-    auto* manager = XDSPProxyManager::XgetInstance();
+    auto manager = XDSPProxyManager::XgetInstance().get();
     manager->XstartService();
     std::vector<XDSPProxy*> users;
 
@@ -543,7 +543,7 @@ TEST_F (CabrelonDSPDeviceProxyTest, TheManagersEndEndsAGoingOnlineCheckHeldInIts
         });
 
         XCabrelonDeviceProxyManager::XclearInstance();
-        auto* manager = XCabrelonDeviceProxyManager::XgetInstance();
+        auto manager = XCabrelonDeviceProxyManager::XgetInstance().get();
         manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
         manager->XDeviceInfoReceived (C_processorID, &unit, true);   // online: command 6 on a worker
         ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (manager->XgetCabrelonDeviceProxy ((int64) C_processorID)), nullptr);

@@ -448,7 +448,7 @@ TEST_F (ProxyManagerTest, ADeliveryKeepsItsProxyAliveAgainstTheSweep)
 TEST_F (ProxyManagerTest, ARecordReplacedDuringOrAfterItsLookUpIsNotKept)
 {
     scriptProxies();
-    auto* records = XTaldorDeviceProxyManager::XgetInstance();
+    auto records = XTaldorDeviceProxyManager::XgetInstance();
     const auto fileRecord = [&]
     {
         auto record = std::make_shared<XTaldorDeviceID>();
@@ -754,5 +754,5 @@ TEST_F (ProxyManagerTest, AProxyStillHeldAtShutDownOutlivesTheManager)
     owned->XremoveReference();
     // The announcements' workers are done with the proxy before it goes.
     ASSERT_TRUE (pumpUntil ([&] { return ! owned->XisProxyHasReference(); }, 10000));
-    manager = XDSPProxyManager::XgetInstance();
+    manager = XDSPProxyManager::XgetInstance().get();
 }

@@ -66,7 +66,7 @@ namespace
         ManagerScope() : saved (XDanteDeviceProxyManager::C_settings)
         {
             XDanteDeviceProxyManager::XclearInstance();
-            manager = XDanteDeviceProxyManager::XgetInstance();
+            manager = XDanteDeviceProxyManager::XgetInstance().get();
             manager->XaddDanteProxyAddedListener (&events);
             manager->XaddDanteProxyRemovedListener (&events);
         }

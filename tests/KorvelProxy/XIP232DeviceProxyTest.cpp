@@ -48,7 +48,7 @@ namespace
         ManagerScope()
         {
             XIP232DeviceProxyManager::XclearInstance();
-            manager = XIP232DeviceProxyManager::XgetInstance();
+            manager = XIP232DeviceProxyManager::XgetInstance().get();
             manager->XaddIP232ProxyAddedListener (&events);
             manager->XaddIP232ProxyRemovedListener (&events);
         }

@@ -2,8 +2,17 @@
 #include "DSPProxyManagerTestSupport.h"
 #include "KorvelNetwork/CabrelonSideTestSupport.h"
 #include "KorvelNetwork/HeldCallTestSupport.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDSPDeviceReadBack.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelProxy/XDSPGenericProxy.h"
+#include "KorvelProxy/XDSPKorvelProxy.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
+#include "ValueProxyTestSupport.h"
+#include "support/ClearUnderWorkers.h"
+#include "support/LuaDriverFixtures.h"
 
 using namespace korveltest;
 using namespace korveltest::heldcall;
@@ -92,7 +101,7 @@ namespace
             // The proxy goes online and joins the tick, which is not to fire meanwhile.
             XNetworkTimerManager::C_settings.tickIntervalMs = 3600 * 1000;
             XCabrelonDeviceProxyManager::XclearInstance();
-            auto* manager = XCabrelonDeviceProxyManager::XgetInstance();
+            const auto manager = XCabrelonDeviceProxyManager::XgetInstance();
             manager->XaddCabrelonProxyAddedListener (&listener);
             manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
         }
@@ -146,7 +155,7 @@ namespace
             keptScript().onDeliver = [&held] (XDSPProxy&) { held.hold(); };
             XDSPProxyManager::XsetTestProxyMaker ([] (KorvelObjectID) -> XBaseObject* { return new proxymanager::ScriptedKorvelProxy (keptScript()); });
 
-            auto* manager = XDSPProxyManager::XgetInstance();
+            const auto manager = XDSPProxyManager::XgetInstance();
             manager->XstartService();
             address = proxymanager::cabrelonAddress (deviceID, "Gain", 12, 3, 1, 7);
 
@@ -218,4 +227,144 @@ TEST (XProxyManagerTeardown, ManagerIsDeletedOnlyOnceTheServicesCallOfItEnded)
 TEST (XProxyManagerTeardown, ManagerStillInACallAfterTheWaitIsKeptAndLogged)
 {
     expectRemovalsGiveUpAfterTheirWait (rows(), keptLine);
+}
+
+//==============================================================================
+// The controller's end clears each manager that a proxy worker calls while workers whose stop
+// outlived the pool's end still hand values: no call meets its manager freed (the address
+// sanitizer's build stops at one that does), and the clearing waits for none of them.
+namespace
+{
+    constexpr unsigned int C_endDriverID = 4000420;
+    const char* const C_endDriverIP = "10.0.0.42";
+    constexpr unsigned long long C_endDeviceID = 0x001C2B414250ull;
+
+    // One value proxy per worker.
+    template <typename Proxy, typename MakeAddress>
+    std::vector<std::unique_ptr<Proxy>> proxiesOfWorkers (KorvelObjectID objectID, MakeAddress makeAddress)
+    {
+        std::vector<std::unique_ptr<Proxy>> proxies;
+
+        for (int worker = 0; worker < clearunderworkers::C_workers; ++worker)
+        {
+            auto address = makeAddress (worker);
+            proxies.push_back (makeValueProxy<Proxy> (objectID, address.get()));
+        }
+
+        return proxies;
+    }
+
+    // A write of the worker's proxy, as the pool's worker runs it: the value pending, then the
+    // write on this thread (the pool may run the one it queued too; whichever comes first
+    // writes).
+    void writeOn (XDSPProxy& proxy, int value)
+    {
+        var written (value);
+        proxy.XupdateNetwork (written, true);
+        proxy.XperformRemoteCommand (XProxyCommandDSPWrite, XProxyCommandArguments());
+    }
+
+    // A thread handed to the clean-up (a stopped endpoint's, say), counted from its making to
+    // its deletion.
+    struct CountedThread : public Thread
+    {
+        CountedThread() : Thread ("CountedThread")     { ++made; }
+        ~CountedThread() override                       { ++deleted; }
+        void run() override {}
+
+        static std::atomic<int> made, deleted;
+    };
+
+    std::atomic<int> CountedThread::made { 0 };
+    std::atomic<int> CountedThread::deleted { 0 };
+    constexpr int C_threadsInFlight = 256;
+
+    bool poolIsIdle()
+    {
+        const auto pool = XProxyProcessorPool::XgetInstance();
+        return pool == nullptr || (pool->XgetRunningWorkerCount() == 0 && pool->XgetQueuedCommandCount() == 0);
+    }
+}
+
+TEST (XProxyManagerEnd, ClearingAManagerWhileWorkersStillCallItFreesItUnderNone)
+{
+    ScopedProxyTiming timing (0, 0);
+    ScopedLuaDrivers drivers;
+    const auto driver = makeLuaDriver (C_endDriverID, "function LuaUIUpdatedCallback (name, value) end\n");
+
+    const auto luaProxies = proxiesOfWorkers<XDSPGenericProxy> (XDSPProxyManager::C_genericProxyObjectID, [] (int worker)
+    {
+        auto address = std::make_unique<XDSPGenericParameterID>();
+        fillLuaAddress (*address, C_endDriverIP, C_endDriverID, "Vol" + String (worker));
+        return address;
+    });
+    const auto korvelProxies = proxiesOfWorkers<XDSPKorvelProxy> (XDSPProxyManager::C_korvelProxyObjectID, [] (int worker)
+    {
+        return proxymanager::cabrelonAddress (C_endDeviceID, "Gain", 12, 3, 1, (unsigned char) (worker + 1));
+    });
+
+    const std::vector<clearunderworkers::Case> cases {
+        { "XLuaDeviceDriverManager: the writes of a Lua driver's value proxies",
+          [&]
+          {
+              String message;
+              ASSERT_TRUE (XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (C_endDriverIP, driver.get(),
+                                                                                                        nullptr, message)) << message;
+          },
+          [&] (int worker) { writeOn (*luaProxies[(size_t) worker], worker); },
+          [] { XLuaDeviceDriverManager::XclearInstance(); } },
+        { "XCabrelonDeviceProxyManager and XTaldorDeviceProxyManager: the device record of a write",
+          [] { XCabrelonDeviceProxyManager::XgetInstance(); XTaldorDeviceProxyManager::XgetInstance(); },
+          [&] (int worker) { korvelProxies[(size_t) worker]->XgetDeviceIDRecord(); },
+          []
+          {
+              XCabrelonDeviceProxyManager::XclearInstance();
+              XTaldorDeviceProxyManager::XclearInstance();
+          } },
+        { "XNetworkThreadCleanupManager: the threads that workers hand over",
+          [] { XNetworkThreadCleanupManager::XgetInstance(); },
+          [] (int)
+          {
+              // No more waiting than the clean-up thread retires on a crowded machine.
+              if (CountedThread::made.load() - CountedThread::deleted.load() < C_threadsInFlight)
+                  XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (new CountedThread());
+              else
+                  std::this_thread::yield();
+          },
+          [] { XNetworkThreadCleanupManager::XclearInstance(); },
+          []
+          {
+              // Every one is stopped and deleted, by the manager that took it or by the caller
+              // that handed it over after that manager's end.
+              EXPECT_TRUE (korveltest::waitUntil ([] { return CountedThread::deleted.load() == CountedThread::made.load(); },
+                                                  C_faultWaitMs))
+                  << CountedThread::made.load() - CountedThread::deleted.load() << " threads never retired";
+          } },
+        { "XDSPProxyManager: a processor's read-back",
+          []
+          {
+              // The device's proxies, which the read-back copies under the manager's lock.
+              const auto manager = XDSPProxyManager::XgetInstance();
+              manager->XstartService();
+
+              for (int parameter = 1; parameter <= 64; ++parameter)
+              {
+                  const auto address = proxymanager::cabrelonAddress (C_endDeviceID, "Gain", 12, 3, 2, (unsigned char) parameter);
+                  manager->XgetDSPProxyObject ((long long) C_endDeviceID, address.get());
+              }
+          },
+          [] (int) { XDSPReadBackSupport::XcopyProcessorAddresses ((long long) C_endDeviceID); },
+          [] { XDSPProxyManager::XclearInstance(); } },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const auto outcome = clearunderworkers::runRounds (testCase, 300, 60000);
+        EXPECT_GE (outcome.rounds, 20);
+        EXPECT_EQ (outcome.roundsInside, outcome.rounds);
+    }
+
+    // The commands the proxies queued hold them until their workers are done.
+    EXPECT_TRUE (pumpUntil (poolIsIdle, C_faultWaitMs));
 }

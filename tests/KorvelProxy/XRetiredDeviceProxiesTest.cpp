@@ -54,7 +54,7 @@ namespace
 // UDP test, where it sends the next loop packet; a worker retires the proxy meanwhile.
 TEST (XRetiredDeviceProxies, AProxyOfflineInItsUDPTestIsDeletedOnlyOnceTheTickLeftIt)
 {
-    auto* timer = XNetworkTimerManager::XgetInstance();
+    auto timer = XNetworkTimerManager::XgetInstance();
     ASSERT_NE (timer, nullptr);
     tickHeld = false;
     deletedInTick = false;

@@ -208,7 +208,7 @@ TEST_F (TaldorDSPDeviceProxyTest, PartialReadAsksForDSPAndControlValues)
 {
     holdProject();
     XTaldorDeviceProxy::C_dspProxyBehaviour = KorvelDSPDeviceProxyBehaviourPartialRead;
-    auto* manager = XDSPProxyManager::XgetInstance();
+    auto manager = XDSPProxyManager::XgetInstance().get();
     std::vector<XDSPProxy*> users;
 
     for (const auto& target : { C_dspTarget, C_ctlTarget })

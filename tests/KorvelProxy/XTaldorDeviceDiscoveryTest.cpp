@@ -88,7 +88,7 @@ namespace
             running = std::make_unique<RunningService> (control, options);
             ASSERT_TRUE (running->started);
 
-            manager = XTaldorDeviceProxyManager::XgetInstance();
+            manager = XTaldorDeviceProxyManager::XgetInstance().get();
             manager->XaddTaldorProxyAddedListener (&listener);
             manager->XaddTaldorProxyRemovedListener (&listener);
             manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead, KorvelTaldorDeviceProxyModeController);

@@ -58,7 +58,7 @@ namespace
             XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeDeviceModel);
             ASSERT_NO_FATAL_FAILURE (addTestModel());
             XTaldorDeviceProxyManager::C_settings.clock = [this] { return now; };
-            manager = XTaldorDeviceProxyManager::XgetInstance();
+            manager = XTaldorDeviceProxyManager::XgetInstance().get();
             manager->XaddTaldorProxyAddedListener (&listener);
             manager->XaddTaldorProxyRemovedListener (&listener);
         }

@@ -153,10 +153,10 @@ XPhysicalDeviceManager::~XPhysicalDeviceManager()
 //==============================================================================
 void XPhysicalDeviceManager::XstartService (bool loadAndSave)
 {
-    auto* dante = XDanteDeviceProxyManager::XgetInstance();
-    auto* cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
-    auto* taldor = XTaldorDeviceProxyManager::XgetInstance();
-    auto* ip232 = XIP232DeviceProxyManager::XgetInstance();
+    auto dante = XDanteDeviceProxyManager::XgetInstance();
+    auto cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
+    auto taldor = XTaldorDeviceProxyManager::XgetInstance();
+    auto ip232 = XIP232DeviceProxyManager::XgetInstance();
 
     listeningForAdded = true;
     listeningForRemoved = true;
@@ -197,10 +197,10 @@ bool XPhysicalDeviceManager::xleaveManagers (bool added, bool removed)
     if (! leaveAdded && ! leaveRemoved)
         return true;
 
-    auto* dante = XDanteDeviceProxyManager::XgetInstance();
-    auto* cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
-    auto* taldor = XTaldorDeviceProxyManager::XgetInstance();
-    auto* ip232 = XIP232DeviceProxyManager::XgetInstance();
+    auto dante = XDanteDeviceProxyManager::XgetInstance();
+    auto cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
+    auto taldor = XTaldorDeviceProxyManager::XgetInstance();
+    auto ip232 = XIP232DeviceProxyManager::XgetInstance();
 
     // Added-listener calls run under the message-thread lock, so none is in progress while the
     // message thread is here; removal reports come from any thread and are waited for.

@@ -6,8 +6,6 @@
 #include <cstdlib>
 
 XNetworkThreadCleanupSettings XNetworkThreadCleanupManager::C_settings;
-XNetworkThreadCleanupManager* XNetworkThreadCleanupManager::C_Singleton = nullptr;
-CriticalSection XNetworkThreadCleanupManager::C_createLock;
 std::atomic<bool> XNetworkThreadCleanupManager::C_finalShutdown { false };
 
 XNetworkThreadCleanupManager::XNetworkThreadCleanupManager()
@@ -19,67 +17,76 @@ XNetworkThreadCleanupManager::XNetworkThreadCleanupManager()
 
 XNetworkThreadCleanupManager::~XNetworkThreadCleanupManager() = default;
 
-XNetworkThreadCleanupManager* XNetworkThreadCleanupManager::XgetInstance()
+XSharedInstance<XNetworkThreadCleanupManager>& XNetworkThreadCleanupManager::xinstance()
 {
-    const ScopedLock createGuard (C_createLock);
+    static auto* slot = new XSharedInstance<XNetworkThreadCleanupManager>();
+    return *slot;
+}
 
-    if (C_Singleton == nullptr)
+XNetworkThreadCleanupManager::Ptr XNetworkThreadCleanupManager::XgetInstance()
+{
+    return xinstance().XgetOrMake ([]
     {
         // As the tick: no clean-up thread runs into the static destructors of a program that
         // ended without the network shut-down. What is handed over later is retired at once.
         static const bool clearedAtExit = std::atexit ([] { XclearInstance (true); }) == 0;
         ignoreUnused (clearedAtExit);
 
-        C_Singleton = new XNetworkThreadCleanupManager();
+        auto* made = new XNetworkThreadCleanupManager();
 
-        if (! C_Singleton->synchronous)
-            C_Singleton->startThread();
-    }
+        if (! made->synchronous)
+            made->startThread();
 
-    return C_Singleton;
+        return made;
+    });
 }
 
 void XNetworkThreadCleanupManager::XclearInstance (bool finalShutdown)
 {
-    XNetworkThreadCleanupManager* instance = nullptr;
-    {
-        const ScopedLock createGuard (C_createLock);
+    if (finalShutdown)
+        C_finalShutdown = true;
 
-        if (finalShutdown)
-            C_finalShutdown = true;
+    xinstance().Xclear ([] (XNetworkThreadCleanupManager& instance) { return instance.xend(); });
+}
 
-        instance = C_Singleton;
-        C_Singleton = nullptr;
-    }
-
-    if (instance == nullptr)
-        return;
-
-    if (! XNetworkIO::XstopThread (instance, instance->settings.stopWaitMs))
+bool XNetworkThreadCleanupManager::xend()
+{
+    if (! XNetworkIO::XstopThread (this, settings.stopWaitMs))
     {
         XLogger::Xlog (XLogLevelError, "XNetworkThreadCleanupManager::XclearInstance: Clean-up thread did not end in time. Kept alive.");
-        return;
+        return false;
     }
 
+    // From here on a caller that still holds the manager retires what it hands over itself;
+    // what was queued before is retired here.
     Array<Thread*> leftOver;
     {
-        const ScopedLock guard (instance->lock);
-        leftOver.swapWith (instance->queue);
+        const ScopedLock guard (lock);
+        ended = true;
+        leftOver.swapWith (queue);
     }
 
     for (auto* thread : leftOver)
-        instance->xretireThread (thread);
+        xretireThread (thread);
 
-    instance->xdeleteEndedLingeringThreads();
+    xdeleteEndedLingeringThreads();
 
-    for (auto* thread : instance->lingering)
+    for (auto* thread : lingering)
         XLogger::Xlog (XLogLevelError, "XNetworkThreadCleanupManager::XclearInstance: **** Thread still running at shut-down, left alive : "
                                        + thread->getThreadName());
 
+    lingering.clear();
+
     // What others still hold is theirs to free now.
-    for (auto& lingeringObject : instance->lingeringObjects)
+    std::vector<XLingeringObject> objects;
     {
-        if (lingeringObject.thread != nullptr && ! XNetworkIO::XstopThread (lingeringObject.thread, instance->settings.stopWaitMs))
+        const ScopedLock guard (lock);
+        objects.swap (lingeringObjects);
+    }
+
+    for (auto& lingeringObject : objects)
+    {
+        if (lingeringObject.thread != nullptr && ! XNetworkIO::XstopThread (lingeringObject.thread, settings.stopWaitMs))
         {
             // Never deleted under its running thread: kept for the rest of the process.
             XLogger::Xlog (XLogLevelError, "XNetworkThreadCleanupManager::XclearInstance: **** Thread still running at shut-down, left alive : "
@@ -93,7 +100,20 @@ void XNetworkThreadCleanupManager::XclearInstance (bool finalShutdown)
         }
     }
 
-    delete instance;
+    return true;
+}
+
+void XNetworkThreadCleanupManager::xretireOnCaller (Thread* thread)
+{
+    if (XNetworkIO::XstopThread (thread, settings.stopWaitMs))
+    {
+        delete thread;
+        return;
+    }
+
+    // Never deleted under its running thread, and no clean-up thread is left to look again.
+    XLogger::Xlog (XLogLevelError, "XNetworkThreadCleanupManager: **** Thread did not end within "
+                                   + String (settings.stopWaitMs) + "ms, kept alive : " + thread->getThreadName());
 }
 
 void XNetworkThreadCleanupManager::XaddThreadToCleanup (Thread* thread)
@@ -101,18 +121,21 @@ void XNetworkThreadCleanupManager::XaddThreadToCleanup (Thread* thread)
     if (thread == nullptr)
         return;
 
-    if (synchronous)
-    {
-        xretireThread (thread);
-        return;
-    }
-
+    bool queued = false;
     {
         const ScopedLock guard (lock);
-        queue.add (thread);
+
+        if (! synchronous && ! ended)
+        {
+            queue.add (thread);
+            queued = true;
+        }
     }
 
-    notify();
+    if (queued)
+        notify();
+    else
+        xretireOnCaller (thread);
 }
 
 void XNetworkThreadCleanupManager::XaddObjectToCleanup (std::shared_ptr<void> object, const String& name, Thread* thread)
@@ -126,25 +149,29 @@ void XNetworkThreadCleanupManager::XaddObjectToCleanup (std::shared_ptr<void> ob
         thread->notify();
     }
 
-    if (synchronous)
     {
-        // Without a clean-up thread the caller waits, bounded, and the last user frees it.
-        if (thread != nullptr && ! XNetworkIO::XstopThread (thread, settings.stopWaitMs))
-        {
-            XLogger::Xlog (XLogLevelError, "XNetworkThreadCleanupManager: **** Thread did not end within "
-                                           + String (settings.stopWaitMs) + "ms, kept alive : " + name);
-            new std::shared_ptr<void> (std::move (object));
-        }
+        const ScopedLock guard (lock);
 
+        if (! synchronous && ! ended)
+        {
+            lingeringObjects.push_back ({ name, std::move (object), thread });
+            object = nullptr;
+        }
+    }
+
+    if (object == nullptr)
+    {
+        notify();
         return;
     }
 
+    // Without a clean-up thread the caller waits, bounded, and the last user frees it.
+    if (thread != nullptr && ! XNetworkIO::XstopThread (thread, settings.stopWaitMs))
     {
-        const ScopedLock guard (lock);
-        lingeringObjects.push_back ({ name, std::move (object), thread });
+        XLogger::Xlog (XLogLevelError, "XNetworkThreadCleanupManager: **** Thread did not end within "
+                                       + String (settings.stopWaitMs) + "ms, kept alive : " + name);
+        new std::shared_ptr<void> (std::move (object));
     }
-
-    notify();
 }
 
 void XNetworkThreadCleanupManager::run()

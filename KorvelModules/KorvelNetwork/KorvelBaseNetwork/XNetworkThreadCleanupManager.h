@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelUtility/XSharedInstance.h"
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -26,10 +27,16 @@ class XNetworkThreadCleanupManager : public Thread
 public:
     ~XNetworkThreadCleanupManager() override;
 
-    static XNetworkThreadCleanupManager* XgetInstance();
-    // Stops the clean-up thread (bounded), retires what is still queued and deletes the manager.
-    // After the final clear of the process shut-down no clean-up thread runs again: an instance
-    // asked for later retires what it is given on the caller's thread.
+    using Ptr = std::shared_ptr<XNetworkThreadCleanupManager>;
+
+    // The instance, made on first use, counted for the caller: keep it for the length of the
+    // call (XSharedInstance).
+    static Ptr XgetInstance();
+    // Stops the clean-up thread (bounded) and retires what is still queued, on the clearing
+    // thread; the last caller still holding the manager deletes it, and what such a caller hands
+    // over after the end it retires itself. After the final clear of the process shut-down no
+    // clean-up thread runs again: an instance asked for later retires what it is given on the
+    // caller's thread.
     static void XclearInstance (bool finalShutdown = false);
 
     // From now on the manager owns the thread; the caller keeps no pointer to it.
@@ -48,13 +55,19 @@ private:
 
     // Stops one thread and deletes it; a thread that outlives the wait goes to `lingering`.
     void xretireThread (Thread* thread);
+    // The same on a caller's thread, without a clean-up thread: one that outlives the wait is
+    // logged and left alive.
+    void xretireOnCaller (Thread* thread);
+    // The clearing's end; false when the clean-up thread outlived its wait (the manager is kept).
+    bool xend();
     // Deletes the lingering threads that have ended since, and lets go of the objects that
     // nobody else holds.
     void xdeleteEndedLingeringThreads();
 
     const XNetworkThreadCleanupSettings settings;
     const bool synchronous;    // made after the final clear: no thread of its own
-    CriticalSection lock;
+    bool ended = false;        // cleared: callers retire what they hand over (guarded by lock)
+    mutable CriticalSection lock;
     Array<Thread*> queue;
     Array<Thread*> lingering;  // touched by the clean-up thread only, or after it has ended
     struct XLingeringObject
@@ -66,8 +79,8 @@ private:
 
     std::vector<XLingeringObject> lingeringObjects;  // guarded by lock
 
-    static XNetworkThreadCleanupManager* C_Singleton;
-    static CriticalSection C_createLock;
+    static XSharedInstance<XNetworkThreadCleanupManager>& xinstance();
+
     static std::atomic<bool> C_finalShutdown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkThreadCleanupManager)

@@ -6,8 +6,6 @@
 #include <iostream>
 
 XNetworkTimerSettings XNetworkTimerManager::C_settings;
-XNetworkTimerManager* XNetworkTimerManager::C_Singleton = nullptr;
-CriticalSection XNetworkTimerManager::C_createLock;
 std::atomic<bool> XNetworkTimerManager::C_timerExited { false };
 
 XNetworkTimerManager::XNetworkTimerManager()
@@ -21,14 +19,19 @@ XNetworkTimerManager::~XNetworkTimerManager()
     stopTimer();
 }
 
-XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
+XSharedInstance<XNetworkTimerManager>& XNetworkTimerManager::xinstance()
 {
-    const ScopedLock createGuard (C_createLock);
+    // Once cleared, never made again: the tick ends with the program.
+    static auto* slot = new XSharedInstance<XNetworkTimerManager> (XSharedInstance<XNetworkTimerManager>::XAfterClear::noneEver);
+    return *slot;
+}
 
+XNetworkTimerManager::Ptr XNetworkTimerManager::XgetInstance()
+{
     if (C_timerExited)
         return nullptr;
 
-    if (C_Singleton == nullptr)
+    return xinstance().XgetOrMake ([]
     {
         // A program that ends without the network shut-down (std::exit on some path) must not
         // leave the watchdog running while the static destructors run; handlers registered
@@ -36,57 +39,49 @@ XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
         static const bool clearedAtExit = std::atexit ([] { XclearInstance(); }) == 0;
         ignoreUnused (clearedAtExit);
 
-        C_Singleton = new XNetworkTimerManager();
+        auto* made = new XNetworkTimerManager();
         XLogger::XdebugOutput ("******** Created new Time manager singletion");
-        C_Singleton->countdown = C_Singleton->settings.watchdogCountdownMs;
+        made->countdown = made->settings.watchdogCountdownMs;
         // Live from here on, so that a tick that comes before the watchdog thread is up counts.
-        C_Singleton->exiting = false;
-        C_Singleton->startTimer (C_Singleton->settings.tickIntervalMs);
-        C_Singleton->startThread();
-    }
-
-    return C_Singleton;
+        made->exiting = false;
+        made->startTimer (made->settings.tickIntervalMs);
+        made->startThread();
+        return made;
+    });
 }
 
-XNetworkTimerManager* XNetworkTimerManager::XgetExistingInstance()
+XNetworkTimerManager::Ptr XNetworkTimerManager::XgetExistingInstance()
 {
-    const ScopedLock createGuard (C_createLock);
-    return C_Singleton;
+    return xinstance().Xget();
 }
 
 void XNetworkTimerManager::XclearInstance()
 {
-    XNetworkTimerManager* instance = nullptr;
+    // No instance is handed out from here on, also when the watchdog outlives its wait.
+    C_timerExited = true;
+
+    xinstance().Xclear ([] (XNetworkTimerManager& instance)
     {
-        const ScopedLock createGuard (C_createLock);
-        instance = C_Singleton;
-        C_Singleton = nullptr;
-        // No instance is handed out from here on, also when the watchdog outlives its wait.
-        C_timerExited = true;
-    }
+        instance.exiting = true;
+        instance.stopTimer();
 
-    if (instance == nullptr)
-        return;
+        if (! XNetworkIO::XstopThread (&instance, instance.settings.watchdogStopWaitMs))
+        {
+            // Never delete the manager under its running watchdog; it stays for the process.
+            XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XclearInstance: Watchdog thread did not end in time. Kept alive.");
+            return false;
+        }
 
-    instance->exiting = true;
-    instance->stopTimer();
+        // A tick that is in a listener call now ends it before the manager goes.
+        if (! instance.listeners.XremoveAllAndWait (instance.settings.removeWaitMs))
+        {
+            XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XclearInstance: A tick is still in a listener call. Kept alive.");
+            return false;
+        }
 
-    if (! XNetworkIO::XstopThread (instance, instance->settings.watchdogStopWaitMs))
-    {
-        // Never delete the manager under its running watchdog; it stays for the process.
-        XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XclearInstance: Watchdog thread did not end in time. Kept alive.");
-        return;
-    }
-
-    // A tick that is in a listener call now ends it before the manager goes.
-    if (! instance->listeners.XremoveAllAndWait (instance->settings.removeWaitMs))
-    {
-        XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XclearInstance: A tick is still in a listener call. Kept alive.");
-        return;
-    }
-
-    delete instance;
-    XLogger::XdebugOutput ("******** Deleted Time manager singletion");
+        XLogger::XdebugOutput ("******** Deleted Time manager singletion");
+        return true;
+    });
 }
 
 void XNetworkTimerManager::XaddTimerListener (XNetworkTimerListener* listener)

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelUtility/XSharedInstance.h"
 #include <atomic>
 
 // The times of the network tick and its watchdog.
@@ -29,11 +30,16 @@ class XNetworkTimerManager : public Timer,
 public:
     ~XNetworkTimerManager() override;
 
-    // The instance, created and started on first use; null once the watchdog has ended at
-    // shut-down, for the rest of the process.
-    static XNetworkTimerManager* XgetInstance();
+    using Ptr = std::shared_ptr<XNetworkTimerManager>;
+
+    // The instance, created and started on first use, counted for the caller: keep it for the
+    // length of the call (XSharedInstance). Null once the watchdog has ended at shut-down, for
+    // the rest of the process.
+    static Ptr XgetInstance();
     // The instance when one was made and is not cleared; never makes one.
-    static XNetworkTimerManager* XgetExistingInstance();
+    static Ptr XgetExistingInstance();
+    // Stops the tick and the watchdog and waits for a tick's listener call in progress, on the
+    // clearing thread; the last caller still inside the manager deletes it.
     static void XclearInstance();
 
     void XaddTimerListener (XNetworkTimerListener* listener);
@@ -58,8 +64,8 @@ private:
     std::atomic<bool> exiting { true };
     std::atomic<int> countdown { 0 };
 
-    static XNetworkTimerManager* C_Singleton;
-    static CriticalSection C_createLock;
+    static XSharedInstance<XNetworkTimerManager>& xinstance();
+
     static std::atomic<bool> C_timerExited;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkTimerManager)

@@ -34,7 +34,7 @@ void XTCPConnectionPool::XsetRunning (bool shouldRun)
 
 void XTCPConnectionPool::XstartWithTick (XNetworkTimerListener& client)
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (&client);
 
     XsetRunning (true);
@@ -42,7 +42,7 @@ void XTCPConnectionPool::XstartWithTick (XNetworkTimerListener& client)
 
 void XTCPConnectionPool::XstopWithTick (XNetworkTimerListener& client)
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XremoveTimerListener (&client);
 
     Xstop();

@@ -62,7 +62,7 @@ void XTCPServer::run()
     stopFlag = stopRequested.load();
     XLogger::Xlog (XLogLevelDebug, "XTCPServer->run: starting TCP Server processing for port " + String (port));
 
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
 
     while (! threadShouldExit() && ! stopFlag)
@@ -124,7 +124,7 @@ void XTCPServer::run()
         }
     }
 
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XremoveTimerListener (this);
 
     XLogger::Xlog (XLogLevelDebug, "XTCPServer->run: Stopped TCP Server Thread on port " + String (port));

@@ -66,7 +66,7 @@ XUDPClient::~XUDPClient()
 
 void XUDPClient::XstartClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
 
     const ScopedLock guard (pool->lock);
@@ -75,7 +75,7 @@ void XUDPClient::XstartClient()
 
 void XUDPClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XremoveTimerListener (this);
 
     {

@@ -61,7 +61,7 @@ bool XUDPServer::xbeginReceiveLoop (const String& className)
     // A server stopped before its thread came up stays stopped.
     stopFlag = stopRequested.load();
 
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
 
     return true;
@@ -69,7 +69,7 @@ bool XUDPServer::xbeginReceiveLoop (const String& className)
 
 void XUDPServer::xendReceiveLoop()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XremoveTimerListener (this);
 }
 

@@ -33,13 +33,13 @@ XServiceDiscoveryList::XServiceDiscoveryList (const String& type, int port, cons
     udp->startThread();
     server = std::move (udp);
 
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
 }
 
 XServiceDiscoveryList::~XServiceDiscoveryList()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
+    if (auto timer = XNetworkTimerManager::XgetInstance())
         timer->XremoveTimerListener (this);
 
     // Ends the receiving and waits for the listener calls in progress, so none reaches this

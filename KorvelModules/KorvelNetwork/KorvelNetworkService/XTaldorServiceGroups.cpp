@@ -310,7 +310,7 @@ void XTaldorService::xstopGroupProcessors()
         // Never deleted under its running thread: the clean-up deletes it once it has ended.
         XLogger::Xlog (XLogLevelError, "XTaldorService::XstopService: group message thread did not end in time");
 
-        if (auto* cleanup = XNetworkThreadCleanupManager::XgetInstance())
+        if (auto cleanup = XNetworkThreadCleanupManager::XgetInstance())
             cleanup->XaddThreadToCleanup (thread);
     }
 }

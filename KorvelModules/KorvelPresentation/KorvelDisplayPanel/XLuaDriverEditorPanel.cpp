@@ -329,7 +329,7 @@ void XLuaDriverEditorPanel::XmodalDialogResultCallback (int dialogID, int result
         xshowTestingMode (deviceID);
 
         String error;
-        auto* manager = XLuaDeviceDriverManager::XgetInstance();
+        const auto manager = XLuaDeviceDriverManager::XgetInstance();
         if (manager->XregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), &deviceParameterID, error))
             xlistenTo (manager->XgetDeviceDriverProcessor (deviceIPAddress));
 

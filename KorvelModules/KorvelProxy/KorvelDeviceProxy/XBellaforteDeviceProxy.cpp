@@ -178,7 +178,7 @@ bool XBellaforteDSPDeviceProxy::XinterpretDSPControlList (const var& list)
         previous = referencedProxies;
     }
 
-    auto* manager = XDSPProxyManager::XgetInstance();
+    auto manager = XDSPProxyManager::XgetInstance();
     const auto deviceID = (long long) XgetDeviceID();
     XDSPBellaforteParameterID address;
     address.XsetDevicePhysicalID ((unsigned long long) deviceID);
@@ -258,7 +258,7 @@ bool XBellaforteDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
 
     {
         const ScopedLock lock (fullReadLock);
-        auto* manager = XDSPProxyManager::XgetInstance();
+        auto manager = XDSPProxyManager::XgetInstance();
         const auto record = XgetDeviceIDObj();
 
         // Copies, taken where no sweep can delete the value proxies that own the addresses.

@@ -498,7 +498,7 @@ bool XCabrelonDSPDeviceProxy::XdecodeCurrentValueImage (const uint8* image, size
 
 bool XCabrelonDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* image, size_t size)
 {
-    auto* manager = XDSPProxyManager::XgetInstance();
+    auto manager = XDSPProxyManager::XgetInstance();
 
     if (manager == nullptr)
     {

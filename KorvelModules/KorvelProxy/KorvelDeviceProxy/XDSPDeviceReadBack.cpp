@@ -113,7 +113,7 @@ XDSPReadBackSupport::XAddressCopies XDSPReadBackSupport::XcopyProcessorAddresses
 {
     XAddressCopies copies;
 
-    if (auto* manager = XDSPProxyManager::XgetInstance())
+    if (auto manager = XDSPProxyManager::XgetInstance())
         manager->XvisitAllDSPProxyParametersForDevice (deviceID, [&copies] (const XDSPParameterID& address)
         {
             if (dynamic_cast<const XDSPKorvelParameterID*> (&address) != nullptr)

@@ -17,7 +17,7 @@ XDeviceProxy::XDeviceProxy (const XDeviceID* record)
 XDeviceProxy::~XDeviceProxy()
 {
     if (timerRegistered.load())
-        if (auto* timer = XNetworkTimerManager::XgetInstance())
+        if (auto timer = XNetworkTimerManager::XgetInstance())
             timer->XremoveTimerListener (this);
 }
 
@@ -478,7 +478,7 @@ void XDeviceProxy::XsetDeviceOnlineStatus (bool online)
 {
     if (XsetProxyOnlineStatus (online))
     {
-        auto* timer = XNetworkTimerManager::XgetInstance();
+        auto timer = XNetworkTimerManager::XgetInstance();
 
         if (online)
         {

@@ -10,6 +10,17 @@ XDeviceProxyFiling::XDeviceProxyFiling (const char* ownerName, XDeviceRecordRegi
 
 XDeviceProxyFiling::~XDeviceProxyFiling()
 {
+    xretireOwned();
+}
+
+void XDeviceProxyFiling::XretireAll()
+{
+    xretireOwned();
+    retired.XwaitUntilReleased (XRetiredDeviceProxies::C_releaseWaitMs);
+}
+
+void XDeviceProxyFiling::xretireOwned()
+{
     XOrphans proxies;
     {
         const ScopedLock guard (lock);
@@ -510,7 +521,8 @@ void XDeviceProxyFiling::XsetStopOfAll (bool stop)
 
 void XDeviceProxyFiling::XjoinService (XServiceMembership& membership, const std::function<void()>& add)
 {
-    membership.Xjoin ([&]
+    // Kept by value: a leave in progress may run it later, on its own thread.
+    membership.Xjoin ([this, add]
     {
         XsetStopOfAll (false);
         add();

@@ -191,6 +191,10 @@ public:
     // so nothing waits for a command that would read from it. The result is Xleave's.
     bool XleaveService (XServiceMembership& membership, const std::function<bool()>& remove);
     int XgetNumberOfRetired() const                         { return retired.XgetNumberOfRetired(); }
+    // The manager's end: every filed proxy leaves the record index and is retired, and those
+    // that a worker still pins are waited for within the retired proxies' bound, so that what
+    // the manager's destructor is left with is done at once, on whatever thread it runs.
+    void XretireAll();
 
 private:
     struct XFiling
@@ -202,6 +206,7 @@ private:
     };
 
     void xorphanIfUnfiled (XDeviceProxy* proxy, XOrphans& orphans);
+    void xretireOwned();
 
     const char* owner;
     XDeviceRecordRegistry& recordIndex;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
+#include "KorvelUtility/XSharedInstance.h"
 
 #include <atomic>
 #include <map>
@@ -67,60 +68,52 @@ private:
 };
 
 // A device proxy manager: the registry as a process-wide instance, made on first use (also when
-// two threads ask at once) and deleted by XclearInstance (records still held elsewhere live on).
-// The manager makes this class its friend, so it can be made here. Its `bool XstopService()`
-// leaves the services it listens to, waiting for their calls of it in progress on other
-// threads; false when one outlasted the wait.
+// two threads ask at once) and counted for each caller (XSharedInstance): keep it for the length
+// of the call. XclearInstance forgets it; its end, on the clearing thread, leaves the services
+// (its `bool XstopService()`, waiting for their calls of it in progress on other threads) and
+// retires its device proxies (`filing.XretireAll()`); the last caller still inside it deletes
+// it. One still in a service's call after the wait is kept for the rest of the process
+// (logged), never deleted under it. Records still held elsewhere live on. The manager makes
+// this class its friend, so it can be made here.
 template <typename Manager>
 class XDeviceRecordManager : public XDeviceRecordRegistry
 {
 public:
-    static Manager* XgetInstance()
+    using Ptr = std::shared_ptr<Manager>;
+
+    static Ptr XgetInstance()
     {
-        const std::lock_guard<std::mutex> guard (lock());
-        auto& instance = slot();
-
-        if (instance == nullptr)
-            instance.reset (new Manager());
-
-        return instance.get();
+        return slot().XgetOrMake ([] { return new Manager(); });
     }
 
-    // The manager is deleted only once no service calls it any more; one still in a service's
-    // call after the wait is kept for the rest of the process (logged), never deleted under it.
     static void XclearInstance()
     {
-        std::unique_ptr<Manager> doomed;
+        slot().Xclear ([] (Manager& manager)
         {
-            const std::lock_guard<std::mutex> guard (lock());
-            doomed = std::move (slot());
-        }
+            if (! manager.XstopService())
+            {
+                manager.xlogKeptAlive();
+                return false;
+            }
 
-        if (doomed == nullptr || doomed->XstopService())
-            return;
-
-        doomed->xlogKeptAlive();
-        const std::lock_guard<std::mutex> guard (lock());
-        keptAlive().push_back (std::move (doomed));
+            manager.filing.XretireAll();
+            return true;
+        });
     }
 
     // Managers kept by XclearInstance.
     static int XgetNumberOfKeptInstances()
     {
-        const std::lock_guard<std::mutex> guard (lock());
-        return (int) keptAlive().size();
+        return slot().XgetNumberOfKept();
     }
 
 protected:
     explicit XDeviceRecordManager (const char* ownerName) : XDeviceRecordRegistry (ownerName) {}
 
 private:
-    static std::mutex& lock()                       { static std::mutex instanceLock; return instanceLock; }
-    static std::unique_ptr<Manager>& slot()         { static std::unique_ptr<Manager> instance; return instance; }
-    // Never destroyed: a kept manager may still be in a call when the process ends.
-    static std::vector<std::unique_ptr<Manager>>& keptAlive()
+    static XSharedInstance<Manager>& slot()
     {
-        static auto* kept = new std::vector<std::unique_ptr<Manager>>();
-        return *kept;
+        static auto* instance = new XSharedInstance<Manager>();
+        return *instance;
     }
 };

@@ -106,6 +106,6 @@ bool XRetiredDeviceProxies::xunhookFromTick (XDeviceProxy* proxy)
     // tick (a Cabrelon proxy's UDP test) after it left the timer's list, and only the timer's
     // removal waits for that call to end. Removing a listener that is not listed is harmless;
     // without a timer there is no tick.
-    auto* timer = XNetworkTimerManager::XgetExistingInstance();
+    auto timer = XNetworkTimerManager::XgetExistingInstance();
     return timer == nullptr || timer->XremoveTimerListener (proxy);
 }

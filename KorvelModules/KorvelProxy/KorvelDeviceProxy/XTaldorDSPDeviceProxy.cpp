@@ -814,7 +814,7 @@ int XTaldorDSPDeviceProxy::XparseCurrentValueBuffer (const uint8* buffer, uint32
 
 bool XTaldorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* buffer, uint32 length)
 {
-    auto* manager = XDSPProxyManager::XgetInstance();
+    auto manager = XDSPProxyManager::XgetInstance();
 
     if (manager == nullptr)
     {

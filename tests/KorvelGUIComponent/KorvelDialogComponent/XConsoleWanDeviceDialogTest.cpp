@@ -81,7 +81,7 @@ namespace XConsoleWanDeviceDialogTest
             running = std::make_unique<korveltest::taldordevice::RunningService> (control, options);
             ASSERT_TRUE (running->started);
 
-            manager = XTaldorDeviceProxyManager::XgetInstance();
+            manager = XTaldorDeviceProxyManager::XgetInstance().get();
             manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead, KorvelTaldorDeviceProxyModeController);
 
             dialog = XConsoleWanDeviceDialog::XgetInstance();

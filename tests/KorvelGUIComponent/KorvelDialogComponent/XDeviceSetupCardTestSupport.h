@@ -208,7 +208,7 @@ namespace XDeviceSetupCardTest
                 running = std::make_unique<taldordevice::RunningService> (control, taldordevice::ServiceOptions { false, false });
                 XTaldorDeviceProxyManager::XclearInstance();
             });
-            manager = XTaldorDeviceProxyManager::XgetInstance();
+            manager = XTaldorDeviceProxyManager::XgetInstance().get();
             manager->XstartService (KorvelDSPDeviceProxyBehaviourPartialRead, KorvelTaldorDeviceProxyModeController);
 
             unsigned char bytes[6] = {}, ip[4] = { 127, 0, 0, 1 };
