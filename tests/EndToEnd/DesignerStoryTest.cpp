@@ -198,10 +198,7 @@ namespace DesignerStoryTest
             {
                 const auto text = log->XgetText();
                 std::cerr << text;
-                StringArray errorLines;
-                for (const auto& line : StringArray::fromLines (text))
-                    if (line.contains (" *ERROR"))
-                        errorLines.add (line);
+                const auto errorLines = errorLinesOf (text, "the designer");
                 EXPECT_TRUE (errorLines.isEmpty()) << errorLines.joinIntoString ("\n");
                 log.reset();
             }
@@ -666,10 +663,7 @@ namespace DesignerStoryTest
         ASSERT_TRUE (waitForScreen ("02-pushed-page", [&] (const Image& shot) { return ! showsErrorScreen (shot) && knobX (shot) >= 0; }))
             << controller->log();
         // A healthy push leaves nothing at error level in the controller's log.
-        StringArray errorLines;
-        for (const auto& line : StringArray::fromLines (controller->log()))
-            if (line.contains ("*ERROR"))
-                errorLines.add (line);
+        const auto errorLines = errorLinesOf (controller->log(), "the controller");
         EXPECT_TRUE (errorLines.isEmpty()) << errorLines.joinIntoString ("\n");
         // The fader stands at the value the processor has for the gain: the address its drop
         // bound it to, the module's definition name and component ID.
