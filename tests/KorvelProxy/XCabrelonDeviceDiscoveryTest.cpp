@@ -197,8 +197,12 @@ TEST_F (XCabrelonDeviceDiscoveryTest, ANewIDPerHeartbeatMakesOneRequestPerInterv
 {
     ASSERT_TRUE (PeerNetwork::available());
     ASSERT_TRUE (running.started);
+    // The settings change while the manager does not listen: the service's threads read them
+    // once it listens again, after the change.
+    manager->XstopService();
     XCabrelonDeviceProxyManager::C_settings.deviceInfoRequestIntervalMs = 3600 * 1000;
     XCabrelonDeviceProxyManager::C_settings.maxMissedHeartbeatDevices = 16;
+    manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
 
     for (int64 id = C_deviceID + 1; id <= C_deviceID + 40; ++id)
         ASSERT_TRUE (missedHeartbeat (id, 1)) << id;
