@@ -8,6 +8,7 @@
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "BenchmarkRun.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -44,9 +45,11 @@ constexpr int C_bindGraphsPerProcessor = 2;
 constexpr int C_bindBandsPerGraph = 8;
 constexpr int C_bindUpdatesPerSecond = 1000;
 constexpr int C_bindSeconds = 3;
-// Each side's seconds of updates, fed in rounds of a fifth of a second taken in turn.
+// Each side's seconds of updates, fed in rounds of a fifth of a second taken in turn; a shortest
+// run (the test suite's) feeds three rounds.
 constexpr int C_bindRounds = 15;
 constexpr int C_bindRoundUpdates = C_bindUpdatesPerSecond * C_bindSeconds / C_bindRounds;
+int xbindRounds()    { return benchrun::isShortest() ? 3 : C_bindRounds; }
 constexpr KorvelObjectID C_bindDefinitionID = 6109001;
 
 // The kinds of the mixed panel, in turn: dial, meter, LED, button.
@@ -474,7 +477,7 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
         size_t fanOutListeners = 0;
         bool ready = true;
         std::vector<double> roundRatios;
-        for (int round = 0; round < C_bindRounds; ++round)
+        for (int round = 0; round < xbindRounds(); ++round)
         {
             const size_t bareStart = bareRecords.records.size(), panelStart = controlRecords.records.size();
             for (int turn = 0; turn < 3; ++turn)

@@ -41,10 +41,13 @@ namespace
     using benchudp::addressOf;
     using benchudp::boundUdpSocket;
 
+    // A port free on every address: the service's server binds it on all of them, and the
+    // devices' sockets hold ports of their own addresses (127.0.1.x) that a port picked on
+    // 127.0.0.1 alone may meet.
     int freeUdpPort()
     {
         int port = 0;
-        const int fd = boundUdpSocket ("127.0.0.1", 0, port);
+        const int fd = boundUdpSocket ("0.0.0.0", 0, port);
         if (fd >= 0)
             ::close (fd);
         return port;

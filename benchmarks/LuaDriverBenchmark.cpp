@@ -52,14 +52,22 @@ namespace
         return driver;
     }
 
-    // Registers the driver for the address while it lives; null processor when that failed.
+    // Registers the driver for the address while it lives, and waits up to 10 s for its
+    // processor's thread to run the script's start (which the registration only hands over); null
+    // processor when the registration failed or the start did not come.
     struct LuaBenchRegistration
     {
         LuaBenchRegistration (const String& deviceIP, const XLuaDeviceDriverDefinition* driver) : ip (deviceIP)
         {
             String message;
-            if (XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, driver, nullptr, message))
-                processor = XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (ip);
+            if (! XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, driver, nullptr, message))
+                return;
+            processor = XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (ip);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+            while (processor != nullptr && processor->XisStartPending() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            if (processor != nullptr && processor->XisStartPending())
+                processor = nullptr;
         }
 
         ~LuaBenchRegistration()

@@ -12,9 +12,10 @@
 // goal: the silent case within 2 times the answering one and under 50 ms.
 //
 // A unit that answers is one of the addresses 10.77.0.100-119 that the benchmark adds to the
-// peer namespace's end of the veth, served by fakes there; a silent unit is an address of the
-// same subnet that no host holds (10.77.0.200-219), so that a connect waits its whole budget
-// for an ARP answer that never comes (a refused connect would not be silent).
+// peer namespace's end of the veth, served by fakes there (netns-run leaves 10.77.0.100-199 for
+// such addresses); a silent unit is one of netns-run's units that never answer (10.77.0.200-219):
+// its link address is held by nobody, so a connect waits its whole budget for an answer that
+// never comes (a refused connect would not be silent).
 //   scripts/netns-run scripts/with-xvfb build/benchmarks/korvel_benchmarks --benchmark_filter=MessageThreadStall
 
 #include "KorvelJuceHeader.h"
@@ -58,7 +59,7 @@ namespace
     constexpr int C_pollWindowMs = 2000;
     constexpr int C_pollIntervalMs = 100;
     constexpr int C_answeringBase = 100;   // 10.77.0.100 .. 119, held by the peer namespace
-    constexpr int C_silentBase = 200;      // 10.77.0.200 .. 219, held by nobody
+    constexpr int C_silentBase = 200;      // 10.77.0.200 .. 219, units that never answer
 
     String xunitAddress (bool silent, int index)
     {

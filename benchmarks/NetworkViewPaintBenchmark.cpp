@@ -9,6 +9,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "BenchmarkRun.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -22,6 +23,9 @@
 namespace XNetworkViewPaintBench
 {
     constexpr int C_tiles = 1000;
+    // A shortest run (the test suite's) paints a tenth of them: filing a unit rewrites the
+    // registry's device list, so that the set-up of 1,000 takes most of half a minute.
+    int xtileCount()    { return benchrun::isShortest() ? C_tiles / 10 : C_tiles; }
     constexpr int C_tileWidth = 320, C_tileHeight = 160;
     constexpr uint64 C_firstUnitID = 0x0250C3000001ull;
     constexpr int C_rowHeight = 15;
@@ -136,7 +140,7 @@ namespace XNetworkViewPaintBench
             units = std::make_unique<XDeviceCardTest::XCardRegistry>();
             model = xmodel();
 
-            for (int t = 0; t < C_tiles; ++t)
+            for (int t = 0; t < xtileCount(); ++t)
             {
                 const uint64 id = C_firstUnitID + (uint64) t;
                 auto* entry = units->xaddUnit<XCabrelonDSPDeviceProxy, XCabrelonDeviceID> (id, "Rack " + String (t + 1), "NVBENCH",

@@ -28,15 +28,16 @@ namespace
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
 
-    // The panel file, written once per run into a temporary file.
+    // The panel file, written once per run into a temporary file. It is built in a stream: a
+    // string that grows by appending measures its whole length at each append, which made the
+    // 28 MB file take most of a minute.
     struct XPanelFile
     {
         XPanelFile()
         {
             Random random (20261216);
             MemoryBlock picture (C_pictureBytes);
-            String text;
-            text.preallocateBytes (C_pageCount * (C_pictureBytes * 4 / 3 + 64 * C_elementsPerPage + 1024));
+            MemoryOutputStream text (C_pageCount * (C_pictureBytes * 4 / 3 + 256 * C_elementsPerPage + 1024));
             text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KORVEL>\n<KORVEL_HEADER XML_TYPE=\"3\"/>\n";
 
             // Elements that every drawing kind reads: labels, rectangles, lines and ellipses.
@@ -50,7 +51,7 @@ namespace
                      << ".png\" BG_IMAGE_DATA=\"" << XPictureData::XencodeMemoryBlock (picture) << "\">\n";
 
                 for (int element = 0; element < C_elementsPerPage; ++element)
-                    text << "<COMPONENT DEF_ID=\"" << kinds[element % 4] << "\" COMP_ID=\"" << (element + 1)
+                    text << "<COMPONENT DEF_ID=\"" << (int) kinds[element % 4] << "\" COMP_ID=\"" << (element + 1)
                          << "\" DISPLAY_ORDER=\"" << element << "\" X=\"" << (element % 20) * 50
                          << "\" Y=\"" << (element / 20) * 70 << "\" WIDTH=\"48\" HEIGHT=\"30\" COMP_COLOR=\"steelblue\""
                          << " BORDER_COLOR=\"white\" TEXT_COLOR=\"black\" F_SIZE=\"14\"></COMPONENT>\n";
@@ -60,7 +61,7 @@ namespace
 
             text << "</KORVEL>\n";
             file = File::createTempFile ("panel-benchmark.xml");
-            file.replaceWithText (text, false, false, "\n");
+            file.replaceWithData (text.getData(), text.getDataSize());
         }
 
         ~XPanelFile()    { file.deleteFile(); }

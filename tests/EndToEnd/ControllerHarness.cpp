@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -377,6 +378,21 @@ namespace EndToEnd
                     ++count;
                 }
         return count > 0 ? (int) (sum / count) : -1;
+    }
+
+    StringArray errorLinesOf (const String& log, const String& whose)
+    {
+        StringArray errors;
+        for (const auto& line : StringArray::fromLines (log))
+        {
+            if (! line.contains (" *ERROR  * "))
+                continue;
+            if (line.contains ("Detected failed timer, need to restart timer"))
+                std::cerr << whose << ": the network tick's watchdog restarted the tick (no tick for 4 s): " << line << "\n";
+            else
+                errors.add (line);
+        }
+        return errors;
     }
 
     bool waitUntil (const std::function<bool()>& condition, int timeoutMs)

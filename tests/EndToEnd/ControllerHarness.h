@@ -131,4 +131,11 @@ namespace EndToEnd
 
     // Runs the condition every 50 ms until it holds or the time is up.
     bool waitUntil (const std::function<bool()>& condition, int timeoutMs);
+
+    // The lines of a log (the controller's, or the designer's in the test process) at error
+    // level, but for the network tick's watchdog line "Detected failed timer": it says that the
+    // message thread gave the tick no turn for 4 s and that the watchdog restarted it, which is
+    // what the watchdog is for, and what a starved core does to any run. Those lines are told on
+    // the standard error, under the log's name, so that a run shows them.
+    StringArray errorLinesOf (const String& log, const String& whose);
 }

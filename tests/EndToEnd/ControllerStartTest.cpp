@@ -102,10 +102,7 @@ namespace ControllerStartTest
         EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
 
         const auto console = controller.log();
-        StringArray errors;
-        for (const auto& line : StringArray::fromLines (console))
-            if (line.contains (" *ERROR  * "))
-                errors.add (line);
+        const auto errors = errorLinesOf (console, "the controller");
         EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
         EXPECT_FALSE (console.contains ("singletion")) << console;
     }

@@ -8,6 +8,7 @@
 #include "support/PeerNetwork.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -43,6 +44,8 @@ namespace ControllerStoryTest
     const Colour C_meterLedOn (0xff00a0dc);
     const Colour C_meterPeak (0xffff0000);
     constexpr int C_knobTolerance = 4;
+    // The gain the processor has when the story starts (tenths of a dB).
+    constexpr int C_processorGain = -200;
 
     class ControllerStory : public ::testing::Test
     {
@@ -56,7 +59,7 @@ namespace ControllerStoryTest
             ASSERT_TRUE (cabrelon.isOpen());
             ASSERT_TRUE (generic.isListening());
             ASSERT_TRUE (lua.isListening());
-            processor.push (Panel::C_gainTarget, "-200");
+            processor.push (Panel::C_gainTarget, std::to_string (C_processorGain));
             processor.push (Panel::C_meterTarget, std::to_string (Panel::C_meterMin));
 
             // Housekeeping and the value reads every second, so that time-outs and values show soon.
@@ -254,19 +257,25 @@ namespace ControllerStoryTest
             return drag (at (x, fader.y + 20), at (x + dx, fader.y + 20));
         }
 
-        // Where a level fader's knob shows the level: its grip travels the rail, which runs
-        // Panel::C_knobInset pixels in from either end of the fader.
-        int knobXFor (const Panel::Area& fader, int level) const
+        // Where a fader's knob shows a value of its range (a level fader's by default): its grip
+        // travels the rail, which runs Panel::C_knobInset pixels in from either end of the fader.
+        int knobXFor (const Panel::Area& fader, int value, int minimum = Panel::C_levelMin, int maximum = Panel::C_levelMax) const
         {
             const int rail = fader.width - 2 * Panel::C_knobInset;
             return window.bounds.getX() + fader.x + Panel::C_knobInset
-                 + (int) ((int64) (level - Panel::C_levelMin) * rail / (Panel::C_levelMax - Panel::C_levelMin));
+                 + (int) ((int64) (value - minimum) * rail / (maximum - minimum));
         }
 
         bool showsLevel (const Image& shot, const Panel::Area& fader, int level) const
         {
             const int knob = knobX (shot, fader);
             return knob >= 0 && std::abs (knob - knobXFor (fader, level)) <= C_knobTolerance;
+        }
+
+        bool showsGain (const Image& shot, int gain) const
+        {
+            const int knob = faderKnobX (shot);
+            return knob >= 0 && std::abs (knob - knobXFor (Panel::C_gainFader, gain, Panel::C_gainMin, Panel::C_gainMax)) <= C_knobTolerance;
         }
 
         // A level device's fader on screen follows the device both ways: the level it has shows,
@@ -291,26 +300,19 @@ namespace ControllerStoryTest
             ASSERT_TRUE (waitForScreen (shotName (1, "pushed"), [&] (const Image& shot) { return showsLevel (shot, fader, pushedLevel); }))
                 << name << ": knob at " << knobX (last, fader);
 
-            // A drag to the left sets lower levels on the device, each as one set message, and
-            // the knob rests at the level the device has at the end.
-            ASSERT_TRUE (dragKnob (fader, knobX (last, fader), -200));
-            ASSERT_TRUE (EndToEnd::waitUntil ([&]
-            {
-                const auto levels = device.levelsSet();
-                return ! levels.empty() && levels.back() < pushedLevel;
-            }, C_peerWaitMs)) << name << ": the device got no lower level: " << controller->log();
+            // A drag to the left sets lower levels on the device, each as one set message. The
+            // knob moves by the drag's distance: the drag is over once the device has the level
+            // where the knob was let go and the knob rests there, so that the next touch meets a
+            // quiet controller.
+            const int dragPixels = -200;
+            ASSERT_TRUE (dragKnob (fader, knobX (last, fader), dragPixels));
+            const int rail = fader.width - 2 * Panel::C_knobInset;
+            const int letGo = pushedLevel + (int) std::lround ((double) dragPixels * (Panel::C_levelMax - Panel::C_levelMin) / rail);
             ASSERT_TRUE (waitForScreen (shotName (2, "dragged"), [&] (const Image& shot)
-                                        { return device.level() < pushedLevel && showsLevel (shot, fader, device.level()); }))
-                << name << ": knob at " << knobX (last, fader) << ", device level " << device.level();
-
-            // The drag is over once no more levels come; the next touch meets a quiet controller.
-            for (int look = 0; look < 10; ++look)
-            {
-                const auto seen = device.levelsSet().size();
-                Thread::sleep (300);
-                if (device.levelsSet().size() == seen)
-                    break;
-            }
+                                        { return std::abs (device.level() - letGo) <= 1 && showsLevel (shot, fader, device.level()); },
+                                        C_peerWaitMs))
+                << name << ": knob at " << knobX (last, fader) << ", device level " << device.level() << ", let go at level " << letGo
+                << ": " << controller->log();
 
             const auto levels = device.levelsSet();
             for (const int level : levels)
@@ -380,11 +382,15 @@ namespace ControllerStoryTest
         ASSERT_TRUE (waitForScreen ("07-first-page", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
 
         // 4. The fader follows the processor's value; a drag writes a new one; a pushed one moves it.
-        ASSERT_TRUE (waitForScreen ("08-fader-before", [&] (const Image& shot) { return faderKnobX (shot) >= 0; }));
+        //    Until the processor's value has come the fader is drawn greyed at 0 dB and takes no
+        //    drag: the drag starts where the knob shows the processor's -20 dB.
+        ASSERT_TRUE (waitForScreen ("08-fader-before", [&] (const Image& shot) { return showsGain (shot, C_processorGain); }))
+            << "knob at " << faderKnobX (last) << ", gain " << C_processorGain << " is at "
+            << knobXFor (Panel::C_gainFader, C_processorGain, Panel::C_gainMin, Panel::C_gainMax);
         const int before = faderKnobX (last);
         ASSERT_TRUE (drag (at (before - window.bounds.getX(), Panel::C_faderY + 20),
                            at (before - window.bounds.getX() + 200, Panel::C_faderY + 20)));
-        EXPECT_TRUE (processor.waitForWrite (Panel::C_gainTarget, [] (const std::string& v) { return std::stoi (v) > -200; }, C_peerWaitMs));
+        EXPECT_TRUE (processor.waitForWrite (Panel::C_gainTarget, [] (const std::string& v) { return std::stoi (v) > C_processorGain; }, C_peerWaitMs));
         ASSERT_TRUE (waitForScreen ("09-fader-dragged", [&] (const Image& shot) { return faderKnobX (shot) > before + 100; }));
         processor.push (Panel::C_gainTarget, "-1000");
         ASSERT_TRUE (waitForScreen ("10-fader-pushed", [&] (const Image& shot)

@@ -40,6 +40,7 @@
 #include "support/ProjectOnlineCheck.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -198,10 +199,7 @@ namespace DesignerStoryTest
             {
                 const auto text = log->XgetText();
                 std::cerr << text;
-                StringArray errorLines;
-                for (const auto& line : StringArray::fromLines (text))
-                    if (line.contains (" *ERROR"))
-                        errorLines.add (line);
+                const auto errorLines = errorLinesOf (text, "the designer");
                 EXPECT_TRUE (errorLines.isEmpty()) << errorLines.joinIntoString ("\n");
                 log.reset();
             }
@@ -666,10 +664,7 @@ namespace DesignerStoryTest
         ASSERT_TRUE (waitForScreen ("02-pushed-page", [&] (const Image& shot) { return ! showsErrorScreen (shot) && knobX (shot) >= 0; }))
             << controller->log();
         // A healthy push leaves nothing at error level in the controller's log.
-        StringArray errorLines;
-        for (const auto& line : StringArray::fromLines (controller->log()))
-            if (line.contains ("*ERROR"))
-                errorLines.add (line);
+        const auto errorLines = errorLinesOf (controller->log(), "the controller");
         EXPECT_TRUE (errorLines.isEmpty()) << errorLines.joinIntoString ("\n");
         // The fader stands at the value the processor has for the gain: the address its drop
         // bound it to, the module's definition name and component ID.
@@ -684,7 +679,9 @@ namespace DesignerStoryTest
         // writes along the drag, not one per pointer step; the knob rests at the last one.
         const int before = knobX (last);
         const auto place = placeOf (*fader);
-        ASSERT_TRUE (drag (at (before - window.bounds.getX(), place.getY() + 20), at (before - window.bounds.getX() - 200, place.getY() + 20)));
+        const int dragPixels = -200;
+        ASSERT_TRUE (drag (at (before - window.bounds.getX(), place.getY() + 20),
+                           at (before - window.bounds.getX() + dragPixels, place.getY() + 20)));
         // The wait pumps this side's message loop: the designer's network tick and the model's
         // timers go on meanwhile, as they do in the program.
         const auto lowerGainWritten = [&]
@@ -697,14 +694,18 @@ namespace DesignerStoryTest
         ASSERT_TRUE (GuiTestSupport::pumpUntil (lowerGainWritten, C_peerWaitMs))
             << "the processor got no lower gain; writes of the gain: " << processor.written (gainTarget).size()
             << "; requests: " << requestSummary() << "; the controller: " << controller->log();
-        // The writes along the drag have ended once none came for a while (bounded).
-        for (int look = 0; look < 20; ++look)
+        // The knob moves by the drag's distance: the writes along the drag have ended once the
+        // processor got the gain where the knob was let go (within a pixel's worth).
+        const int range = fader->XgetUIRawMaxValue() - fader->XgetUIRawMinValue();
+        const int rail = place.getWidth() - 2 * C_railInset;
+        const int letGo = jlimit (fader->XgetUIRawMinValue(), fader->XgetUIRawMaxValue(),
+                                  initial + (int) std::lround ((double) dragPixels * range / rail));
+        const int onePixel = (range + rail - 1) / rail;
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
         {
-            const auto seen = processor.written (gainTarget).size();
-            GuiTestSupport::pumpMessages (500);
-            if (processor.written (gainTarget).size() == seen)
-                break;
-        }
+            const auto written = processor.written (gainTarget);
+            return ! written.empty() && std::abs (std::stoi (written.back()) - letGo) <= onePixel;
+        }, C_peerWaitMs)) << "let go at gain " << letGo << "; the last write: " << processor.value (gainTarget);
         const auto writes = processor.written (gainTarget);
         EXPECT_GE (writes.size(), 1u);
         EXPECT_LT (writes.size(), 12u) << "one write per pointer step is no pacing";

@@ -46,13 +46,31 @@ namespace
         return mac;
     }
 
-    // Counts the device information the service delivered. Added before the manager, it is
-    // called after it: once it counted, the manager is done with that information.
-    struct InformationCounter : public RecordingDeviceListener
+    // Counts the device information and, per device, the heartbeats the service delivered.
+    // Added before the manager, it is called after it: once it counted, the manager is done with
+    // what it counted.
+    struct DeliveryCounter : public RecordingDeviceListener
     {
         void XDeviceInfoReceived (unsigned long long, XDeviceID*, bool) override    { ++count; }
 
+        void XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned short) override
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            ++heartbeats[(int64) deviceID];
+        }
+
+        int heartbeatsOf (int64 deviceID) const
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            const auto found = heartbeats.find (deviceID);
+            return found != heartbeats.end() ? found->second : 0;
+        }
+
         std::atomic<int> count { 0 };
+
+    private:
+        mutable std::mutex lock;
+        std::map<int64, int> heartbeats;
     };
 
     // A fake device in the peer namespace on the UDP port the service uses for the devices, the
@@ -102,12 +120,20 @@ namespace
             return device.sendDatagram (PeerNetwork::C_controllerAddress, port, frame);
         }
 
-        // A heartbeat of the device (or of another ID), and the wait until the manager counted
-        // it as missed.
+        // A heartbeat of the device (or of another ID), and the wait until the manager is done
+        // with it: what a heartbeat changes in the unit (its status word first, its online state
+        // after it) is seen before the manager has ended its part.
+        bool heartbeat (int64 id, unsigned short status = 0)
+        {
+            const int before = informations.heartbeatsOf (id);
+            return send (cpuFrame (macOf (id), 0x8000, status))
+                   && waitUntil ([&] { return informations.heartbeatsOf (id) > before; }, C_waitMs);
+        }
+
+        // A heartbeat that the manager counted as missed, to the count given.
         bool missedHeartbeat (int64 id, int expectedCount, unsigned short status = 0)
         {
-            return send (cpuFrame (macOf (id), 0x8000, status))
-                   && waitUntil ([&] { return manager->XgetMissedHeartbeatCount (id) == expectedCount; }, C_waitMs);
+            return heartbeat (id, status) && manager->XgetMissedHeartbeatCount (id) == expectedCount;
         }
 
         size_t requestsSeen() const
@@ -126,7 +152,7 @@ namespace
         // Made before the device, whose thread answers from them at once.
         std::mutex answerLock;
         std::string answer;
-        InformationCounter informations;   // outlives the service
+        DeliveryCounter informations;   // outlives the service
         int port;
         FakeCabrelonDevice device;
         RunningCabrelonService running;
@@ -171,8 +197,12 @@ TEST_F (XCabrelonDeviceDiscoveryTest, ANewIDPerHeartbeatMakesOneRequestPerInterv
 {
     ASSERT_TRUE (PeerNetwork::available());
     ASSERT_TRUE (running.started);
+    // The settings change while the manager does not listen: the service's threads read them
+    // once it listens again, after the change.
+    manager->XstopService();
     XCabrelonDeviceProxyManager::C_settings.deviceInfoRequestIntervalMs = 3600 * 1000;
     XCabrelonDeviceProxyManager::C_settings.maxMissedHeartbeatDevices = 16;
+    manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
 
     for (int64 id = C_deviceID + 1; id <= C_deviceID + 40; ++id)
         ASSERT_TRUE (missedHeartbeat (id, 1)) << id;
@@ -209,8 +239,8 @@ TEST_F (XCabrelonDeviceDiscoveryTest, InformationMakesTheProxyThatHeartbeatsKeep
 
     // A heartbeat restarts the countdown and carries the status word; the fourth silent tick
     // takes the unit offline.
-    ASSERT_TRUE (send (cpuFrame (C_deviceMac, 0x8000, KorvelDeviceStatusMute)));
-    ASSERT_TRUE (waitUntil ([&] { return unit->XisDeviceMute(); }, C_waitMs));
+    ASSERT_TRUE (heartbeat (C_deviceID, KorvelDeviceStatusMute));
+    EXPECT_TRUE (unit->XisDeviceMute());
 
     for (int tick = 1; tick <= 4; ++tick)
     {
@@ -224,10 +254,9 @@ TEST_F (XCabrelonDeviceDiscoveryTest, InformationMakesTheProxyThatHeartbeatsKeep
     // Offline, a busy heartbeat is counted and leaves it offline; a plain one brings it back.
     ASSERT_TRUE (missedHeartbeat (C_deviceID, 1, KorvelDeviceStatusBusy));
     EXPECT_FALSE (unit->XgetProxyOnlineStatus());
-    ASSERT_TRUE (send (cpuFrame (C_deviceMac, 0x8000)));
-    // The unit goes online first, its record in the manager's registry right after it.
-    ASSERT_TRUE (waitUntil ([&] { return unit->XgetProxyOnlineStatus()
-                                         && manager->XgetCabrelonDeviceOnlineStatus (C_deviceID); }, C_waitMs));
+    ASSERT_TRUE (heartbeat (C_deviceID));
+    EXPECT_TRUE (unit->XgetProxyOnlineStatus());
+    EXPECT_TRUE (manager->XgetCabrelonDeviceOnlineStatus (C_deviceID));
     EXPECT_EQ (manager->XgetMissedHeartbeatCount (C_deviceID), 0);
 }
 

@@ -29,6 +29,12 @@ namespace korveltest
             const ScopedLock lock (this->udpTestLock);
             return this->udpLoopTestRunning;
         }
+
+        int loopPacketsSent()
+        {
+            const ScopedLock lock (this->udpTestLock);
+            return this->udpPacketsSent;
+        }
     };
 
     using LoopStatisticProcessorProxy = LoopStatisticProxy<XTaldorDSPDeviceProxy>;

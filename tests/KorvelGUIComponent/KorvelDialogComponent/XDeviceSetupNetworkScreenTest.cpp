@@ -363,6 +363,10 @@ TEST_F (XDeviceSetupNetworkScreenTest, TheRunningStatisticDrawsLightBlueAndRedBa
     xshowScreen();
     xpress (screen->XgetStatisticButton());
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([this] { return processor->isLoopTestRunning(); }));
+    // The worker that starts the loop counts its first packet around the send: the statistic
+    // set below must come after that, or the count ends as 1 of 4.
+    ASSERT_TRUE (xwaitForFrames ("Run", unit->udpPort(), 1));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([this] { return processor->loopPacketsSent() >= 1; }));
 
     // One of three answers in the fastest column, one in column 10, one failed.
     std::array<int, XCabrelonDeviceProxy::C_udpBucketCount> buckets {};
