@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,7 +19,8 @@
 // they ask, nothing outside the data folder changes (a canary beside it and one in a sibling
 // folder whose name starts like the data folder's), every answer is one of the codes the
 // control port gives, an upload that reports its last chunk leaves a file of its announced
-// size, and a control port that ends leaves no temporary file. Each request comes from one of
+// size and, where every chunk of it was seen answered, exactly the bytes its sender sent, and a
+// control port that ends leaves no temporary file. Each request comes from one of
 // two designer connections, each served by a thread of its own as the service serves them, so
 // that two uploads of one file may interleave.
 namespace
@@ -195,6 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto port = std::make_unique<CountingControlPort>();
     Reader in { data, size };
+    // What each connection has sent of its upload of each file, from a first chunk answered
+    // done on: the bytes the file must hold once its last chunk is answered done.
+    std::map<std::pair<int, String>, std::string> sent;
 
     for (int request = 0; request < C_maxRequests && ! in.atEnd(); ++request)
     {
@@ -259,12 +264,33 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
             xcheck (xisAnswerCode (*reply));
 
-            // The chunk that ends at the announced size leaves the whole file, of that size.
-            if (operation == 2 && reply->XgetMessageResultCode() == KorvelMessageResultSuccess && range[1] == range[2])
+            if (operation == 2)
             {
+                const bool done = reply->XgetMessageResultCode() == KorvelMessageResultSuccess;
                 const auto resolved = XUtility::XresolveDataFolderFile (xraw (path), (uint32) path.size(),
                                                                         folders.data.getFullPathName());
-                xcheck (resolved.isNotEmpty() && File (resolved).getSize() == (int64) range[2]);
+                const auto key = std::make_pair (chosen >> 7, resolved);
+                auto upload = sent.find (key);
+
+                // A refused first chunk ends what the connection had begun of the file.
+                if (range[0] == 0)
+                    upload = done ? sent.insert_or_assign (key, chunk).first : (sent.erase (key), sent.end());
+                else if (done && upload != sent.end())
+                    upload->second += chunk;
+
+                // The chunk that ends at the announced size leaves the whole file, of that size,
+                // and the sender's own bytes.
+                if (done && range[1] == range[2])
+                {
+                    xcheck (resolved.isNotEmpty() && File (resolved).getSize() == (int64) range[2]);
+                    if (upload != sent.end())
+                    {
+                        MemoryBlock bytes;
+                        xcheck (File (resolved).loadFileAsData (bytes)
+                                && std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()) == upload->second);
+                        sent.erase (upload);
+                    }
+                }
             }
         }
 
