@@ -5,6 +5,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 
+#include <atomic>
 #include <climits>
 #include <limits>
 
@@ -87,20 +88,17 @@ namespace
     };
 
     // Counts the data folder (links are counted, never followed) and removes on the way the
-    // temporary files of uploads that were given up: a designer tool that lost its connection
-    // never sends the chunk that would move its file into place.
+    // temporary files of writes that died (a run of the controller that ended mid-upload, a
+    // save killed part way): only files the writer made, by its own rule.
     XDataFolderUse dataFolderUse (const File& folder, const File& target, const File& temp, int abandonedMs)
     {
         XDataFolderUse use;
-        const auto givenUpBefore = Time::getCurrentTime() - RelativeTime::milliseconds (abandonedMs);
 
         for (const auto& entry : RangedDirectoryIterator (folder, true, "*", File::findFilesAndDirectories, File::FollowSymlinks::no))
         {
             const auto& file = entry.getFile();
 
-            // A save of the program in progress holds its own "temp_" file: it is no upload's.
-            if (! entry.isDirectory() && file.getFileName().startsWith (XPalvetControlPort::C_uploadTempPrefix)
-                && entry.getModificationTime() < givenUpBefore && ! XUtility::XisHeldByALiveWrite (file))
+            if (! entry.isDirectory() && XUtility::XisDeadTemp (file, abandonedMs))
             {
                 if (file.deleteFile())
                 {
@@ -121,6 +119,15 @@ namespace
         }
 
         return use;
+    }
+
+    // The connection whose thread calls: each accepted connection is served by a thread of its
+    // own, and no two threads of a run share a number (one that ends never hands its own on).
+    uint64 callingConnection()
+    {
+        static std::atomic<uint64> last { 0 };
+        thread_local const uint64 own = ++last;
+        return own;
     }
 }
 
@@ -314,12 +321,8 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
     const ScopedLock scope (fileLock);
     const auto target = requestedFile (path, pathLength, "XProcessFileUploadRequest");
 
-    // The chunks gather in "temp_" + name beside the target, which keeps its old content until
-    // the chunk that ends at the announced size moves the whole file over it in one step.
-    const auto temp = target == File() ? File() : target.getSiblingFile (C_uploadTempPrefix + target.getFileName());
-
     // A folder is never replaced by a file, nor emptied to make room for one.
-    if (target == File() || target.isDirectory() || temp.isDirectory())
+    if (target == File() || target.isDirectory())
     {
         reply.XsetMessageResultCode (C_resultFileNotFound);
         return;
@@ -332,67 +335,114 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         return;
     }
 
+    // Each upload gathers its chunks in a temporary file of its own beside the target, which
+    // keeps its old content until the chunk that ends at the announced size moves the whole
+    // file over it in one step. An upload is the sender's: two designers sending one file at
+    // once each fill their own, and each file reaches the target whole.
+    xdropGivenUpUploads();
+    const auto key = std::make_pair (callingConnection(), target.getFullPathName());
+    auto upload = uploads.find (key);
+
+    // A first chunk begins the sender's upload of the file anew.
+    if (start == 0 && upload != uploads.end())
+    {
+        uploads.erase (upload);
+        upload = uploads.end();
+    }
+
     // An upload that would take the data folder past its bounds is refused as a file too large,
     // at whichever chunk finds it so (another upload may have taken the room meanwhile). The
     // files already there stay; the refused upload's own part goes.
-    if (! xisWithinDataFolderBounds (target, temp, total))
+    if (! xisWithinDataFolderBounds (target, upload != uploads.end() ? upload->second->XgetTempFile() : File(), total))
     {
-        if (temp.existsAsFile())
-            temp.deleteFile();
+        if (upload != uploads.end())
+            uploads.erase (upload);
 
         reply.XsetMessageResultCode (C_resultFileSizeMismatch);
         return;
     }
 
-    if (start == 0)
-    {
-        if (temp.exists() && ! temp.deleteFile())
-        {
-            XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot replace " + temp.getFullPathName());
-            return;
-        }
-
-        // The panel file holds passwords: uploaded files are readable by their owner only.
-        if (! target.getParentDirectory().createDirectory() || ! XUtility::XcreateNewFile (temp, true))
-        {
-            XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot create " + temp.getFullPathName());
-            return;
-        }
-    }
-    else if (! temp.existsAsFile())
+    // A later chunk of no upload of this sender's (another's does not count) finds no file.
+    if (start > 0 && upload == uploads.end())
     {
         reply.XsetMessageResultCode (C_resultFileNotFound);
         return;
     }
-    else if (temp.getSize() != (int64) start)
+
+    if (upload != uploads.end() && upload->second->XgetSize() != (int64) start)
     {
         reply.XsetMessageResultCode (C_resultFileSizeMismatch);
         return;
     }
 
-    bool written = false;
+    if (upload == uploads.end())
     {
-        FileOutputStream out (temp);
-        written = out.openedOk() && (dataLength == 0 || out.write (data, dataLength));
+        if ((int) uploads.size() >= portSettings.maxUploadsInProgress)
+        {
+            XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Refused the upload of " + target.getFullPathName() + ": "
+                                               + String (portSettings.maxUploadsInProgress) + " uploads are in progress already");
+            reply.XsetMessageResultCode (C_resultFileSizeMismatch);
+            return;
+        }
 
-        // A full disk may take part of the chunk without a failed status: the file's size tells.
-        written = written && XUtility::XflushWholeFile (out, temp, (int64) end);
+        // The panel file holds passwords: uploaded files are readable by their owner only. A
+        // file named from the network stays where it is named: a link at its name is replaced.
+        XUtility::XFileWriteOptions options;
+        options.ownerOnly = true;
+        options.followLinks = false;
+        auto made = target.getParentDirectory().createDirectory() ? std::make_unique<XUtility::XFileInPieces> (target, options) : nullptr;
+
+        if (made == nullptr || ! made->XisOpen())
+        {
+            XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot begin the upload of " + target.getFullPathName());
+            return;
+        }
+
+        upload = uploads.emplace (key, std::move (made)).first;
     }
 
-    if (! written)
+    // A full disk may take part of the chunk: the file's size tells, and the upload ends there.
+    if (! upload->second->Xappend (data, dataLength))
     {
-        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot write " + temp.getFullPathName());
-        temp.deleteFile();
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot write the upload of " + target.getFullPathName());
+        uploads.erase (upload);
         return;
     }
 
-    if (end == total && ! XUtility::XreplaceFileWithTemp (temp, target))
+    if (end == total)
     {
-        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot move the upload over " + target.getFullPathName());
-        return;
+        const auto result = upload->second->Xfinish();
+        uploads.erase (upload);
+
+        if (result != XUtility::XFileWriteResult::written)
+        {
+            XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot move the upload over " + target.getFullPathName());
+            return;
+        }
     }
 
     reply.XsetMessageResultCode (C_resultDone);
+}
+
+// An upload whose sender went away (a lost connection, a designer tool that stopped) never
+// sends the chunk that would move its file into place: once nothing has been written to it for
+// the transfer time-out, it is given up and its temporary file removed.
+void XPalvetControlPort::xdropGivenUpUploads()
+{
+    const auto givenUpBefore = Time::getCurrentTime() - RelativeTime::milliseconds (portSettings.abandonedUploadMs);
+
+    for (auto upload = uploads.begin(); upload != uploads.end();)
+    {
+        if (upload->second->XgetLastWriteTime() >= givenUpBefore)
+        {
+            ++upload;
+            continue;
+        }
+
+        XLogger::Xlog (XLogLevelWarning, "XPalvet::XProcessFileUploadRequest: Removed the given-up upload "
+                                             + upload->second->XgetTempFile().getFullPathName());
+        upload = uploads.erase (upload);
+    }
 }
 
 bool XPalvetControlPort::xisWithinDataFolderBounds (const File& target, const File& temp, uint32 total)

@@ -2,6 +2,10 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorServiceListeners.h"
+#include "KorvelUtility/XUtility.h"
+#include <map>
+#include <memory>
+#include <utility>
 
 // The bounds of what designer tools may leave in the data folder. The defaults are the
 // controller's behaviour; tests lower them before the control port is made.
@@ -10,6 +14,7 @@ struct XPalvetControlPortSettings
     int64 maxDataFolderBytes = 256 * 1024 * 1024;  // bytes of all files in the data folder that an upload may bring it to
     int maxDataFolderEntries = 4096;               // files and folders in the data folder that an upload may bring it to
     int abandonedUploadMs = 120000;                // an upload's temporary file not written for this long was given up
+    int maxUploadsInProgress = 64;                 // uploads begun and not yet ended, of all connections
 };
 
 // The controller's answers on the Taldor control port. XPalvet derives from it (in the place of
@@ -47,8 +52,6 @@ public:
     void XProcessUpdateTCPCommandTarget (int connectionID, KorvelTaldorCommandID command, const unsigned char* target,
                                          uint32 targetLength, const unsigned char* value, uint32 valueLength) override;
 
-    // The prefix of the file an upload is written to, beside its target, until its last chunk.
-    static constexpr const char* C_uploadTempPrefix = "temp_";
     // The panel file that "Run" "/Dev/ClearData" deletes.
     static constexpr const char* C_panelFileName = "ControlPanelConfig.xml";
 
@@ -67,12 +70,18 @@ private:
                           XTaldorMessage& reply);
     bool xsetOwnName (const String& name);
     bool xisWithinDataFolderBounds (const File& target, const File& temp, uint32 total);
+    void xdropGivenUpUploads();
 
     const XPalvetControlPortSettings portSettings;
 
     // Two designer connections may move the same file at once: one request at a time touches
     // the data folder.
     CriticalSection fileLock;
+
+    // The uploads in progress, each with its own temporary file beside its target from its first
+    // chunk to its last, by the connection that sends it (each connection is served by a thread
+    // of its own) and the target's path; under fileLock.
+    std::map<std::pair<uint64, String>, std::unique_ptr<XUtility::XFileInPieces>> uploads;
 
     JUCE_DECLARE_NON_COPYABLE (XPalvetControlPort)
 };

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,19 +19,24 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
 constexpr const char* C_logPrefix = "XUtility::XwriteFile: ";
 constexpr const char* C_tempPrefix = "temp_";
 constexpr size_t C_tempPrefixLength = 5;
-constexpr size_t C_uniqueDigits = 16;
-// "." and the digits.
-constexpr size_t C_tempSuffixLength = 1 + C_uniqueDigits;
+constexpr size_t C_uniqueDigits = 8;
+constexpr size_t C_markDigits = 8;
+// ".", the write's own digits, the mark.
+constexpr size_t C_tempSuffixLength = 1 + C_uniqueDigits + C_markDigits;
 // As the system counts them (its own limit is 40).
 constexpr int C_maxLinksFollowed = 40;
 constexpr int C_maxNameTries = 16;
+// The extended attribute that holds a file's access list.
+constexpr const char* C_accessListAttribute = "system.posix_acl_access";
 
 String xerrorText (int error)
 {
@@ -62,16 +68,18 @@ std::string xjoin (const std::string& folder, const std::string& name)
 }
 
 // The file a write of `requested` replaces, and what it is now. A link is followed only when
-// this program's user owns it, and so for each link on the way; the folders of each path are
-// left to the system.
+// this program's user owns it, and so for each link on the way (with followLinks false, never:
+// the link itself is replaced); the folders of each path are left to the system.
 struct XResolvedTarget
 {
     std::string path;
     bool exists = false;
     mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
 };
 
-bool xresolveTarget (const std::string& requested, XResolvedTarget& target, String& refusal)
+bool xresolveTarget (const std::string& requested, bool followLinks, XResolvedTarget& target, String& refusal)
 {
     std::string path = requested;
 
@@ -90,6 +98,13 @@ bool xresolveTarget (const std::string& requested, XResolvedTarget& target, Stri
             // Nothing there yet: a new file. An own link that leads nowhere is replaced by the
             // file, as it always was.
             target.path = followed == 0 ? path : requested;
+            target.exists = false;
+            return true;
+        }
+
+        if (S_ISLNK (info.st_mode) && ! followLinks)
+        {
+            target.path = requested;
             target.exists = false;
             return true;
         }
@@ -131,6 +146,8 @@ bool xresolveTarget (const std::string& requested, XResolvedTarget& target, Stri
         target.path = path;
         target.exists = true;
         target.mode = info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+        target.owner = info.st_uid;
+        target.group = info.st_gid;
         return true;
     }
 
@@ -138,7 +155,26 @@ bool xresolveTarget (const std::string& requested, XResolvedTarget& target, Stri
     return false;
 }
 
-// "temp_", the name cut where its UTF-8 allows so that the whole fits NAME_MAX, ".", the digits.
+// The writer's mark: a check of everything in the name before it, seeded with the program's own
+// text, so that a name of the same shape that a user gave a file of theirs carries it only by a
+// chance of one in 2^32.
+uint32 xmarkOf (const char* text, size_t length)
+{
+    uint32 hash = 2166136261u;
+    const auto mix = [&hash] (unsigned char byte)
+    {
+        hash ^= byte;
+        hash *= 16777619u;
+    };
+    for (const char* seed = "Korvel one writer's temporary file "; *seed != 0; ++seed)
+        mix (static_cast<unsigned char> (*seed));
+    for (size_t i = 0; i < length; ++i)
+        mix (static_cast<unsigned char> (text[i]));
+    return hash;
+}
+
+// "temp_", the name cut where its UTF-8 allows so that the whole fits NAME_MAX, ".", the digits,
+// the mark.
 std::string xtempName (const std::string& name, uint64 unique)
 {
     size_t keep = std::min (name.size(), (size_t) NAME_MAX - C_tempPrefixLength - C_tempSuffixLength);
@@ -146,8 +182,12 @@ std::string xtempName (const std::string& name, uint64 unique)
         --keep;
 
     char digits[C_uniqueDigits + 2];
-    std::snprintf (digits, sizeof (digits), ".%016llx", (unsigned long long) unique);
-    return C_tempPrefix + name.substr (0, keep) + digits;
+    std::snprintf (digits, sizeof (digits), ".%08x", (unsigned) (uint32) unique);
+    const std::string marked = C_tempPrefix + name.substr (0, keep) + digits;
+
+    char mark[C_markDigits + 1];
+    std::snprintf (mark, sizeof (mark), "%08x", (unsigned) xmarkOf (marked.data(), marked.size()));
+    return marked + mark;
 }
 
 uint64 xnextUnique()
@@ -182,29 +222,34 @@ bool xisTempName (const char* name)
     for (size_t i = 1; i < C_tempSuffixLength; ++i)
         if (! std::isxdigit (static_cast<unsigned char> (suffix[i])) || std::isupper (static_cast<unsigned char> (suffix[i])))
             return false;
-    return true;
+
+    const auto mark = (uint32) std::strtoul (name + length - C_markDigits, nullptr, 16);
+    return mark == xmarkOf (name, length - C_markDigits);
 }
 
-// Removes this user's temporary files in `folder` that no write has touched for the dead age
-// and that no live write holds, at most once per dead age and folder in this process.
-void xsweepDeadTemps (const std::string& folder, const std::string& targetName)
+int64 xmillisecondsOf (const timespec& time)
 {
-    const auto deadBefore = std::chrono::system_clock::to_time_t (std::chrono::system_clock::now())
-                            - XUtility::C_deadTempAgeSeconds;
-    const auto isDead = [deadBefore] (const std::string& path)
-    {
-        struct stat info {};
-        return ::lstat (path.c_str(), &info) == 0 && S_ISREG (info.st_mode) && info.st_uid == ::geteuid()
-            && info.st_mtime < deadBefore;
-    };
+    return (int64) time.tv_sec * 1000 + (int64) (time.tv_nsec / 1000000);
+}
 
-    // The one temporary file of this target that earlier versions of the writer made, left by a
-    // write that died: nothing has written it for the dead age (an upload in progress writes
-    // its own every few seconds).
-    const std::string oldForm = xjoin (folder, C_tempPrefix + targetName);
-    if (isDead (oldForm) && ::unlink (oldForm.c_str()) == 0)
-        XLogger::Xlog (XLogLevelWarning, C_logPrefix + ("removed the temporary file of a write that died: " + xpathText (oldForm)));
+// A write that died left this file: see XUtility::XisDeadTemp.
+bool xisDeadTemp (const std::string& path, int64 deadBeforeMs)
+{
+    struct stat info {};
+    return ::lstat (path.c_str(), &info) == 0 && S_ISREG (info.st_mode) && info.st_uid == ::geteuid()
+        && info.st_nlink == 1 && xmillisecondsOf (info.st_mtim) < deadBeforeMs && xisTempName (xnameOf (path).c_str())
+        && ! XUtility::XisHeldByALiveWrite (File (xpathText (path)));
+}
 
+int64 xnowMs()
+{
+    return (int64) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Removes the temporary files in `folder` of writes that died, at most once per dead age and
+// folder in this process.
+void xsweepDeadTemps (const std::string& folder)
+{
     static std::mutex lock;
     static std::map<std::string, std::chrono::steady_clock::time_point> swept;
     const auto now = std::chrono::steady_clock::now();
@@ -223,42 +268,15 @@ void xsweepDeadTemps (const std::string& folder, const std::string& targetName)
     if (directory == nullptr)
         return;
 
+    const int64 deadBefore = xnowMs() - (int64) XUtility::C_deadTempAgeSeconds * 1000;
     while (const dirent* entry = ::readdir (directory))
     {
-        if (! xisTempName (entry->d_name))
-            continue;
-
         const std::string path = xjoin (folder, entry->d_name);
-        if (! isDead (path))
-            continue;
-
-        if (! XUtility::XisHeldByALiveWrite (File (xpathText (path))) && ::unlink (path.c_str()) == 0)
+        if (xisDeadTemp (path, deadBefore) && ::unlink (path.c_str()) == 0)
             XLogger::Xlog (XLogLevelWarning, C_logPrefix + ("removed the temporary file of a write that died: " + xpathText (path)));
     }
     ::closedir (directory);
 }
-
-// The file this write made: removed, its descriptor closed, unless it took the target's name.
-class XMadeFile
-{
-public:
-    XMadeFile (std::string filePath, int fileDescriptor) : path (std::move (filePath)), descriptor (fileDescriptor) {}
-    ~XMadeFile()
-    {
-        if (! kept)
-            ::unlink (path.c_str());
-        ::close (descriptor);
-    }
-    void Xkeep() noexcept { kept = true; }
-
-    const std::string path;
-    const int descriptor;
-
-private:
-    bool kept = false;
-
-    JUCE_DECLARE_NON_COPYABLE (XMadeFile)
-};
 
 int xcreate (const std::string& path, mode_t mode)
 {
@@ -267,6 +285,187 @@ int xcreate (const std::string& path, mode_t mode)
         descriptor = ::open (path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     while (descriptor < 0 && errno == EINTR);
     return descriptor;
+}
+
+// The file one write made, from its making to its rename: removed, its descriptor closed, unless
+// it took the target's name.
+struct XMadeFile
+{
+    XMadeFile() = default;
+    ~XMadeFile()    { Xclose(); }
+
+    void Xclose()
+    {
+        if (descriptor < 0)
+            return;
+        if (! kept)
+            ::unlink (path.c_str());
+        ::close (descriptor);
+        descriptor = -1;
+    }
+
+    XResolvedTarget target;
+    std::string path;
+    int descriptor = -1;
+    // Made at the target's own name (a working file): nothing to rename.
+    bool inPlace = false;
+    bool kept = false;
+    // The permissions it takes before it takes the target's name; 0: those it was made with.
+    mode_t finalMode = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (XMadeFile)
+};
+
+mode_t xopenMode()
+{
+    return S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+}
+
+// Resolves the target and makes the write's temporary file beside it, locked: the lock tells a
+// later write's sweep that the file is alive.
+XUtility::XFileWriteResult xmakeTemp (const std::string& requestedPath, const XUtility::XFileWriteOptions& options, XMadeFile& made)
+{
+    String refusal;
+    if (! xresolveTarget (requestedPath, options.followLinks, made.target, refusal))
+    {
+        XLogger::Xlog (XLogLevelError, C_logPrefix + refusal);
+        return XUtility::XFileWriteResult::refusedTarget;
+    }
+
+    const std::string folder = xfolderOf (made.target.path);
+    struct stat folderInfo {};
+    if (::stat (folder.c_str(), &folderInfo) != 0 || ! S_ISDIR (folderInfo.st_mode))
+    {
+        XLogger::Xlog (XLogLevelError, C_logPrefix + ("no folder " + xpathText (folder) + " for " + xpathText (made.target.path)));
+        return XUtility::XFileWriteResult::refusedTarget;
+    }
+
+    // While it is written the file is its owner's alone; it takes its final permissions just
+    // before it takes the target's name.
+    const auto& target = made.target;
+    made.finalMode = target.exists ? (options.ownerOnly ? (target.mode & S_IRWXU) : target.mode)
+                                   : (options.ownerOnly ? (S_IRUSR | S_IWUSR) : 0);
+    const mode_t createMode = options.ownerOnly || target.exists ? (S_IRUSR | S_IWUSR) : xopenMode();
+
+    xsweepDeadTemps (folder);
+    const std::string name = xnameOf (target.path);
+    int error = 0;
+    for (int tries = 0; made.descriptor < 0 && tries < C_maxNameTries; ++tries)
+    {
+        made.path = xjoin (folder, xtempName (name, xnextUnique()));
+        made.descriptor = xcreate (made.path, createMode);
+        error = errno;
+        if (made.descriptor < 0 && error != EEXIST)
+            break;
+    }
+
+    if (made.descriptor < 0)
+    {
+        XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot create " + xpathText (made.path) + ": " + xerrorText (error)));
+        return XUtility::XFileWriteResult::notCreated;
+    }
+
+    ::flock (made.descriptor, LOCK_EX | LOCK_NB);
+    return XUtility::XFileWriteResult::written;
+}
+
+// The replaced file's owner, group and access list pass to the new one where this program may
+// set them: root gives it any owner and group, a plain user a group it is a member of (the
+// system refuses the rest, and the file stays this user's). A file that holds secrets takes no
+// access list, neither the old file's nor the folder's default one.
+void xtakeOverTarget (const XMadeFile& made, bool ownerOnly)
+{
+    const auto& target = made.target;
+    struct stat own {};
+    if (target.exists && ::fstat (made.descriptor, &own) == 0 && (own.st_uid != target.owner || own.st_gid != target.group)
+        && ::fchown (made.descriptor, target.owner, target.group) != 0
+        && (own.st_gid == target.group || ::fchown (made.descriptor, (uid_t) -1, target.group) != 0))
+        XLogger::Xlog (XLogLevelDebug, C_logPrefix + xpathText (target.path) + " keeps the owner and group of this program's user: "
+                                           + xerrorText (errno));
+
+    const auto dropAccessList = [&made] { ::fremovexattr (made.descriptor, C_accessListAttribute); };
+    if (ownerOnly)
+    {
+        dropAccessList();
+        return;
+    }
+    if (! target.exists)
+        return;
+
+    std::vector<char> list;
+    for (int tries = 0; tries < 4; ++tries)
+    {
+        const ssize_t size = ::getxattr (target.path.c_str(), C_accessListAttribute, nullptr, 0);
+        if (size < 0)
+        {
+            // The old file had none: neither has the new one (not even the folder's default).
+            if (errno == ENODATA)
+                dropAccessList();
+            return;
+        }
+        list.resize ((size_t) size);
+        const ssize_t read = ::getxattr (target.path.c_str(), C_accessListAttribute, list.data(), list.size());
+        if (read >= 0)
+        {
+            list.resize ((size_t) read);
+            if (::fsetxattr (made.descriptor, C_accessListAttribute, list.data(), list.size(), 0) != 0)
+                XLogger::Xlog (XLogLevelWarning, C_logPrefix + ("cannot give " + xpathText (made.path) + " the access list of "
+                                                                + xpathText (target.path) + ": " + xerrorText (errno)));
+            return;
+        }
+        if (errno != ERANGE)
+            return;
+    }
+}
+
+// The last steps of every write: the file's size checked on its descriptor, its bytes on the
+// disk (durable), the target's owner, group, access list and mode, then the rename.
+XUtility::XFileWriteResult xfinishWrite (XMadeFile& made, int64 expected, const XUtility::XFileWriteOptions& options)
+{
+    struct stat info {};
+    const bool statted = ::fstat (made.descriptor, &info) == 0;
+    if (expected < 0 || ! statted || (int64) info.st_size != expected)
+    {
+        XLogger::Xlog (XLogLevelError, C_logPrefix + xpathText (made.path) + " holds " + String (statted ? (int64) info.st_size : (int64) -1)
+                                           + (expected >= 0 ? " of " + String (expected) + " bytes" : String (" bytes after a refused write")));
+        return XUtility::XFileWriteResult::incomplete;
+    }
+
+    // The bytes reach the disk before the name does, so a crash cannot leave an empty target.
+    if (options.durable && ! options.workingFile && ::fsync (made.descriptor) != 0)
+    {
+        XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot sync " + xpathText (made.path) + ": " + xerrorText (errno)));
+        return XUtility::XFileWriteResult::incomplete;
+    }
+
+    // The owner first: a change of owner clears bits that the mode then sets again.
+    xtakeOverTarget (made, options.ownerOnly);
+    if (made.finalMode != 0 && ::fchmod (made.descriptor, made.finalMode) != 0)
+    {
+        XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot give " + xpathText (made.path) + " the target's permissions: " + xerrorText (errno)));
+        return XUtility::XFileWriteResult::incomplete;
+    }
+
+    if (made.inPlace)
+    {
+        made.kept = true;
+        return XUtility::XFileWriteResult::written;
+    }
+
+    if (options.beforeReplace != nullptr && ! options.beforeReplace())
+        return XUtility::XFileWriteResult::notReplaced;
+
+    // One rename replaces the target: readers find the old file or the new one, and of two
+    // writes the later rename wins.
+    if (std::rename (made.path.c_str(), made.target.path.c_str()) != 0)
+    {
+        XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot rename " + xpathText (made.path) + " over " + xpathText (made.target.path)
+                                                      + ": " + xerrorText (errno)));
+        return XUtility::XFileWriteResult::notReplaced;
+    }
+
+    made.kept = true;
+    return XUtility::XFileWriteResult::written;
 }
 } // namespace
 
@@ -282,10 +481,25 @@ bool XUtility::XisHeldByALiveWrite (const File& file)
     return held;
 }
 
+bool XUtility::XisDeadTemp (const File& file, int64 ageMs)
+{
+    return file != File() && xisDeadTemp (file.getFullPathName().toStdString(), xnowMs() - ageMs);
+}
+
+bool XUtility::XisWriterTempName (const String& name)
+{
+    return xisTempName (name.toRawUTF8());
+}
+
+File XUtility::XgetUniqueTempFile (const File& target)
+{
+    const std::string path = target.getFullPathName().toStdString();
+    return File (xpathText (xjoin (xfolderOf (path), xtempName (xnameOf (path), xnextUnique()))));
+}
+
 bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
 {
-    const int descriptor = xcreate (file.getFullPathName().toStdString(),
-                                    ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    const int descriptor = xcreate (file.getFullPathName().toStdString(), ownerOnly ? (S_IRUSR | S_IWUSR) : xopenMode());
     if (descriptor < 0)
         return false;
 
@@ -309,146 +523,143 @@ XUtility::XFileWriteResult XUtility::XwriteFile (const File& requested, const st
         return XFileWriteResult::refusedTarget;
 
     const std::string requestedPath = requested.getFullPathName().toStdString();
-    XResolvedTarget target;
-    std::string madePath;
-    int descriptor = -1;
-    int error = 0;
+    XMadeFile made;
 
     // A working file is made at its own name when the name is free: nothing to rename, nothing
     // to sync. Anything there (a leftover, a link) has it written as any file is, unsynced.
-    const bool inPlace = options.workingFile && [&]
+    if (options.workingFile)
     {
-        madePath = target.path = requestedPath;
-        descriptor = xcreate (madePath, options.ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
-        error = errno;
-        return descriptor >= 0 || error != EEXIST;
-    }();
-
-    String refusal;
-    if (! inPlace && ! xresolveTarget (requestedPath, target, refusal))
-    {
-        XLogger::Xlog (XLogLevelError, C_logPrefix + refusal);
-        return XFileWriteResult::refusedTarget;
-    }
-
-    const std::string folder = xfolderOf (target.path);
-    struct stat folderInfo {};
-    if (descriptor < 0 && (::stat (folder.c_str(), &folderInfo) != 0 || ! S_ISDIR (folderInfo.st_mode)))
-    {
-        XLogger::Xlog (XLogLevelError, C_logPrefix + ("no folder " + xpathText (folder) + " for " + xpathText (target.path)));
-        return XFileWriteResult::refusedTarget;
-    }
-
-    // While it is written the file is its owner's alone; it takes its final permissions just
-    // before it takes the target's name.
-    const mode_t finalMode = target.exists ? (options.ownerOnly ? (target.mode & S_IRWXU) : target.mode)
-                                           : (options.ownerOnly ? (S_IRUSR | S_IWUSR) : 0);
-    const mode_t createMode = options.ownerOnly || target.exists ? (S_IRUSR | S_IWUSR)
-                                                                 : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
-
-    if (! inPlace)
-    {
-        xsweepDeadTemps (folder, xnameOf (target.path));
-        const std::string name = xnameOf (target.path);
-        for (int tries = 0; descriptor < 0 && tries < C_maxNameTries; ++tries)
+        made.path = made.target.path = requestedPath;
+        made.descriptor = xcreate (made.path, options.ownerOnly ? (S_IRUSR | S_IWUSR) : xopenMode());
+        const int error = errno;
+        made.inPlace = made.descriptor >= 0 || error != EEXIST;
+        made.finalMode = options.ownerOnly ? (S_IRUSR | S_IWUSR) : 0;
+        if (made.descriptor < 0 && made.inPlace)
         {
-            madePath = xjoin (folder, xtempName (name, xnextUnique()));
-            descriptor = xcreate (madePath, createMode);
-            error = errno;
-            if (descriptor < 0 && error != EEXIST)
-                break;
+            XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot create " + xpathText (made.path) + ": " + xerrorText (error)));
+            return XFileWriteResult::notCreated;
         }
     }
 
-    if (descriptor < 0)
+    if (! made.inPlace)
     {
-        XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot create " + xpathText (madePath) + ": " + xerrorText (error)));
-        return XFileWriteResult::notCreated;
+        const auto result = xmakeTemp (requestedPath, options, made);
+        if (result != XFileWriteResult::written)
+            return result;
     }
 
-    // Every way out but the rename removes the file, a writer that throws included. The lock
-    // tells a later write's sweep that this file is alive.
-    XMadeFile made (madePath, descriptor);
-    if (! inPlace)
-        ::flock (descriptor, LOCK_EX | LOCK_NB);
-
+    // Every way out but the rename removes the file, a writer that throws included.
     int64 expected = -1;
     {
-        XCheckedFileOutputStream out (descriptor);
+        XCheckedFileOutputStream out (made.descriptor);
         if (! out.openedOk())
         {
-            XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot open " + xpathText (madePath) + ": "
-                                                          + out.getStatus().getErrorMessage()));
+            // The stream opens the descriptor by its entry under /proc: without it there is no way in.
+            if (::access ("/proc/self/fd", F_OK) != 0)
+                XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot write " + xpathText (made.path)
+                                                              + " through its descriptor: /proc/self/fd, by which the descriptor is opened, "
+                                                                "is missing (is /proc mounted?)"));
+            else
+                XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot open " + xpathText (made.path) + ": "
+                                                              + out.getStatus().getErrorMessage()));
             return XFileWriteResult::notCreated;
         }
 
         if (writer != nullptr && ! writer (out))
             return XFileWriteResult::notWritten;
 
+        // The stream's last bytes go out when it closes: a write cut short by a full disk shows
+        // only in the size.
         expected = out.XgetExpectedSize();
     }
 
-    // The stream has closed: its last bytes went out then, and a write cut short by a full disk
-    // shows only in the size.
-    struct stat info {};
-    const bool statted = ::fstat (descriptor, &info) == 0;
-    if (expected < 0 || ! statted || (int64) info.st_size != expected)
-    {
-        XLogger::Xlog (XLogLevelError, C_logPrefix + xpathText (madePath) + " holds " + String (statted ? (int64) info.st_size : (int64) -1)
-                                           + (expected >= 0 ? " of " + String (expected) + " bytes" : String (" bytes after a refused write")));
-        return XFileWriteResult::incomplete;
-    }
-
-    // The bytes reach the disk before the name does, so a crash cannot leave an empty target.
-    if (options.durable && ! options.workingFile && ::fsync (descriptor) != 0)
-    {
-        XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot sync " + xpathText (madePath) + ": " + xerrorText (errno)));
-        return XFileWriteResult::incomplete;
-    }
-
-    if (finalMode != 0 && ::fchmod (descriptor, finalMode) != 0)
-    {
-        XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot give " + xpathText (madePath) + " the target's permissions: " + xerrorText (errno)));
-        return XFileWriteResult::incomplete;
-    }
-
-    if (inPlace)
-    {
-        made.Xkeep();
-        return XFileWriteResult::written;
-    }
-
-    if (options.beforeReplace != nullptr && ! options.beforeReplace())
-        return XFileWriteResult::notReplaced;
-
-    // One rename replaces the target: readers find the old file or the new one, and of two
-    // writes the later rename wins.
-    if (std::rename (madePath.c_str(), target.path.c_str()) != 0)
-    {
-        XLogger::Xlog (XLogLevelError, C_logPrefix + ("cannot rename " + xpathText (madePath) + " over " + xpathText (target.path)
-                                                      + ": " + xerrorText (errno)));
-        return XFileWriteResult::notReplaced;
-    }
-
-    made.Xkeep();
-    return XFileWriteResult::written;
+    return xfinishWrite (made, expected, options);
 }
 
-bool XUtility::XreplaceFileWithTemp (const File& temp, const File& target)
+//==============================================================================
+struct XUtility::XFileInPieces::XState : XMadeFile
 {
-    const std::string tempPath = temp.getFullPathName().toStdString();
+    XFileWriteOptions options;
+    int64 size = 0;
+};
 
-    // The bytes reach the disk before the name does, so a crash cannot leave an empty target.
-    const int syncDescriptor = ::open (tempPath.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = syncDescriptor >= 0 && ::fsync (syncDescriptor) == 0;
+XUtility::XFileInPieces::XFileInPieces (const File& target, const XFileWriteOptions& options)
+    : state (std::make_unique<XState>())
+{
+    state->options = options;
+    state->options.workingFile = false;
+    result = target == File() ? XFileWriteResult::refusedTarget
+                              : xmakeTemp (target.getFullPathName().toStdString(), state->options, *state);
+    if (result != XFileWriteResult::written)
+        state.reset();
+}
 
-    if (syncDescriptor >= 0)
-        ::close (syncDescriptor);
+XUtility::XFileInPieces::~XFileInPieces() = default;
 
-    // One rename replaces the target (a link there is replaced, never followed).
-    if (synced && ! target.isDirectory() && std::rename (tempPath.c_str(), target.getFullPathName().toRawUTF8()) == 0)
-        return true;
+bool XUtility::XFileInPieces::XisOpen() const noexcept
+{
+    return state != nullptr;
+}
 
-    ::unlink (tempPath.c_str());
-    return false;
+int64 XUtility::XFileInPieces::XgetSize() const noexcept
+{
+    return state != nullptr ? state->size : -1;
+}
+
+Time XUtility::XFileInPieces::XgetLastWriteTime() const
+{
+    struct stat info {};
+    return state != nullptr && ::fstat (state->descriptor, &info) == 0 ? Time (xmillisecondsOf (info.st_mtim)) : Time();
+}
+
+File XUtility::XFileInPieces::XgetTempFile() const
+{
+    return state != nullptr ? File (xpathText (state->path)) : File();
+}
+
+bool XUtility::XFileInPieces::Xappend (const void* data, size_t count)
+{
+    if (state == nullptr)
+        return false;
+
+    const auto* from = static_cast<const char*> (data);
+    int error = 0;
+    for (size_t left = count; left > 0;)
+    {
+        const ssize_t written = ::write (state->descriptor, from, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            error = written < 0 ? errno : 0;
+            break;
+        }
+        from += written;
+        left -= (size_t) written;
+    }
+
+    // A full disk may take part of the bytes: the file's size tells.
+    const int64 expected = state->size + (int64) count;
+    struct stat info {};
+    if (::fstat (state->descriptor, &info) != 0 || (int64) info.st_size != expected)
+    {
+        XLogger::Xlog (XLogLevelError, C_logPrefix + xpathText (state->path) + " holds " + String ((int64) info.st_size) + " of "
+                                           + String (expected) + " bytes" + (error != 0 ? ": " + xerrorText (error) : String()));
+        result = XFileWriteResult::incomplete;
+        state.reset();
+        return false;
+    }
+
+    state->size = expected;
+    return true;
+}
+
+XUtility::XFileWriteResult XUtility::XFileInPieces::Xfinish()
+{
+    if (state == nullptr)
+        return result;
+
+    result = xfinishWrite (*state, state->size, state->options);
+    state.reset();
+    return result;
 }

@@ -3,6 +3,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/KorvelValueDataType.h"
 #include <functional>
+#include <memory>
 
 // Static conversions and checks shared by every subsystem. Static members only.
 // Each area keeps its members in its own section and its own source file.
@@ -243,29 +244,29 @@ public:
     // The one writer of every file the system saves (XFileWriter.cpp).
     //
     // Each write makes a temporary file of its own beside the target: "temp_", the target's name
-    // (cut to fit the file-name limit) and "." with 16 hexadecimal digits that no other write
-    // holds, made new (O_EXCL, another name when one is taken) and written through the
+    // (cut to fit the file-name limit) and "." with 16 hexadecimal digits, eight that no other
+    // write holds and eight that check the name (the writer's own mark: a sweep takes only files
+    // that carry it), made new (O_EXCL, another name when one is taken) and written through the
     // descriptor that made it, so two writes of one file never share bytes. Once every byte is
     // in it (its size checked on that descriptor) and, for a durable file, on the disk, it takes
-    // the target's mode and is renamed over the target in one step: a reader finds the old file
-    // or a whole new one, and of two writes at once the later rename wins, each told the truth.
-    // Any failure or throw removes the temporary file and leaves the target as it was.
+    // the target's owner, group, access list and mode and is renamed over the target in one
+    // step: a reader finds the old file or a whole new one, and of two writes at once the later
+    // rename wins, each told the truth. Any failure or throw removes the temporary file and
+    // leaves the target as it was.
     //
     // The target: a symbolic link at the chosen name is followed only when the program's own
     // user owns it, and so for each link it leads to in turn; a link of another user (root's
     // program follows root's links only), a folder, anything but a plain file, or a loop is
     // refused with a logged message, nothing written. An own link that leads nowhere is replaced
     // by the file. Links among the folders of the path are followed as the system follows them.
-    // A replaced file keeps its permissions; a new one gets the usual ones (0666 less the umask);
-    // with ownerOnly the file is its owner's alone from its first byte, replaced or new.
+    // A replaced file keeps its permissions, and its owner, group and access list where the
+    // program may set them (root sets any owner and group, a plain user a group it is a member
+    // of); a new one gets the usual ones (0666 less the umask). With ownerOnly the file is its
+    // owner's alone from its first byte, replaced or new: no access list is carried into it.
     //
     // A temporary file left by a write that died (a crash, a kill, a lost share) is cleared by
     // later writes into its folder: the first write into a folder in a run, and then at most one
-    // every C_deadTempAgeSeconds, removes this user's files of the writer's form there that
-    // nothing has written for C_deadTempAgeSeconds and that no live write holds (each write
-    // keeps an exclusive lock on its own file while it lives); each write also removes its
-    // target's "temp_" + name, the name earlier versions used, once nothing has written it for
-    // that long (an upload in progress writes its own every few seconds).
+    // every C_deadTempAgeSeconds, removes the files there that XisDeadTemp finds dead.
     struct XFileWriteOptions
     {
         bool ownerOnly = false;
@@ -276,6 +277,10 @@ public:
         // nor renamed; with anything at the name (a leftover, a link) it is written as any
         // file is, unsynced.
         bool workingFile = false;
+        // False: a link at the chosen name is never followed, whoever owns it; the new file
+        // replaces the link itself (files named from outside, which must stay where they are
+        // named).
+        bool followLinks = true;
         // Runs once every byte is in the file (and synced), just before the rename (the backup
         // of a file whose old version is kept, such as a project); false stops the write.
         std::function<bool()> beforeReplace;
@@ -295,11 +300,62 @@ public:
     // XwriteFile, durable, true when written.
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                        bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
+
+    // The same write for a file that arrives in pieces over time (an upload in chunks): its
+    // temporary file is made when the write begins and kept, locked and open, across its
+    // pieces, each appended through its descriptor and checked by the file's size; Xfinish
+    // replaces the target as XwriteFile does. Destroyed unfinished, or after any failure, it
+    // removes its temporary file and leaves the target as it was. Not itself guarded: its owner
+    // keeps it under a lock of its own.
+    class XFileInPieces
+    {
+    public:
+        // Resolves the target and makes the temporary file (workingFile is not taken here).
+        XFileInPieces (const File& target, const XFileWriteOptions& options);
+        ~XFileInPieces();
+
+        // Whether the temporary file was made and is still open for pieces; otherwise XgetResult
+        // tells why not.
+        bool XisOpen() const noexcept;
+        XFileWriteResult XgetResult() const noexcept   { return result; }
+        // The bytes the temporary file holds (-1 once it is closed).
+        int64 XgetSize() const noexcept;
+        // When a piece last reached the temporary file: its modification time (the rule of the
+        // sweeps).
+        Time XgetLastWriteTime() const;
+        File XgetTempFile() const;
+
+        // Appends `count` bytes; false (the write given up, its file removed) when the file does
+        // not then hold every byte.
+        bool Xappend (const void* data, size_t count);
+        // Renames the whole file over the target (synced, with the target's owner, group, access
+        // list and mode first); `written` or where it stopped. Closed afterwards, whatever came.
+        XFileWriteResult Xfinish();
+
+    private:
+        struct XState;
+        std::unique_ptr<XState> state;
+        XFileWriteResult result = XFileWriteResult::notCreated;
+
+        JUCE_DECLARE_NON_COPYABLE (XFileInPieces)
+    };
+
     // Temporary files untouched this long, and unlocked, belong to a write that died.
     static constexpr int C_deadTempAgeSeconds = 600;
     // Whether a write of the one writer in progress holds `file` (its temporary file), however
     // long ago it last wrote into it: such a file is never a leftover to clear.
     static bool XisHeldByALiveWrite (const File& file);
+    // Whether `file` is the temporary file of a write of this program's that died: a plain file
+    // of this program's user under a name of the writer's form and mark, with no other name,
+    // that nothing has written for `ageSeconds` and that no live write holds. Every sweep of
+    // temporary files asks this, so none takes a file of the user's, whatever its name.
+    static bool XisDeadTemp (const File& file, int64 ageSeconds);
+    // Whether `name` is of the writer's form and carries its mark (a name no user's file has).
+    static bool XisWriterTempName (const String& name);
+    // A name of that form beside `target` that no file holds yet (the caller makes it new, and
+    // takes another where it turns out to be taken): the staging name of a step that must
+    // not meet another's (a backup's link), swept by the same rule.
+    static File XgetUniqueTempFile (const File& target);
     // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
     // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
     // framework's stream takes a write cut short (a full disk, a file-size limit) as done when
@@ -309,10 +365,6 @@ public:
     // refused), without syncing it: for a file read back at once and never kept. A failure is
     // logged.
     static bool XcheckWholeFile (const File& file, int64 expectedSize);
-    // The last step of that writer, for a temporary file filled by other means (an upload in
-    // chunks): the temporary file's bytes are synced, then it is renamed over the target in one
-    // step. On failure the temporary file is removed and the target left as it was.
-    static bool XreplaceFileWithTemp (const File& temp, const File& target);
     // Creates `file` empty; false when it exists already or cannot be made. With ownerOnly it is
     // readable by its owner only from the moment it exists.
     static bool XcreateNewFile (const File& file, bool ownerOnly);

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <type_traits>
@@ -532,16 +534,59 @@ namespace
 {
     enum class XBackupWay { copy, link };
 
+    // The descriptor of a file opened for reading, closed however the reader leaves.
+    struct XReadDescriptor
+    {
+        explicit XReadDescriptor (const File& file)
+        {
+            do
+                descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+            while (descriptor < 0 && errno == EINTR);
+        }
+        ~XReadDescriptor()
+        {
+            if (descriptor >= 0)
+                ::close (descriptor);
+        }
+
+        int descriptor = -1;
+
+        JUCE_DECLARE_NON_COPYABLE (XReadDescriptor)
+    };
+
     // A copy of `source` that replaces `target` only when it is whole (the common writer),
-    // never readable by others when ownerOnly asks so, not even for a moment.
+    // never readable by others when ownerOnly asks so, not even for a moment. It reads through a
+    // descriptor of its own and compares what it read with what that open file holds: another
+    // save that renames its file over the source meanwhile leaves this copy whole, of the file
+    // it opened.
     bool xcopyWhole (const File& source, const File& target, bool ownerOnly, const std::function<bool()>& beforeReplace)
     {
-        FileInputStream in (source);
-        return in.openedOk()
-            && XUtility::XwriteFileThroughTemp (target, [&in] (FileOutputStream& out)
-               {
-                   return out.writeFromInputStream (in, -1) == in.getTotalLength() && in.isExhausted();
-               }, ownerOnly, beforeReplace);
+        const XReadDescriptor in (source);
+        if (in.descriptor < 0)
+            return false;
+
+        return XUtility::XwriteFileThroughTemp (target, [&in] (FileOutputStream& out)
+        {
+            constexpr size_t C_piece = 64 * 1024;
+            HeapBlock<char> buffer (C_piece);
+            int64 copied = 0;
+            for (;;)
+            {
+                const ssize_t read = ::read (in.descriptor, buffer.get(), C_piece);
+                if (read < 0 && errno == EINTR)
+                    continue;
+                if (read < 0)
+                    return false;
+                if (read == 0)
+                    break;
+                if (! out.write (buffer.get(), (size_t) read))
+                    return false;
+                copied += read;
+            }
+
+            struct stat info {};
+            return ::fstat (in.descriptor, &info) == 0 && (int64) info.st_size == copied;
+        }, ownerOnly, beforeReplace);
     }
 
     // Whether the file can become its newest backup by a second name: a plain file of this
@@ -578,19 +623,30 @@ namespace
 
         // The older copies rotate only once the new one is whole under a name of its own: a
         // backup that cannot be made leaves every backup as it was.
-        // A link is made whole or not at all; it goes in over the newest backup by one rename.
+        // A link is made whole or not at all, under a staging name of this backup's own (another
+        // save's backup of the same file stages its own at the same time); it goes in over the
+        // newest backup by one rename.
         const std::string filePath = path.toStdString();
-        const File staged = backup (1).getSiblingFile ("temp_" + backup (1).getFileName());
-        const std::string stagedPath = staged.getFullPathName().toStdString();
         if (way == XBackupWay::link && ! backup (1).isDirectory() && xcanLinkAsBackup (filePath, ownerOnly))
         {
-            ::unlink (stagedPath.c_str());
-            if (::link (filePath.c_str(), stagedPath.c_str()) == 0)
+            for (int tries = 0; tries < 4; ++tries)
             {
+                const std::string stagedPath = XUtility::XgetUniqueTempFile (backup (1)).getFullPathName().toStdString();
+                if (::link (filePath.c_str(), stagedPath.c_str()) != 0)
+                {
+                    if (errno == EEXIST)
+                        continue;
+                    break;
+                }
+
                 rotate();
-                if (std::rename (stagedPath.c_str(), backup (1).getFullPathName().toRawUTF8()) == 0)
-                    return true;
+                const bool renamed = std::rename (stagedPath.c_str(), backup (1).getFullPathName().toRawUTF8()) == 0;
+                // A rename onto a name of the same file (another save's backup of it, just made)
+                // does nothing and leaves the staging name: it goes either way.
                 ::unlink (stagedPath.c_str());
+                if (renamed)
+                    return true;
+                break;
             }
         }
 

@@ -1,11 +1,13 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelAppMain/XPalvetControlPort.h"
 #include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelID/XLogCapture.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/FileWriting.h"
 #include "support/PeerNetwork.h"
 #include "support/TestWaits.h"
 
@@ -59,6 +61,17 @@ namespace
     {
         MemoryBlock block;
         return file.loadFileAsData (block) ? block.toString().toStdString() : std::string();
+    }
+
+    // What the uploads of `target` in progress hold, one text per temporary file, in order;
+    // "-" when none is in progress.
+    std::string uploadsInProgress (const File& target)
+    {
+        StringArray texts;
+        for (const auto& temp : korveltest::writerTempsOf (target))
+            texts.add (fileText (temp));
+        texts.sort (false);
+        return texts.isEmpty() ? std::string ("-") : texts.joinIntoString (" ").toStdString();
     }
 
     // The root component's part, recorded: which hook was called, and whether the panel file
@@ -319,7 +332,6 @@ TEST_F (XPalvetControlPortTest, RenamesOnOneConnectionNeverTearTheNameAnotherRea
 TEST_F (XPalvetControlPortTest, FileTransfersStayInTheDataFolderAndReplaceFilesWhole)
 {
     const auto panel = folder.getChildFile ("Panel.xml");
-    const auto temp = folder.getChildFile ("temp_Panel.xml");
     const auto canary = folder.getParentDirectory().getChildFile ("canary.txt");
     ASSERT_TRUE (panel.replaceWithText ("old panel"));
     ASSERT_TRUE (canary.replaceWithText ("canary"));
@@ -371,7 +383,7 @@ TEST_F (XPalvetControlPortTest, FileTransfersStayInTheDataFolderAndReplaceFilesW
         SCOPED_TRACE (row.name);
         EXPECT_EQ (ask (row.request), row.reply);
         EXPECT_EQ (panel.existsAsFile() ? fileText (panel) : "-", row.panelAfter);
-        EXPECT_EQ (temp.existsAsFile() ? fileText (temp) : "-", row.tempAfter);
+        EXPECT_EQ (uploadsInProgress (panel), row.tempAfter);
     }
 
     EXPECT_EQ (fileText (canary), "canary");
@@ -426,7 +438,7 @@ TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOuts
         { "chunk past its total", [&] { return upload ("/./Data.bin", { 0, 4, 2 }, "abcd"); }, 9 },
         { "length not the range", [&] { return upload ("/./Data.bin", { 0, 4, 4 }, "ab"); }, 1 },
         { "upload over a folder", [&] { return upload ("/./Kept", { 0, 1, 1 }, "x"); }, 8 },
-        { "temporary name taken by a folder", [&] { return upload ("/./Other.bin", { 0, 1, 1 }, "x"); }, 8 },
+        { "a folder at the name earlier versions gathered in", [&] { return upload ("/./Other.bin", { 0, 1, 1 }, "x"); }, 0 },
     };
     for (const char* inside : { "Kept/inside.txt", "temp_Other.bin/inside.txt" })
         ASSERT_TRUE (folder.getChildFile (inside).create().wasOk() && folder.getChildFile (inside).replaceWithText ("kept"));
@@ -441,59 +453,167 @@ TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOuts
     EXPECT_EQ (fileText (file), "0123456789");
     EXPECT_EQ (fileText (folder.getChildFile ("Kept/inside.txt")), "kept");
     EXPECT_EQ (fileText (folder.getChildFile ("temp_Other.bin/inside.txt")), "kept");
+    EXPECT_EQ (fileText (folder.getChildFile ("Other.bin")), "x");
     canary.deleteFile();
 }
 
 //==============================================================================
 // An upload whose designer tool went away leaves its temporary file; the next upload removes
-// every such file that has not been written for the transfer time-out, in any folder of the
-// data folder, and nothing else.
-TEST_F (XPalvetControlPortTest, TheNextUploadRemovesTheTemporaryFilesOfGivenUpUploads)
+// every such file that has not been written for the transfer time-out, in any folder of the data
+// folder, and so the file a write of the controller's that died left there (a run that ended
+// mid-save). Nothing else goes: no file of the user's, whatever its name, nor an upload or a
+// save in progress.
+TEST_F (XPalvetControlPortTest, TheNextUploadRemovesOnlyTheTemporaryFilesOfGivenUpUploads)
 {
     const auto longAgo = Time::getCurrentTime() - RelativeTime::milliseconds (XPalvetControlPort::C_portSettings.abandonedUploadMs)
                          - RelativeTime::minutes (1);
     const auto upload = uploadFrame;
+    const auto aged = [&] (const File& file) { return file.existsAsFile() && file.setLastModificationTime (longAgo); };
 
-    struct Entry { const char* name; bool old; bool stays; };
-    const Entry entries[] = {
-        { "temp_Given up.xml", true, false },
-        { "images/temp_logo.png", true, false },
-        { "temp_In progress.xml", false, true },
-        { "Old panel.xml", true, true },
-        { "images/logo.png", true, true },
-    };
-    for (const auto& entry : entries)
+    // Uploads of a designer tool that then went away, written long ago.
     {
-        const auto file = folder.getChildFile (entry.name);
-        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-        ASSERT_TRUE (file.replaceWithText ("part"));
-        if (entry.old)
-            ASSERT_TRUE (file.setLastModificationTime (longAgo));
+        FakeTaldorDesigner goneAway (true, 0);
+        for (const char* path : { "/./Given up.xml", "/./images/logo.png" })
+            ASSERT_EQ (goneAway.request (PeerNetwork::C_controllerAddress, 19150, upload (path, "[0 4 8]", "part")), okReply());
     }
+    ASSERT_TRUE (folder.getChildFile ("images").isDirectory());
+    for (const char* name : { "Given up.xml", "images/logo.png" })
+    {
+        const auto temps = korveltest::writerTempsOf (folder.getChildFile (name));
+        ASSERT_EQ (temps.size(), 1) << name;
+        ASSERT_TRUE (aged (temps[0])) << name;
+    }
+
+    // What a save of the controller's that died there left, as old.
+    const auto crashed = korveltest::leaveTempOfADeadWrite (folder.getChildFile ("Crashed.xml"), "part");
+    ASSERT_TRUE (aged (crashed));
 
     // A save of the program's own that has not written for as long, still in progress: it holds
     // its temporary file locked, and the file stays.
-    const File saving = folder.getChildFile ("temp_Project.xml.0123456789abcdef");
-    ASSERT_TRUE (saving.replaceWithText ("part"));
-    ASSERT_TRUE (saving.setLastModificationTime (longAgo));
+    const auto saving = korveltest::leaveTempOfADeadWrite (folder.getChildFile ("Project.xml"), "part");
+    ASSERT_TRUE (aged (saving));
     const int held = ::open (saving.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE (held, 0);
     ASSERT_EQ (::flock (held, LOCK_EX), 0);
 
+    // The user's files, as old, whose names look like temporary files.
+    const char* const usersFiles[] = { "temp_Given up.xml", "images/temp_logo.png", "temp_notes.2026123118000000",
+                                       "temp_Project.xml.0123456789abcdef" };
+    for (const char* name : usersFiles)
+    {
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("the user's"));
+        ASSERT_TRUE (aged (folder.getChildFile (name)));
+    }
+
+    // An upload in progress, written a moment ago.
+    ASSERT_EQ (ask (upload ("/./In progress.xml", "[0 4 8]", "abcd")), okReply());
+
     EXPECT_EQ (ask (upload ("/./Panel.xml", "[0 3 3]", "xyz")), okReply());
     EXPECT_EQ (fileText (folder.getChildFile ("Panel.xml")), "xyz");
 
-    for (const auto& entry : entries)
-        EXPECT_EQ (folder.getChildFile (entry.name).existsAsFile(), entry.stays) << entry.name;
+    EXPECT_EQ (uploadsInProgress (folder.getChildFile ("Given up.xml")), "-");
+    EXPECT_EQ (uploadsInProgress (folder.getChildFile ("images/logo.png")), "-");
+    EXPECT_FALSE (crashed.exists()) << "the file of a save that died stayed";
     EXPECT_TRUE (saving.existsAsFile()) << "a save in progress lost its temporary file";
     ::close (held);
+    for (const char* name : usersFiles)
+        EXPECT_EQ (fileText (folder.getChildFile (name)), "the user's") << name;
+    EXPECT_EQ (uploadsInProgress (folder.getChildFile ("In progress.xml")), "abcd");
+    EXPECT_EQ (ask (upload ("/./In progress.xml", "[4 8 8]", "efgh")), okReply());
+    EXPECT_EQ (fileText (folder.getChildFile ("In progress.xml")), "abcdefgh");
 
     // An upload whose next chunk comes after the time-out was given up: its part is gone.
     EXPECT_EQ (ask (upload ("/./Late.xml", "[0 4 8]", "abcd")), okReply());
-    ASSERT_TRUE (folder.getChildFile ("temp_Late.xml").setLastModificationTime (longAgo));
+    const auto late = korveltest::writerTempsOf (folder.getChildFile ("Late.xml"));
+    ASSERT_EQ (late.size(), 1);
+    ASSERT_TRUE (aged (late[0]));
     EXPECT_EQ (ask (upload ("/./Late.xml", "[4 8 8]", "efgh")), errorReply (8));
-    EXPECT_FALSE (folder.getChildFile ("temp_Late.xml").exists());
+    EXPECT_EQ (uploadsInProgress (folder.getChildFile ("Late.xml")), "-");
     EXPECT_FALSE (folder.getChildFile ("Late.xml").exists());
+}
+
+// Two designers upload one file at once, their chunks interleaved: each upload gathers in its
+// own temporary file, each reaches the file whole (the later one standing), and each designer
+// is told the truth. A later chunk of a designer that has begun no upload of the file finds no
+// file, as one that another designer has begun does not count; offsets are each upload's own.
+TEST_F (XPalvetControlPortTest, TwoUploadsOfOneFileAtOnceEachReachTheFileWhole)
+{
+    FakeTaldorDesigner other (true, 0);
+    const auto panel = folder.getChildFile ("Panel.xml");
+    const auto second = folder.getChildFile ("Second.xml");
+    ASSERT_TRUE (panel.replaceWithText ("old panel"));
+    enum Who { A, B };
+
+    struct Row
+    {
+        const char* name;
+        Who who;
+        std::string request;
+        std::string reply;
+        std::string panelAfter;
+        std::string inProgress;     // the uploads of the panel file in progress, by their text
+    };
+    const auto up = uploadFrame;
+    const std::vector<Row> rows = {
+        { "A begins", A, up ("/./Panel.xml", "[0 4 8]", "AAAA"), okReply(), "old panel", "AAAA" },
+        { "B begins", B, up ("/./Panel.xml", "[0 4 8]", "BBBB"), okReply(), "old panel", "AAAA BBBB" },
+        { "A ends", A, up ("/./Panel.xml", "[4 8 8]", "aaaa"), okReply(), "AAAAaaaa", "BBBB" },
+        { "B ends", B, up ("/./Panel.xml", "[4 8 8]", "bbbb"), okReply(), "BBBBbbbb", "-" },
+
+        { "A begins again", A, up ("/./Panel.xml", "[0 4 8]", "CCCC"), okReply(), "BBBBbbbb", "CCCC" },
+        { "B has begun none", B, up ("/./Panel.xml", "[4 8 8]", "dddd"), errorReply (8), "BBBBbbbb", "CCCC" },
+        { "B begins shorter", B, up ("/./Panel.xml", "[0 2 8]", "DD"), okReply(), "BBBBbbbb", "CCCC DD" },
+        { "B at A's offset", B, up ("/./Panel.xml", "[4 8 8]", "dddd"), errorReply (9), "BBBBbbbb", "CCCC DD" },
+        { "B at its own", B, up ("/./Panel.xml", "[2 8 8]", "dddddd"), okReply(), "DDdddddd", "CCCC" },
+        { "A starts over", A, up ("/./Panel.xml", "[0 4 8]", "EEEE"), okReply(), "DDdddddd", "EEEE" },
+        { "A ends its new one", A, up ("/./Panel.xml", "[4 8 8]", "eeee"), okReply(), "EEEEeeee", "-" },
+
+        { "A begins two files", A, up ("/./Second.xml", "[0 2 4]", "ss"), okReply(), "EEEEeeee", "-" },
+        { "and the panel", A, up ("/./Panel.xml", "[0 4 8]", "FFFF"), okReply(), "EEEEeeee", "FFFF" },
+        { "ends the first", A, up ("/./Second.xml", "[2 4 4]", "tt"), okReply(), "EEEEeeee", "FFFF" },
+        { "ends the panel", A, up ("/./Panel.xml", "[4 8 8]", "ffff"), okReply(), "FFFFffff", "-" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto reply = row.who == A ? ask (row.request) : other.request (PeerNetwork::C_controllerAddress, 19150, row.request);
+        EXPECT_EQ (reply, row.reply);
+        EXPECT_EQ (fileText (panel), row.panelAfter);
+        EXPECT_EQ (uploadsInProgress (panel), row.inProgress);
+    }
+    EXPECT_EQ (fileText (second), "sstt");
+
+    // Round after round, both send the file in eight chunks at once: both told it is done, and
+    // the file one designer's whole text.
+    const std::string texts[2] = { std::string (8 * 512, 'x'), std::string (8 * 512, 'y') };
+    FakeTaldorDesigner* const designers[2] = { designer.get(), &other };
+    int told = 0, mixed = 0;
+    for (int round = 0; round < 20; ++round)
+    {
+        std::atomic<int> done { 0 };
+        std::vector<std::thread> senders;
+        for (int d = 0; d < 2; ++d)
+            senders.emplace_back ([&, d]
+            {
+                bool ok = true;
+                for (int chunk = 0; chunk < 8; ++chunk)
+                {
+                    const auto range = "[" + std::to_string (chunk * 512) + " " + std::to_string ((chunk + 1) * 512) + " 4096]";
+                    ok = designers[d]->request (PeerNetwork::C_controllerAddress, 19150,
+                                                up ("/./Panel.xml", range, texts[d].substr ((size_t) chunk * 512, 512))) == okReply() && ok;
+                }
+                done += ok ? 1 : 0;
+            });
+        for (auto& sender : senders)
+            sender.join();
+        told += done.load();
+        const auto now = fileText (panel);
+        mixed += now == texts[0] || now == texts[1] ? 0 : 1;
+    }
+    EXPECT_EQ (told, 40) << "uploads told anything but done";
+    EXPECT_EQ (mixed, 0) << "rounds that left a mixed file";
+    EXPECT_EQ (uploadsInProgress (panel), "-");
 }
 
 // Uploads may fill the data folder up to its bounds in bytes and in files and folders: one that
@@ -521,18 +641,18 @@ TEST_F (XPalvetControlPortTest, UploadsPastTheDataFolderBoundsAreRefusedAndLoseN
         const char* name;
         std::string request;
         std::string reply;
-        const char* file;           // the file the row looks at afterwards
+        const char* file;           // the file the row looks at afterwards ("temp of " + a name: its upload's part)
         int fileBytes;              // its size; -1 when nothing is at its name
     };
 
     const std::vector<Row> rows = {
         { "fits", upload ("/./A.bin", "[0 600 600]", bytesOf (600)), okReply(), "A.bin", 600 },
         { "announced past the bytes", upload ("/./B.bin", "[0 10 500]", bytesOf (10)), errorReply (9), "B.bin", -1 },
-        { "nor its later chunks", upload ("/./B.bin", "[10 20 500]", bytesOf (10)), errorReply (9), "temp_B.bin", -1 },
+        { "nor its later chunks", upload ("/./B.bin", "[10 20 500]", bytesOf (10)), errorReply (9), "temp of B.bin", -1 },
         { "a replaced file counts once", upload ("/./A.bin", "[0 900 900]", bytesOf (900)), okReply(), "A.bin", 900 },
-        { "up to the bound", upload ("/./B.bin", "[0 50 100]", bytesOf (50)), okReply(), "temp_B.bin", 50 },
+        { "up to the bound", upload ("/./B.bin", "[0 50 100]", bytesOf (50)), okReply(), "temp of B.bin", 50 },
         { "another takes the room", upload ("/./C.bin", "[0 50 50]", bytesOf (50)), okReply(), "C.bin", 50 },
-        { "the later chunk finds it full", upload ("/./B.bin", "[50 100 100]", bytesOf (50)), errorReply (9), "temp_B.bin", -1 },
+        { "the later chunk finds it full", upload ("/./B.bin", "[50 100 100]", bytesOf (50)), errorReply (9), "temp of B.bin", -1 },
         { "after a delete", stringFrame ("DeleteFile", { { "/./C.bin", "" } }), okReply(), "C.bin", -1 },
         { "exactly the bound", upload ("/./B.bin", "[0 100 100]", bytesOf (100)), okReply(), "B.bin", 100 },
         { "one byte past it", upload ("/./C.bin", "[0 1 1]", "c"), errorReply (9), "C.bin", -1 },
@@ -549,7 +669,9 @@ TEST_F (XPalvetControlPortTest, UploadsPastTheDataFolderBoundsAreRefusedAndLoseN
     {
         SCOPED_TRACE (row.name);
         EXPECT_EQ (ask (row.request), row.reply);
-        const auto file = folder.getChildFile (row.file);
+        const String name (row.file);
+        const auto temps = korveltest::writerTempsOf (folder.getChildFile (name.fromFirstOccurrenceOf ("temp of ", false, false)));
+        const auto file = name.startsWith ("temp of ") ? (temps.isEmpty() ? File() : temps[0]) : folder.getChildFile (name);
         EXPECT_EQ (file.exists() ? (int) file.getSize() : -1, row.fileBytes);
     }
 
@@ -557,6 +679,37 @@ TEST_F (XPalvetControlPortTest, UploadsPastTheDataFolderBoundsAreRefusedAndLoseN
     EXPECT_EQ (fileText (folder.getChildFile ("A.bin")), bytesOf (900));
     EXPECT_TRUE (log.contains ("Refused the upload of 500 bytes to " + folder.getChildFile ("B.bin").getFullPathName())) << log;
     EXPECT_TRUE (log.contains ("at most 1000 bytes in 4 are taken")) << log;
+
+    service.XremoveControlCommandListener (&bounded);
+    service.XaddControlCommandListener (&port);
+}
+
+// The uploads begun and not yet ended are bounded, over all connections: one more is refused as
+// a file too large, with a log line, until one of them ends.
+TEST_F (XPalvetControlPortTest, UploadsInProgressAreBounded)
+{
+    const auto saved = XPalvetControlPort::C_portSettings;
+    XPalvetControlPort::C_portSettings.maxUploadsInProgress = 2;
+    RecordingControlPort bounded;
+    XPalvetControlPort::C_portSettings = saved;
+    service.XremoveControlCommandListener (&port);
+    service.XaddControlCommandListener (&bounded);
+    FakeTaldorDesigner other (true, 0);
+    const auto otherAsks = [&] (const std::string& frame) { return other.request (PeerNetwork::C_controllerAddress, 19150, frame); };
+
+    XLogCapture log;
+    EXPECT_EQ (ask (uploadFrame ("/./P.bin", "[0 1 2]", "p")), okReply());
+    EXPECT_EQ (otherAsks (uploadFrame ("/./P.bin", "[0 1 2]", "q")), okReply());
+    EXPECT_EQ (ask (uploadFrame ("/./R.bin", "[0 1 1]", "r")), errorReply (9));
+    EXPECT_FALSE (folder.getChildFile ("R.bin").exists());
+    EXPECT_EQ (ask (uploadFrame ("/./P.bin", "[1 2 2]", "p")), okReply());
+    EXPECT_EQ (ask (uploadFrame ("/./R.bin", "[0 1 1]", "r")), okReply());
+    EXPECT_EQ (otherAsks (uploadFrame ("/./P.bin", "[1 2 2]", "q")), okReply());
+    EXPECT_EQ (fileText (folder.getChildFile ("P.bin")), "qq");
+    EXPECT_EQ (fileText (folder.getChildFile ("R.bin")), "r");
+    EXPECT_EQ (log.XcountLinesContaining ("XPalvet::XProcessFileUploadRequest: Refused the upload of "
+                                          + folder.getChildFile ("R.bin").getFullPathName() + ": 2 uploads are in progress already"), 1)
+        << log.XgetText();
 
     service.XremoveControlCommandListener (&bounded);
     service.XaddControlCommandListener (&port);
@@ -586,5 +739,8 @@ TEST_F (XPalvetControlPortTest, AnUploadCutShortByAFullDiskLeavesTheTargetAsItWa
 
     EXPECT_EQ (reply, errorReply (1));
     EXPECT_EQ (fileText (panel), "old panel");
-    EXPECT_FALSE (folder.getChildFile ("temp_Panel.xml").exists());
+    EXPECT_EQ (uploadsInProgress (panel), "-");
+    // The upload ended there: its next chunk finds no file.
+    EXPECT_EQ (ask (uploadFrame ("/./Panel.xml", "[4 8 8]", "efgh")), errorReply (8));
+    EXPECT_EQ (fileText (panel), "old panel");
 }

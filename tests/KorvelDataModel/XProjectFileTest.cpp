@@ -253,6 +253,31 @@ TEST_F (XProjectFile, AFailedBackupStopsTheSave)
     EXPECT_EQ (log.XcountLinesContaining ("XProjectContainer::XsaveProjectXML: Error writing"), 0);
 }
 
+// Two designers save one project at once (two processes, the one project file): neither save
+// is told "Error Saving Project to File." because the other ran. Afterwards the file and its
+// newest backup each hold one save's whole project, and nothing of either save is left beside it.
+TEST_F (XProjectFile, TwoSavesOfOneProjectAtOnceBothGoThrough)
+{
+    constexpr int C_rounds = 60;
+    const String notes[2] = { String::repeatedString ("a", 256 * 1024), String::repeatedString ("b", 512 * 1024) };
+    ASSERT_TRUE (saveVersion (notes[0]));
+
+    int failed = 0, cut = 0;
+    for (int round = 0; round < C_rounds; ++round)
+    {
+        const auto saved = korveltest::atOnce (true, [&] (int w) { return saveVersion (notes[w]) && boxes.texts.isEmpty(); });
+        failed += (saved[0] ? 0 : 1) + (saved[1] ? 0 : 1);
+        for (const auto& file : { target, xbackup (target, 1) })
+            cut += noteOf (file) == notes[0] || noteOf (file) == notes[1] ? 0 : 1;
+    }
+
+    EXPECT_EQ (failed, 0) << "saves told they failed";
+    EXPECT_EQ (cut, 0) << "files that held no save's whole project";
+    // The backups' folder is the target's: one look covers both.
+    EXPECT_EQ (korveltest::tempsBeside (target).joinIntoString (", "), "");
+    EXPECT_TRUE (boxes.texts.isEmpty());
+}
+
 // The project key is kept in the file (its format), and never reaches the log.
 TEST_F (XProjectFile, TheKeyNeverReachesTheLog)
 {

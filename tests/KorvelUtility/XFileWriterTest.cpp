@@ -16,9 +16,13 @@
 #include <mutex>
 #include <string>
 #include <sys/file.h>
+#include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include "KorvelID/XLogCapture.h"
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -240,61 +244,7 @@ TEST (XFileWriterConcurrency, TwoWritesOfOneFileAtOnceNeverMixAndTellTheTruth)
             int mixed = 0, untruthful = 0, failed = 0;
             for (int round = 0; round < C_rounds; ++round)
             {
-                bool saved[2] = { false, false };
-                if (processes)
-                {
-                    // Each child waits on a pipe for the round's start and answers with its result.
-                    int go[2][2], done[2][2];
-                    pid_t children[2];
-                    for (int w = 0; w < 2; ++w)
-                    {
-                        ASSERT_EQ (::pipe (go[w]), 0);
-                        ASSERT_EQ (::pipe (done[w]), 0);
-                        children[w] = ::fork();
-                        if (children[w] == 0)
-                        {
-                            char start = 0;
-                            if (::read (go[w][0], &start, 1) != 1)
-                                ::_exit (2);
-                            const char result = writer.write (target, bodies[w]) ? 's' : 'f';
-                            ::_exit (::write (done[w][1], &result, 1) == 1 ? 0 : 2);
-                        }
-                        ASSERT_GT (children[w], 0);
-                    }
-                    for (int w = 0; w < 2; ++w)
-                        ASSERT_EQ (::write (go[w][1], "g", 1), 1);
-                    for (int w = 0; w < 2; ++w)
-                    {
-                        char result = 0;
-                        EXPECT_EQ (::read (done[w][0], &result, 1), 1);
-                        saved[w] = result == 's';
-                        int status = 0;
-                        ::waitpid (children[w], &status, 0);
-                        for (int end : { go[w][0], go[w][1], done[w][0], done[w][1] })
-                            ::close (end);
-                    }
-                }
-                else
-                {
-                    std::mutex lock;
-                    std::condition_variable started;
-                    int ready = 0;
-                    std::vector<std::thread> threads;
-                    for (int w = 0; w < 2; ++w)
-                        threads.emplace_back ([&, w]
-                        {
-                            {
-                                std::unique_lock<std::mutex> held (lock);
-                                ++ready;
-                                started.notify_all();
-                                started.wait (held, [&] { return ready == 2; });
-                            }
-                            saved[w] = writer.write (target, bodies[w]);
-                        });
-                    for (auto& thread : threads)
-                        thread.join();
-                }
-
+                const auto saved = korveltest::atOnce (processes, [&] (int w) { return writer.write (target, bodies[w]); });
                 const std::string now = xcontentOf (target);
                 const int standing = now == documents[0] ? 0 : now == documents[1] ? 1 : -1;
                 mixed += standing < 0 ? 1 : 0;
@@ -351,6 +301,155 @@ TEST (XFileWriterModes, AReplacedFileKeepsItsModeAndSecretsStayOwnerOnly)
     folder.deleteRecursively();
 }
 
+namespace
+{
+constexpr gid_t C_plainUsersGroup = 100;
+
+// A file's access list as the system keeps it (its extended attribute), empty when it has none.
+std::string xaccessListOf (const File& file)
+{
+    char list[1024];
+    const ssize_t size = ::getxattr (file.getFullPathName().toRawUTF8(), "system.posix_acl_access", list, sizeof (list));
+    return size > 0 ? std::string (list, (size_t) size) : std::string();
+}
+
+bool xgrant (const File& file, const char* entry)
+{
+    const String command = "setfacl -m " + String (entry) + " '" + file.getFullPathName() + "'";
+    return std::system (command.toRawUTF8()) == 0;
+}
+
+// Owner, group and mode, as "uid:gid mode" (the mode in octal).
+String xownershipOf (const File& file)
+{
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return "(none)";
+    char text[64];
+    std::snprintf (text, sizeof (text), "%u:%u %o", (unsigned) info.st_uid, (unsigned) info.st_gid, (unsigned) (info.st_mode & 07777));
+    return text;
+}
+
+// For a child: this process becomes the plain user, a member of the group 100 besides its own.
+String xbecomePlainUserOfTwoGroups()
+{
+    const gid_t groups[] = { C_plainUsersGroup };
+    if (::setgroups (1, groups) != 0)
+        return "refused: cannot set the groups: " + String (std::strerror (errno));
+    return xbecomePlainUser();
+}
+} // namespace
+
+// A replaced file keeps its owner, its group and its access list where the program may set them:
+// a save as root keeps any user's file that user's, in its group, with its access list; a save
+// as a plain user keeps a group it is a member of (another one becomes its own, and the save
+// still goes through) and the access list. A file that holds secrets keeps its owner and group
+// but no access list: it is its owner's alone. A new file is the program user's.
+TEST (XFileWriterModes, AReplacedFileKeepsItsOwnerGroupAndAccessList)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users can only be made by root here";
+    ASSERT_EQ (std::system ("command -v setfacl >/dev/null"), 0) << "setfacl is missing (scripts/install-deps installs the acl package)";
+
+    const XOpenScratch scratch;
+    ASSERT_NE (scratch.folder, File());
+    const File shared = scratch.make ("shared", 0, 01777);
+    const uid_t plain = C_plainUser;
+
+    struct Case
+    {
+        const char* what;
+        bool asPlainUser;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        const char* granted;        // an entry of the old file's access list, or none
+        bool ownerOnly;
+        const char* expected;       // owner, group and mode afterwards
+        bool keepsAccessList;
+    };
+    const Case cases[] = {
+        { "root's file of another group", false, 0, plain, 0640, nullptr, false, "0:65534 640", false },
+        { "another user's file", false, plain, plain, 0644, nullptr, false, "65534:65534 644", false },
+        { "a file with an access list", false, 0, 0, 0640, "u:nobody:r--", false, "0:0 640", true },
+        { "another user's secret with an access list", false, plain, plain, 0640, "u:nobody:r--", true, "65534:65534 600", false },
+        { "a new file", false, 0, 0, 0, nullptr, false, "0:0 644", false },
+        { "the plain user's file of a group it is a member of", true, plain, C_plainUsersGroup, 0640, nullptr, false, "65534:100 640", false },
+        { "the plain user's file of another group", true, plain, 0, 0640, nullptr, false, "65534:65534 640", false },
+        { "the plain user's file with an access list", true, plain, plain, 0640, "u:root:r--", false, "65534:65534 640", true },
+    };
+
+    const mode_t mask = ::umask (022);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const File target = shared.getChildFile ("File.xml");
+        target.deleteFile();
+        std::string accessList;
+        if (c.mode != 0)
+        {
+            xfileOf (shared, "File.xml", c.owner, c.mode, "old");
+            ASSERT_EQ (::chown (target.getFullPathName().toRawUTF8(), c.owner, c.group), 0);
+            if (c.granted != nullptr)
+                ASSERT_TRUE (xgrant (target, c.granted));
+            accessList = xaccessListOf (target);
+            ASSERT_EQ (accessList.empty(), c.granted == nullptr);
+        }
+
+        const auto answer = korveltest::runInChild (c.asPlainUser ? std::function<String()> (xbecomePlainUserOfTwoGroups)
+                                                                  : std::function<String()>(), [&]
+        {
+            return XUtility::XwriteFileThroughTemp (target, [] (FileOutputStream& out) { return out.write ("new", 3); }, c.ownerOnly)
+                       ? String ("saved") : String ("refused");
+        });
+        if (answer.outcome == korveltest::ChildAnswer::Outcome::refused)
+            GTEST_SKIP() << answer.text;
+        ASSERT_EQ (answer.outcome, korveltest::ChildAnswer::Outcome::answered) << answer.text;
+        EXPECT_EQ (answer.text, "saved");
+        EXPECT_EQ (xcontentOf (target), "new");
+        EXPECT_EQ (xownershipOf (target), c.expected);
+        if (c.keepsAccessList)
+            EXPECT_EQ (xaccessListOf (target), accessList);
+        else
+            EXPECT_EQ (xaccessListOf (target), std::string());
+        EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
+    }
+    ::umask (mask);
+}
+
+// Without /proc the writer cannot open the stream on its descriptor: the save fails, leaves
+// the old file and no temporary file, and the log says what is missing (not that a file it made
+// is not there). A child in a mount namespace of its own covers /proc with an empty folder.
+TEST (XFileWriterFailures, WithoutProcTheLogSaysWhatIsMissing)
+{
+    const File folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("writer-noproc", "");
+    ASSERT_TRUE (folder.createDirectory());
+    const File target = folder.getChildFile ("s.xml");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    const auto answer = korveltest::runInChild ([]
+    {
+        if (::unshare (CLONE_NEWNS) != 0 || ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount ("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            return "refused: cannot cover /proc here: " + String (std::strerror (errno));
+        return String();
+    }, [&]
+    {
+        XLogCapture log;
+        const bool saved = XUtility::XwriteFileThroughTemp (target, [] (FileOutputStream& out) { return out.write ("new", 3); });
+        return String (saved ? "saved" : "refused") + "\n" + log.XgetText();
+    });
+    if (answer.outcome == korveltest::ChildAnswer::Outcome::refused)
+        GTEST_SKIP() << answer.text;
+    ASSERT_EQ (answer.outcome, korveltest::ChildAnswer::Outcome::answered) << answer.text;
+    EXPECT_TRUE (answer.text.startsWith ("refused\n")) << answer.text;
+    EXPECT_TRUE (answer.text.contains ("/proc/self/fd, by which the descriptor is opened, is missing")) << answer.text;
+    EXPECT_FALSE (answer.text.contains ("No such file or directory")) << answer.text;
+    EXPECT_EQ (xcontentOf (target), "old");
+    EXPECT_EQ (korveltest::tempsBeside (target), StringArray());
+    folder.deleteRecursively();
+}
+
 // Names at the file-name limit, in one-byte and in two-byte characters, are written whole: the
 // temporary file's name is cut to fit, never inside a character.
 TEST (XFileWriterNames, NamesAtTheLengthLimitAreWritten)
@@ -374,52 +473,63 @@ TEST (XFileWriterNames, NamesAtTheLengthLimitAreWritten)
     folder.deleteRecursively();
 }
 
-// The temporary files of writes that died (this user's, untouched for the dead age, held by no
-// live write) are removed by a later write into their folder; a live write's file (locked), a
-// fresh one, another user's and a file of another form stay.
+// The temporary files of writes that died (the writer's own, by their form and mark; this
+// user's, untouched for the dead age, under no other name, held by no live write) are removed by
+// a later write into their folder. A live write's file (locked), a fresh one, another user's, one
+// another name shares, and every file of the user's whose name merely looks like one (the name
+// earlier versions used, a name of the same shape without the mark) stay.
 TEST (XFileWriterLeftovers, TheTemporaryFilesOfWritesThatDiedAreCleared)
 {
     const File folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("writer-leftovers", "");
     ASSERT_TRUE (folder.createDirectory());
-    const auto leftover = [&folder] (const String& name, bool old)
+    const auto age = [] (const File& file)
+    {
+        const timeval times[2] = { { ::time (nullptr) - XUtility::C_deadTempAgeSeconds - 60, 0 },
+                                   { ::time (nullptr) - XUtility::C_deadTempAgeSeconds - 60, 0 } };
+        return ::utimes (file.getFullPathName().toRawUTF8(), times) == 0;
+    };
+    // A write of `name` that died; aged, unless `old` is false.
+    const auto died = [&] (const String& name, bool old)
+    {
+        const File file = korveltest::leaveTempOfADeadWrite (folder.getChildFile (name), "left");
+        EXPECT_TRUE (file.existsAsFile() && (! old || age (file))) << name;
+        return file;
+    };
+    // A file of the user's at a name of their own choosing, as old as a dead write's.
+    const auto usersFile = [&] (const String& name)
     {
         const File file = folder.getChildFile (name);
-        file.replaceWithText ("left");
-        if (old)
-        {
-            const timeval times[2] = { { ::time (nullptr) - XUtility::C_deadTempAgeSeconds - 60, 0 },
-                                       { ::time (nullptr) - XUtility::C_deadTempAgeSeconds - 60, 0 } };
-            ::utimes (file.getFullPathName().toRawUTF8(), times);
-        }
+        EXPECT_TRUE (file.replaceWithText ("the user's") && age (file)) << name;
         return file;
     };
 
-    const File dead = leftover ("temp_Project.xml.0123456789abcdef", true);
-    const File deadOther = leftover ("temp_Other.xml.fedcba9876543210", true);
-    const File deadOldForm = leftover ("temp_Project.xml", true);
-    const File live = leftover ("temp_Project.xml.00000000000000aa", true);
-    const File fresh = leftover ("temp_Project.xml.00000000000000bb", false);
-    const File notOurs = leftover ("temp_Project.xml.notatempfile", true);
-    const int liveLock = ::open (live.getFullPathName().toRawUTF8(), O_RDONLY);
+    struct Case { const char* what; File file; bool stays; };
+    std::vector<Case> cases = {
+        { "a dead write's file", died ("Project.xml", true), false },
+        { "a dead write of another file", died ("Other.xml", true), false },
+        { "a live write's file", died ("Project.xml", true), true },
+        { "a fresh file", died ("Project.xml", false), true },
+        { "a file under a second name too", died ("Project.xml", true), true },
+        { "the user's file at the name earlier versions used", usersFile ("temp_Project.xml"), true },
+        { "the user's file of the same shape", usersFile ("temp_notes.2026123118000000"), true },
+        { "the user's file with sixteen hex digits", usersFile ("temp_Project.xml.0123456789abcdef"), true },
+        { "a file of another form", usersFile ("temp_Project.xml.notatempfile"), true },
+    };
+    const int liveLock = ::open (cases[2].file.getFullPathName().toRawUTF8(), O_RDONLY);
     ASSERT_GE (liveLock, 0);
     ASSERT_EQ (::flock (liveLock, LOCK_EX), 0);
-    File othersFile;
+    const File secondName = folder.getChildFile ("second name.xml");
+    ASSERT_EQ (::link (cases[4].file.getFullPathName().toRawUTF8(), secondName.getFullPathName().toRawUTF8()), 0);
     if (::geteuid() == 0)
     {
-        othersFile = leftover ("temp_Project.xml.00000000000000cc", true);
-        ::chown (othersFile.getFullPathName().toRawUTF8(), C_plainUser, C_plainUser);
+        cases.push_back ({ "another user's", died ("Project.xml", true), true });
+        ASSERT_EQ (::chown (cases.back().file.getFullPathName().toRawUTF8(), C_plainUser, C_plainUser), 0);
     }
 
     ASSERT_TRUE (XUtility::XwriteFileThroughTemp (folder.getChildFile ("Project.xml"),
                                                   [] (FileOutputStream& out) { return out.write ("new", 3); }));
-    EXPECT_FALSE (dead.exists());
-    EXPECT_FALSE (deadOther.exists());
-    EXPECT_FALSE (deadOldForm.exists());
-    EXPECT_TRUE (live.existsAsFile());
-    EXPECT_TRUE (fresh.existsAsFile());
-    EXPECT_TRUE (notOurs.existsAsFile());
-    if (othersFile != File())
-        EXPECT_TRUE (othersFile.existsAsFile());
+    for (const auto& c : cases)
+        EXPECT_EQ (c.file.existsAsFile(), c.stays) << c.what << ": " << c.file.getFileName();
     ::close (liveLock);
     folder.deleteRecursively();
 }

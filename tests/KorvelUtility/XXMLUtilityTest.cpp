@@ -887,6 +887,52 @@ TEST_F (XXMLUtilityTest, ReplacedFileBackupLinksOnlyWhereALinkKeepsThePromises)
     }
 }
 
+// Two saves of one file at once, each backing up the file it replaces as the project's save
+// does (the backup made once the new text is whole, just before the rename), by threads and by
+// processes: neither is told it failed because the other ran. The file and its newest backup
+// each hold one save's whole text, readable by their owner only, and no temporary file stays.
+TEST_F (XXMLUtilityTest, TwoSavesWithBackupsAtOnceBothGoThrough)
+{
+    constexpr int C_rounds = 100;
+    const File file = folder.getChildFile ("Project.xml");
+    const File newest (file.getFullPathName() + "_Backup_1");
+    const String bodies[2] = { String::repeatedString ("a", 256 * 1024), String::repeatedString ("b", 512 * 1024) };
+    const auto save = [&] (int w)
+    {
+        return XXMLUtility::XwriteXMLFile (file, KorvelXMLTypeGeneral, [&bodies, w] (FileOutputStream& out)
+        {
+            return XXMLUtility::XappendText (&out, bodies[w]);
+        }, true, [&file] { return XXMLUtility::XbackupReplacedFile (file, true) || ! file.existsAsFile(); });
+    };
+
+    String documents[2];
+    for (int w = 0; w < 2; ++w)
+    {
+        ASSERT_TRUE (save (w));
+        documents[w] = file.loadFileAsString();
+    }
+
+    for (const bool processes : { false, true })
+    {
+        SCOPED_TRACE (processes ? "two processes" : "two threads");
+        int failed = 0, cut = 0;
+        for (int round = 0; round < C_rounds; ++round)
+        {
+            const auto saved = korveltest::atOnce (processes, save);
+            failed += (saved[0] ? 0 : 1) + (saved[1] ? 0 : 1);
+            for (const auto& written : { file, newest })
+                cut += written.loadFileAsString() == documents[0] || written.loadFileAsString() == documents[1] ? 0 : 1;
+        }
+
+        EXPECT_EQ (failed, 0) << "saves told they failed";
+        EXPECT_EQ (cut, 0) << "files that held no save's whole text";
+        for (const auto& written : { file, newest })
+            EXPECT_EQ (xmode (written), 0600) << written.getFullPathName();
+        for (const auto& name : { file, newest })
+            EXPECT_EQ (korveltest::tempsBeside (name), StringArray());
+    }
+}
+
 TEST_F (XXMLUtilityTest, VersionBackupReplacesAnOlderCopy)
 {
     const File file = write ("Devices.xml", "new");

@@ -5,16 +5,24 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "FuzzCheck.h"
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 // A short sequence of requests on the controller's control port, handed straight to the control
 // port as the Taldor service would hand them on (commands with their targets and values, and
 // the four file requests with their paths and ranges), in a data folder of its own. Whatever
 // they ask, nothing outside the data folder changes (a canary beside it and one in a sibling
 // folder whose name starts like the data folder's), every answer is one of the codes the
-// control port gives, and an upload that reports its last chunk leaves a file of its announced
-// size.
+// control port gives, an upload that reports its last chunk leaves a file of its announced
+// size and, where every chunk of it was seen answered, exactly the bytes its sender sent, and a
+// control port that ends leaves no temporary file. Each request comes from one of
+// two designer connections, each served by a thread of its own as the service serves them, so
+// that two uploads of one file may interleave.
 namespace
 {
     constexpr int C_maxRequests = 8;
@@ -126,6 +134,54 @@ namespace
         return reinterpret_cast<const unsigned char*> (text.data());
     }
 
+    // A designer connection's thread: each request runs there, and the caller waits for it.
+    class Connection
+    {
+    public:
+        Connection() : thread ([this] { serve(); }) {}
+
+        void run (const std::function<void()>& request)
+        {
+            std::unique_lock<std::mutex> held (lock);
+            job = &request;
+            changed.notify_all();
+            changed.wait (held, [this] { return job == nullptr; });
+        }
+
+    private:
+        [[noreturn]] void serve()
+        {
+            std::unique_lock<std::mutex> held (lock);
+            for (;;)
+            {
+                changed.wait (held, [this] { return job != nullptr; });
+                (*job)();
+                job = nullptr;
+                changed.notify_all();
+            }
+        }
+
+        std::mutex lock;
+        std::condition_variable changed;
+        const std::function<void()>* job = nullptr;
+        std::thread thread;
+    };
+
+    Connection& xconnection (int number)
+    {
+        // They serve every run of the process, and live as long as it does.
+        static Connection* const connections = new Connection[2];
+        return connections[number];
+    }
+
+    bool xnoTemporaryFileIn (const File& folder)
+    {
+        for (const auto& entry : RangedDirectoryIterator (folder, true, "*", File::findFiles))
+            if (XUtility::XisWriterTempName (entry.getFile().getFileName()))
+                return false;
+        return true;
+    }
+
     bool xisAnswerCode (XTaldorMessage& reply)
     {
         const int code = (int) reply.XgetMessageResultCode();
@@ -139,12 +195,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     folders.data.deleteRecursively();
     folders.data.createDirectory();
 
-    CountingControlPort port;
+    auto port = std::make_unique<CountingControlPort>();
     Reader in { data, size };
+    // What each connection has sent of its upload of each file, from a first chunk answered
+    // done on: the bytes the file must hold once its last chunk is answered done.
+    std::map<std::pair<int, String>, std::string> sent;
 
     for (int request = 0; request < C_maxRequests && ! in.atEnd(); ++request)
     {
-        const int operation = in.byte() % 5;
+        // The high bit names the connection, the rest the operation.
+        const auto chosen = in.byte();
+        const int operation = (chosen & 0x7f) % 5;
+        auto& connection = xconnection (chosen >> 7);
 
         if (operation == 0)
         {
@@ -159,13 +221,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             const auto kind = (in.byte() % 8) == 0 ? KorvelTaldorCommandUpload : command;
             auto reply = XTaldorMessage::XcreateMessageForCommand (kind);
             reply->XinitializeMessage (KorvelTaldorCommandOk);
-            const int hooksBefore = port.hooks;
+            const int hooksBefore = port->hooks;
 
-            port.XProcessTCPCommandTarget (command, xraw (target), (uint32) target.size(), valueGiven ? xraw (value) : nullptr,
-                                           valueGiven ? (uint32) value.size() : 0, *reply);
+            connection.run ([&]
+            {
+                port->XProcessTCPCommandTarget (command, xraw (target), (uint32) target.size(), valueGiven ? xraw (value) : nullptr,
+                                                valueGiven ? (uint32) value.size() : 0, *reply);
+            });
             xcheck (xisAnswerCode (*reply));
             // The root component hears only requests that were answered as done.
-            xcheck (port.hooks == hooksBefore || reply->XgetMessageResultCode() == KorvelMessageResultSuccess);
+            xcheck (port->hooks == hooksBefore || reply->XgetMessageResultCode() == KorvelMessageResultSuccess);
         }
         else
         {
@@ -186,27 +251,54 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             auto reply = XTaldorMessage::XcreateMessageForCommand (kind);
             reply->XinitializeMessage (KorvelTaldorCommandOk);
 
-            switch (operation)
+            connection.run ([&]
             {
-                case 1: port.XProcessFileInfoRequest (xraw (path), (uint32) path.size(), *reply); break;
-                case 2: port.XProcessFileUploadRequest (xraw (path), (uint32) path.size(), xraw (chunk), (uint32) chunk.size(), range, *reply); break;
-                case 3: port.XProcessFileDownloadRequest (xraw (path), (uint32) path.size(), nullptr, 0, range, *reply); break;
-                default: port.XProcessFileDeleteRequest (xraw (path), (uint32) path.size(), *reply); break;
-            }
+                switch (operation)
+                {
+                    case 1: port->XProcessFileInfoRequest (xraw (path), (uint32) path.size(), *reply); break;
+                    case 2: port->XProcessFileUploadRequest (xraw (path), (uint32) path.size(), xraw (chunk), (uint32) chunk.size(), range, *reply); break;
+                    case 3: port->XProcessFileDownloadRequest (xraw (path), (uint32) path.size(), nullptr, 0, range, *reply); break;
+                    default: port->XProcessFileDeleteRequest (xraw (path), (uint32) path.size(), *reply); break;
+                }
+            });
 
             xcheck (xisAnswerCode (*reply));
 
-            // The chunk that ends at the announced size leaves the whole file, of that size.
-            if (operation == 2 && reply->XgetMessageResultCode() == KorvelMessageResultSuccess && range[1] == range[2])
+            if (operation == 2)
             {
+                const bool done = reply->XgetMessageResultCode() == KorvelMessageResultSuccess;
                 const auto resolved = XUtility::XresolveDataFolderFile (xraw (path), (uint32) path.size(),
                                                                         folders.data.getFullPathName());
-                xcheck (resolved.isNotEmpty() && File (resolved).getSize() == (int64) range[2]);
+                const auto key = std::make_pair (chosen >> 7, resolved);
+                auto upload = sent.find (key);
+
+                // A refused first chunk ends what the connection had begun of the file.
+                if (range[0] == 0)
+                    upload = done ? sent.insert_or_assign (key, chunk).first : (sent.erase (key), sent.end());
+                else if (done && upload != sent.end())
+                    upload->second += chunk;
+
+                // The chunk that ends at the announced size leaves the whole file, of that size,
+                // and the sender's own bytes.
+                if (done && range[1] == range[2])
+                {
+                    xcheck (resolved.isNotEmpty() && File (resolved).getSize() == (int64) range[2]);
+                    if (upload != sent.end())
+                    {
+                        MemoryBlock bytes;
+                        xcheck (File (resolved).loadFileAsData (bytes)
+                                && std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()) == upload->second);
+                        sent.erase (upload);
+                    }
+                }
             }
         }
 
         xcheck (xcanariesUnchanged());
     }
 
+    // The uploads still in progress end with the control port, and leave nothing behind.
+    port.reset();
+    xcheck (xnoTemporaryFileIn (folders.data));
     return 0;
 }
