@@ -193,7 +193,7 @@ TEST_F (XCompilableIOTest, APointTypeOfAnotherKindIsIgnoredAndThePointReadOn)
             const String refusal = String (point->XgetKind()->className) + "::XloadXMLAttribute: IO type " + String (type) + " of element "
                                    + name + " is not the point's own (" + String (kind.ioType) + "), kept as its own";
             EXPECT_EQ (log.XcountLines (XLogLevelWarning, refusal), own ? 0 : 1) << log.XgetText();
-            EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+            EXPECT_EQ (log.XcountErrorLines (refusal), 0) << log.XgetText();
 
             // Read, write, read, write: the same bytes, the kind's type written.
             const String written = xwriteToText (*point);

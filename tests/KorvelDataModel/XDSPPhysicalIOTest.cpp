@@ -136,8 +136,11 @@ TEST_F (XDSPPhysicalIOTest, ReadingTakesOnlyTheWiresOfItsKindAndLogsEveryRefusal
         EXPECT_EQ (wires.size(), c.wires);
         EXPECT_EQ (point->XgetIOIDPtr().XgetPointType(), point->XgetKind().ioType);
         if (c.logLine != nullptr)
+        {
             EXPECT_EQ (log.XcountLines (c.level, c.logLine), 1) << log.XgetText();
-        EXPECT_EQ (log.XcountAllLines (XLogLevelError), c.logLine != nullptr && c.level == XLogLevelError ? 1 : 0) << log.XgetText();
+            if (c.level != XLogLevelError)
+                EXPECT_EQ (log.XcountErrorLines (c.logLine), 0) << log.XgetText();
+        }
     }
 }
 

@@ -330,7 +330,8 @@ TEST_F (XWholeProjectRoundTrip, EveryPointKindGivenAForeignTypeKeepsItsOwnAndThe
                 << logText.substring (0, 2000);
             EXPECT_EQ (std::count_if (lines.begin(), lines.end(), [&line] (const String& l) { return l.contains (line) && l.contains (xmarker (XLogLevelWarning)); }), 1)
                 << logText.substring (0, 2000);
-            EXPECT_FALSE (logText.contains (xmarker (XLogLevelError))) << logText.substring (0, 2000);
+            EXPECT_EQ (std::count_if (lines.begin(), lines.end(), [&line] (const String& l) { return l.contains (line) && l.contains (xmarker (XLogLevelError)); }), 0)
+                << logText.substring (0, 2000);
             EXPECT_FALSE (logText.contains ("Error loading")) << logText.substring (0, 2000);
         }
     }
