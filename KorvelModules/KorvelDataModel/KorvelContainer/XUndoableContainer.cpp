@@ -1,6 +1,5 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
-#include "KorvelDataModel/KorvelContainer/XDisplayOrder.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelUtility/XLogger.h"
@@ -35,8 +34,21 @@ void XUndoableContainer::XremoveChild (XBaseObject* child)
     const bool recording = ! undoDisabled && ! undoInProgress;
     const int childIndex = XgetAllChildrenArray().indexOf (child);
     // The removal renumbers the others, so the child's own order says nothing of its place
-    // among them afterwards; its place in the sequence does.
-    const int displayPlace = recording && childIndex >= 0 ? XDisplayOrder::XgetChildrenInDisplayOrder (*this).indexOf (child) : -1;
+    // among them afterwards; its place in the sequence does: the children drawn before it,
+    // equal orders in the order of the list.
+    int displayPlace = -1;
+    if (recording && childIndex >= 0)
+    {
+        const auto& siblings = XgetAllChildrenArray();
+        const int order = child->XgetDisplayOrder();
+        displayPlace = 0;
+        for (int index = 0; index < siblings.size(); ++index)
+        {
+            const int other = siblings.getUnchecked (index)->XgetDisplayOrder();
+            if (other < order || (other == order && index < childIndex))
+                ++displayPlace;
+        }
+    }
 
     if (child != nullptr)
     {
