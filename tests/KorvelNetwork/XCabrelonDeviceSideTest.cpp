@@ -348,7 +348,14 @@ TEST (XCabrelonDeviceSide, AnOpenLoadWithoutFramesForItsTimeOutIsAbandoned)
 
     EXPECT_EQ (0, handle (service, cpu (0x001C)).result);
     EXPECT_EQ (0, handle (service, segment (0x001E, 0, "part")).result);
-    Thread::sleep (400);
+
+    // Any request looks at the open loads: one past its bound is abandoned, its file deleted.
+    const File file = running.dataFolder().getChildFile ("TempSchematicReceiveBuffer");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto deadline = Time::getMillisecondCounter() + (uint32) C_replyWaitMs;
+    while (file.exists() && Time::getMillisecondCounter() < deadline)
+        handle (service, cpu (0x0036));
+    EXPECT_FALSE (file.exists());
 
     EXPECT_EQ (134, handle (service, segment (0x001E, 1, "late")).result);
     EXPECT_EQ (0, handle (service, cpu (0x001C)).result);
