@@ -185,14 +185,15 @@ TEST_F (XCompilableIOTest, APointTypeOfAnotherKindIsIgnoredAndThePointReadOn)
             auto point = xmakePoint (kind.objectID, KorvelIOBehaviorInput);
             ASSERT_NE (point, nullptr);
 
-            XLogCapture log;
+            XLogCapture log (XLogLevelWarning);
             EXPECT_TRUE (point->XloadXML (xparse (text).get()));
             EXPECT_EQ (point->XgetIOIDPtr().XgetPointType(), kind.ioType) << "the kind's type stays";
             EXPECT_EQ (point->XgetPointLabel(), "A") << "the rest of the point is read";
             EXPECT_EQ (point->XgetPointIndex(), 2);
             const String refusal = String (point->XgetKind()->className) + "::XloadXMLAttribute: IO type " + String (type) + " of element "
                                    + name + " is not the point's own (" + String (kind.ioType) + "), kept as its own";
-            EXPECT_EQ (log.XcountErrorLines (refusal), own ? 0 : 1) << log.XgetText();
+            EXPECT_EQ (log.XcountLines (XLogLevelWarning, refusal), own ? 0 : 1) << log.XgetText();
+            EXPECT_EQ (log.XcountErrorLines (refusal), 0) << log.XgetText();
 
             // Read, write, read, write: the same bytes, the kind's type written.
             const String written = xwriteToText (*point);

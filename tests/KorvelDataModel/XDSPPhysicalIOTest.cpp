@@ -101,6 +101,7 @@ TEST_F (XDSPPhysicalIOTest, ReadingTakesOnlyTheWiresOfItsKindAndLogsEveryRefusal
         bool read;
         int wires;          // output wires, or input-output source wires for an input-output point
         const char* logLine;
+        XLogLevel level = XLogLevelError;   // of the line
     };
 
     const XCase cases[] = {
@@ -117,9 +118,11 @@ TEST_F (XDSPPhysicalIOTest, ReadingTakesOnlyTheWiresOfItsKindAndLogsEveryRefusal
           "XDSPPhysicalControlIO::XloadXML: LC_LNK element names object 99, not 290006" },
         // The point type is the kind's own: a foreign one costs only itself, and the wires are read.
         { 280014, "<PA_OUT DEF_ID=\"280014\" PT=\"0\" IO=\"1\"><LA_LNK DEF_ID=\"290000\"/></PA_OUT>", true, 1,
-          "XDSPPhysicalAudioIO::XloadXMLAttribute: IO type 0 of element PA_OUT is not the point's own (14), kept as its own" },
+          "XDSPPhysicalAudioIO::XloadXMLAttribute: IO type 0 of element PA_OUT is not the point's own (14), kept as its own",
+          XLogLevelWarning },
         { 280015, "<PL_IN DEF_ID=\"280015\" PT=\"16\"/>", true, 0,
-          "XDSPPhysicalLogicIO::XloadXMLAttribute: IO type 16 of element PL_IN is not the point's own (15), kept as its own" },
+          "XDSPPhysicalLogicIO::XloadXMLAttribute: IO type 16 of element PL_IN is not the point's own (15), kept as its own",
+          XLogLevelWarning },
     };
 
     for (const auto& c : cases)
@@ -127,13 +130,17 @@ TEST_F (XDSPPhysicalIOTest, ReadingTakesOnlyTheWiresOfItsKindAndLogsEveryRefusal
         SCOPED_TRACE (c.element);
         auto point = xpoint (c.id, KorvelIOBehaviorInput);
         ASSERT_NE (point, nullptr);
-        XLogCapture log;
+        XLogCapture log (XLogLevelWarning);
         EXPECT_EQ (point->XloadXML (XDeviceTest::xparse (c.element).get()), c.read);
         const auto& wires = point->XgetPointBehavior() == KorvelIOBehaviorInOut ? point->XgetInOutSourceLinks() : point->XgetOutputLinks();
         EXPECT_EQ (wires.size(), c.wires);
         EXPECT_EQ (point->XgetIOIDPtr().XgetPointType(), point->XgetKind().ioType);
         if (c.logLine != nullptr)
-            EXPECT_EQ (log.XcountErrorLines (c.logLine), 1) << log.XgetText();
+        {
+            EXPECT_EQ (log.XcountLines (c.level, c.logLine), 1) << log.XgetText();
+            if (c.level != XLogLevelError)
+                EXPECT_EQ (log.XcountErrorLines (c.logLine), 0) << log.XgetText();
+        }
     }
 }
 

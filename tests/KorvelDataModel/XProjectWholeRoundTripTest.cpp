@@ -73,6 +73,9 @@ namespace
             return true;
         }
 
+        // What marks a log line of the level.
+        static String xmarker (XLogLevel level)    { return " *" + String (XLogger::C_logName[level]) + "* "; }
+
         // The designer's library mode with the program's embedded tables.
         XCardTest::XEmbeddedDefinitions definitions;
         XTaldorDSPDeviceTest::DataFolder data;
@@ -176,9 +179,9 @@ TEST_F (XWholeProjectRoundTrip, APointOfAnotherKindsTypeCostsOnlyItsType)
         auto project = newProject();
         ASSERT_NE (project, nullptr);
         String message;
-        XLogCapture log;
+        XLogCapture log (XLogLevelWarning);
         ASSERT_TRUE (project->XloadProjectXML (input.getFullPathName(), message)) << message << "\n" << log.XgetText();
-        EXPECT_EQ (log.XcountLinesContaining (refusal), row.logged ? 1 : 0) << log.XgetText();
+        EXPECT_EQ (log.XcountLinesContaining (xmarker (XLogLevelWarning) + refusal), row.logged ? 1 : 0) << log.XgetText();
         EXPECT_EQ (log.XcountLinesContaining ("Error loading point"), 0) << log.XgetText();
 
         // The point is there, of its own kind's type.
@@ -291,7 +294,7 @@ TEST_F (XWholeProjectRoundTrip, EveryPointKindGivenAForeignTypeKeepsItsOwnAndThe
         if (! input.replaceWithText (text))
             return String ("!input not written");
         auto project = newProject();
-        XLogCapture log;
+        XLogCapture log (XLogLevelWarning);
         const bool read = project->XloadProjectXML (input.getFullPathName(), message);
         logText = log.XgetText();
         if (! read)
@@ -319,25 +322,33 @@ TEST_F (XWholeProjectRoundTrip, EveryPointKindGivenAForeignTypeKeepsItsOwnAndThe
             ++rows;
             const String written = readWriteReadWrite (xwithPointType (corpus, element, String (foreign)), message, logText);
             EXPECT_TRUE (written == expected) << xfirstDifference (written, expected) << "\n" << message << "\n" << logText.substring (0, 2000);
+            // One warning: only the type is lost.
             const String line = "::XloadXMLAttribute: IO type " + String (foreign) + " of element " + element.tag
                               + " is not the point's own (" + String (element.ownType) + "), kept as its own";
             const auto lines = StringArray::fromLines (logText);
             EXPECT_EQ (std::count_if (lines.begin(), lines.end(), [&line] (const String& l) { return l.contains (line); }), 1)
+                << logText.substring (0, 2000);
+            EXPECT_EQ (std::count_if (lines.begin(), lines.end(), [&line] (const String& l) { return l.contains (line) && l.contains (xmarker (XLogLevelWarning)); }), 1)
+                << logText.substring (0, 2000);
+            EXPECT_EQ (std::count_if (lines.begin(), lines.end(), [&line] (const String& l) { return l.contains (line) && l.contains (xmarker (XLogLevelError)); }), 0)
                 << logText.substring (0, 2000);
             EXPECT_FALSE (logText.contains ("Error loading")) << logText.substring (0, 2000);
         }
     }
     EXPECT_EQ (rows, 2 * (int) elements.size());
 
-    // Out of range: the project is refused, and says which element and why.
+    // Out of range: the project is refused, and says which element and why, with the value as the
+    // file holds it. A number past the int range is out of range however it would wrap (2^32 + 1
+    // wrapped to the local logic type 1).
     for (const auto& element : elements)
     {
-        for (const char* type : { "-1", "99999999999" })
+        for (const char* type : { "-1", "99999999999", "4294967297" })
         {
             SCOPED_TRACE (element.tag + " PT=" + type);
             message = {};
             EXPECT_EQ (readWriteReadWrite (xwithPointType (corpus, element, type), message, logText), "!refused");
             EXPECT_TRUE (message.contains ("element " + element.tag + " refused, point attributes out of range")) << message;
+            EXPECT_TRUE (message.contains ("PT=\"" + String (type) + "\"")) << message;
         }
     }
 }
@@ -361,6 +372,9 @@ TEST_F (XWholeProjectRoundTrip, ARefusedProjectSaysWhatAndWhyThroughEitherWayIn)
     // Every logic point given the control type (each costs only its type and a line of the log),
     // and then the last audio input out of range: the refusal still tells its reason.
     String manyLinesThenRefused = corpus.replace (" PT=\"15\"", " PT=\"16\"");
+    const String logicType (" PT=\"15\"");
+    const int keptTypes = (corpus.length() - corpus.replace (logicType, "").length()) / logicType.length();
+    ASSERT_GT (keptTypes, XLogger::XErrorLines::C_maxLines) << "more kept types than a message keeps lines";
     {
         const int at = manyLinesThenRefused.lastIndexOf ("<LA_IN ");
         ASSERT_GT (at, 0);
@@ -398,6 +412,8 @@ TEST_F (XWholeProjectRoundTrip, ARefusedProjectSaysWhatAndWhyThroughEitherWayIn)
             String message;
             const bool read = byPath ? project->XloadProjectXML (input.getFullPathName(), message) : project->XloadProjectXML (input, message);
             EXPECT_FALSE (read);
-            EXPECT_TRUE (message.contains (byPath || c.fileReason == nullptr ? c.reason : c.fileReason)) << message.substring (0, 2000);
+            // The reason leads the message, however many points gave up only their type before.
+            EXPECT_TRUE (StringArray::fromLines (message)[0].contains (byPath || c.fileReason == nullptr ? c.reason : c.fileReason))
+                << message.substring (0, 2000);
         }
 }

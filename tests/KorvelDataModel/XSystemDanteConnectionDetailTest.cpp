@@ -304,9 +304,10 @@ TEST_F (XSystemDanteConnectionDetailTest, TheElementNameDirectionAndTypeMustAgre
     for (const auto& c : foreign)
     {
         auto point = xmakePoint();
-        XLogCapture log;
+        XLogCapture log (XLogLevelWarning);
         EXPECT_TRUE (xread (*point, c.element)) << c.element;
-        EXPECT_EQ (log.XcountErrorLines (c.line), 1) << c.element << "\n" << log.XgetText();
+        EXPECT_EQ (log.XcountLines (XLogLevelWarning, c.line), 1) << c.element << "\n" << log.XgetText();
+        EXPECT_EQ (log.XcountErrorLines (c.line), 0) << c.element << "\n" << log.XgetText();
         EXPECT_EQ (point->XgetIOIDPtr().XgetPointType(), 13) << c.element;
     }
 }

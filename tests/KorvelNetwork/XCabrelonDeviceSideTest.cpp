@@ -348,10 +348,78 @@ TEST (XCabrelonDeviceSide, AnOpenLoadWithoutFramesForItsTimeOutIsAbandoned)
 
     EXPECT_EQ (0, handle (service, cpu (0x001C)).result);
     EXPECT_EQ (0, handle (service, segment (0x001E, 0, "part")).result);
-    Thread::sleep (400);
+
+    // Any request looks at the open loads: one past its bound is abandoned, its file deleted.
+    const File file = running.dataFolder().getChildFile ("TempSchematicReceiveBuffer");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto deadline = Time::getMillisecondCounter() + (uint32) C_replyWaitMs;
+    while (file.exists() && Time::getMillisecondCounter() < deadline)
+        handle (service, cpu (0x0036));
+    EXPECT_FALSE (file.exists());
 
     EXPECT_EQ (134, handle (service, segment (0x001E, 1, "late")).result);
     EXPECT_EQ (0, handle (service, cpu (0x001C)).result);
+}
+
+// A load whose sender's connection closes before its end ends with it, its file deleted: when
+// the server retires the connection (at the network tick, or when the next requester connects),
+// and at the latest when another requester begins a load of that kind, which is taken at once.
+// Before, the half load held the kind for the idle bound (60 s): every other begin was answered
+// 133 and its file stayed open. A load whose sender is still there, even after a bad segment,
+// stays open for it, and another begin is refused while it does.
+TEST (XCabrelonDeviceSide, ALoadEndsWithItsSendersConnection)
+{
+    RunningCabrelonService running ({ true });
+    ASSERT_TRUE (running.service.xisTCPServerOpen());
+    ASSERT_GE (XCabrelonService::C_settings.receivedLoadAbandonMs, 6 * C_replyWaitMs) << "the idle bound must not be what ends it";
+    const File netlist = running.dataFolder().getChildFile ("TempNetlistReceiveBuffer");
+    const File schematic = running.dataFolder().getChildFile ("TempSchematicReceiveBuffer");
+
+    const auto resultOver = [] (FakeTcpClient& client, const std::string& frame)
+    {
+        return client.send (frame) ? (int) resultOf (cabrelonReceiveFrame (client, C_replyWaitMs)) : -1;
+    };
+
+    // A sender that is there keeps its load, also after a bad segment, which it then resends.
+    FakeTcpClient sender ("127.0.0.1", running.tcpPort());
+    FakeTcpClient other ("127.0.0.1", running.tcpPort());
+    ASSERT_TRUE (sender.isConnected() && other.isConnected());
+    EXPECT_EQ (0, resultOver (sender, cpu (0x0014)));
+    EXPECT_EQ (0, resultOver (sender, segment (0x0016, 0, "half-")));
+    EXPECT_EQ (136, resultOver (sender, segment (0x0016, 2, "skipped")));
+    EXPECT_EQ (133, resultOver (other, cpu (0x0014)));
+    EXPECT_EQ (0, resultOver (sender, segment (0x0016, 1, "whole")));
+    EXPECT_EQ (0, resultOver (sender, cpu (0x0018)));
+    EXPECT_EQ ("half-whole", fileText (netlist));
+
+    // Closed mid-load, retired at the network tick: the load ends and its file goes.
+    EXPECT_EQ (0, resultOver (sender, cpu (0x001C)));
+    EXPECT_EQ (0, resultOver (sender, segment (0x001E, 0, "cut")));
+    ASSERT_TRUE (schematic.existsAsFile());
+    sender.close();
+    const auto tickDeadline = Time::getMillisecondCounter() + (uint32) C_replyWaitMs;
+    while (schematic.exists() && Time::getMillisecondCounter() < tickDeadline)
+        dispatchMessages (20);
+    EXPECT_FALSE (schematic.exists()) << "the half load's file is still there";
+    EXPECT_EQ (0, resultOver (other, cpu (0x001C)));
+    EXPECT_EQ (0, resultOver (other, cpu (0x0020)));
+
+    // Closed mid-load with no tick: the next requester's begin is taken, as soon as the server has
+    // seen the close (a begin an instant before it may still meet the open load).
+    FakeTcpClient leaving ("127.0.0.1", running.tcpPort());
+    ASSERT_TRUE (leaving.isConnected());
+    EXPECT_EQ (0, resultOver (leaving, cpu (0x0014)));
+    EXPECT_EQ (0, resultOver (leaving, segment (0x0016, 0, "gone")));
+    leaving.close();
+    int begun = -1;
+    const auto deadline = Time::getMillisecondCounter() + (uint32) C_replyWaitMs;
+    do
+        begun = resultOver (other, cpu (0x0014));
+    while (begun == 133 && Time::getMillisecondCounter() < deadline);
+    EXPECT_EQ (0, begun);
+    EXPECT_EQ (0, resultOver (other, segment (0x0016, 0, "fresh")));
+    EXPECT_EQ (0, resultOver (other, cpu (0x0018)));
+    EXPECT_EQ ("fresh", fileText (netlist));
 }
 
 TEST (XCabrelonDeviceSide, PanelFilesAreStoredInsideTheDataFolderOrRefused)

@@ -8,6 +8,7 @@
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XNumberAttributes.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <iterator>
@@ -135,28 +136,42 @@ bool XIO::XloadXMLAttribute (XmlElement* element)
 
     // Type, behaviour, index and group come from files that reach us over the network; the
     // type and the behaviour select tables and lists, so anything outside their ranges is refused.
-    const int type = element->getIntAttribute ("PT", C_keepPointType);
-    const int behaviour = element->getIntAttribute ("IO", C_keepBehaviour);
-    const int index = element->getIntAttribute ("NU", 0);
-    const int group = element->getIntAttribute ("GT", 0);
-    const int repetition = element->getIntAttribute ("GI", 0);
+    // A number past the int range stays at its end, so that it is refused too and never wraps
+    // into the range as another type.
+    static const char* const C_pointAttributeNames[] = { "PT", "IO", "NU", "GT", "GI" };
+    const auto read = [element] (const char* name, int absent)
+    {
+        return element->hasAttribute (name) ? XNumberParser::XparseInt (element->getStringAttribute (name)) : absent;
+    };
+    const int type = read ("PT", C_keepPointType);
+    const int behaviour = read ("IO", C_keepBehaviour);
+    const int index = read ("NU", 0);
+    const int group = read ("GT", 0);
+    const int repetition = read ("GI", 0);
     if (! isPositiveAndNotGreaterThan (type, C_keepPointType)
         || (! isPositiveAndBelow (behaviour, (int) KorvelIOBehaviorCount) && behaviour != C_keepBehaviour)
         || ! isPositiveAndBelow (index, C_maxPointIndex) || ! isPositiveAndBelow (group, (int) KorvelIOGroupCount)
         || ! isPositiveAndBelow (repetition, C_maxPointIndex))
     {
+        // The values as the file holds them.
+        String given;
+        for (const char* name : C_pointAttributeNames)
+            if (element->hasAttribute (name))
+                given << " " << name << "=\"" << element->getStringAttribute (name) << "\"";
+
         XLogger::Xlog (XLogLevelError, "XIO::XloadXMLAttribute: element " + element->getTagName()
-                                           + " refused, point attributes out of range (PT IO NU GT GI) :" + String (type) + " " + String (behaviour)
-                                           + " " + String (index) + " " + String (group) + " " + String (repetition));
+                                           + " refused, point attributes out of range :" + given);
         return false;
     }
 
     const auto own = XgetOwnPointType();
     if (own.className != nullptr)
     {
+        // Only the type is lost, and the point reads on: a warning, not an error of the file.
         if (type != C_keepPointType && type != own.ioType)
-            XLogger::Xlog (XLogLevelError, String (own.className) + "::XloadXMLAttribute: IO type " + String (type) + " of element "
-                                               + element->getTagName() + " is not the point's own (" + String (own.ioType) + "), kept as its own");
+            XLogger::Xlog (XLogLevelWarning, String (own.className) + "::XloadXMLAttribute: IO type " + element->getStringAttribute ("PT")
+                                                 + " of element " + element->getTagName() + " is not the point's own ("
+                                                 + String (own.ioType) + "), kept as its own");
         description.XsetPointType (own.ioType);
     }
     else if (type != C_keepPointType)

@@ -246,8 +246,10 @@ private:
     // The replace of 9999999: the slot emptied and the cards renumbered; false when nothing was there.
     bool xemptySlot (int slot);
     void xreOrderCardModulesInSchematic();
-    // Makes the card, sizes it and adds it where `place` puts a card of that size.
-    bool xplaceCardModule (KorvelObjectID objectID, int slot, int points, const std::function<Point<int> (Rectangle<int> size)>& place);
+    // Makes the card, sizes it and adds it where `place` puts it: `place` is given the card's
+    // height and its width in the room a place leaves it, and gives the card's area.
+    using XCardPlacer = std::function<Rectangle<int> (int height, const std::function<int (int room)>& widthIn)>;
+    bool xplaceCardModule (KorvelObjectID objectID, int slot, int points, const XCardPlacer& place);
     void xputLabelOnCard (XDSPPhysicalIOCardComponent& card, KorvelIOBehavior behaviour, int index, const String& label);
 
     //==============================================================================

@@ -106,6 +106,37 @@ namespace
         return place;
     }
 
+    // How wide a card at this place may be: up to the nearest block to its right that lies beside
+    // it (the schematic's points beside the input column, a module placed there), less the column
+    // gap. Nothing beside it leaves it any width: the canvas follows its blocks.
+    int xroomAt (const Array<XBaseObject*>& children, Point<int> place, int height)
+    {
+        int64 right = std::numeric_limits<int>::max();
+        for (auto* child : children)
+        {
+            const auto block = xblockArea (child);
+            if (! block.isEmpty() && block.left > place.x && block.top < (int64) place.y + height && place.y < block.bottom)
+                right = jmin (right, block.left - C_columnGap);
+        }
+        int room = (int) jlimit ((int64) 0, (int64) std::numeric_limits<int>::max(), right - place.x);
+        XUtility::XsnapToLowerGrid (room);
+        return room;
+    }
+
+    // The first area down a column from `start` that lies over no block, for a card as wide as
+    // the room at each place lets it be. Each try moves the place down, past a block in the way.
+    Rectangle<int> xfreeArea (const Array<XBaseObject*>& children, Point<int> start, int height, const std::function<int (int)>& widthIn)
+    {
+        for (Point<int> place = start;;)
+        {
+            const int width = widthIn (xroomAt (children, place, height));
+            const auto clear = xclearOfBlocks (children, place, width, height);
+            if (clear == place)
+                return { place.x, place.y, width, height };
+            place = clear;
+        }
+    }
+
     // Where the next card of each column goes, gathered from the cards already there.
     struct XColumns
     {
@@ -129,33 +160,25 @@ namespace
             }
         }
 
-        // Takes the next place of a column clear of the schematic's blocks, and moves the
-        // column's bottom past the card.
-        Point<int> next (bool input, int containerWidth, Rectangle<int> size, const Array<XBaseObject*>& children)
+        // Takes the next place of a column clear of the schematic's blocks, for a card as wide as
+        // the room there lets it be, and moves the column's bottom past the card.
+        Rectangle<int> next (bool input, int containerWidth, int height, const std::function<int (int)>& widthIn,
+                             const Array<XBaseObject*>& children)
         {
-            const int height = size.getHeight();
-            if (input)
-            {
-                const Point<int> place = xclearOfBlocks (children, { anyInput ? inputX : C_inputColumnX,
-                                                                     anyInput ? inputBottom + C_columnGap : C_columnTop }, size.getWidth(), height);
-                inputX = place.x;
-                inputBottom = place.y + height;
-                anyInput = true;
-                return place;
-            }
-            const Point<int> place = xclearOfBlocks (children, { anyOutput ? outputX : containerWidth - C_outputColumnInset,
-                                                                 anyOutput ? outputBottom + C_columnGap : C_columnTop }, size.getWidth(), height);
-            outputX = place.x;
-            outputBottom = place.y + height;
-            anyOutput = true;
-            return place;
+            const Point<int> start = input ? Point<int> (anyInput ? inputX : C_inputColumnX, anyInput ? inputBottom + C_columnGap : C_columnTop)
+                                           : Point<int> (anyOutput ? outputX : containerWidth - C_outputColumnInset,
+                                                         anyOutput ? outputBottom + C_columnGap : C_columnTop);
+            const auto area = xfreeArea (children, start, height, widthIn);
+            (input ? inputX : outputX) = area.getX();
+            (input ? inputBottom : outputBottom) = area.getBottom();
+            (input ? anyInput : anyOutput) = true;
+            return area;
         }
     };
 }
 
 //==============================================================================
-bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, int points,
-                                            const std::function<Point<int> (Rectangle<int> size)>& place)
+bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, int points, const XCardPlacer& place)
 {
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (objectID, this, nullptr));
     auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (made.get());
@@ -169,16 +192,17 @@ bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, i
     made.release();
     card->XsetCardSlotNumber ((unsigned int) slot, (unsigned int) jmax (0, points));
     // The size it is drawn at (with the points it took), so that the canvas makes room for it
-    // before any view is made. A card of a fixed slot is as wide as its title and its slot
-    // label, which are words, need; an option card keeps the width of its column beside the
-    // schematic's points.
+    // before any view is made. A card is as wide as its title and its slot label, which are
+    // words, need; an option card as far as its column leaves room beside the schematic's
+    // points, and never narrower than a card is drawn.
     // The name it is shown with: the twin of a pair takes the next free one.
     card->XsetName (XobtainAvailableName (card->XgetComponentName()));
     const int height = xnewCardHeight ((int) card->XgetNumberOfPointsPerCard());
-    const int width = XDSPPhysicalIOCardComponent::XisFixedSlot (slot) ? card->XgetWidthForTitleAndLabel (height, C_cardWidth) : C_cardWidth;
-    const auto position = place ({ width, height });
-    card->XsetComponentPosition (position.x, position.y);
-    card->XsetComponentSize (width, height);
+    const int needed = card->XgetWidthForTitleAndLabel (height, C_cardWidth);
+    const bool fixedSlot = XDSPPhysicalIOCardComponent::XisFixedSlot (slot);
+    const auto area = place (height, [&] (int room) { return fixedSlot ? needed : jmax (C_cardWidth, jmin (needed, room)); });
+    card->XsetComponentPosition (area.getX(), area.getY());
+    card->XsetComponentSize (area.getWidth(), area.getHeight());
     card->XsetSystemModules (hardwareModule.get(), systemModule.get(), cpuModule.get());
     XaddChild (card);
     return true;
@@ -235,15 +259,16 @@ bool XSchematicContainer::XreplaceCardModuleToSchematic (KorvelObjectID cardModu
 
     xclearCardModuleFromSchematic (slot);
 
-    bool placed = xplaceCardModule (cardModuleID, slot, points, [&] (Rectangle<int> size)
+    bool placed = xplaceCardModule (cardModuleID, slot, points, [&] (int height, const std::function<int (int)>& widthIn)
     {
-        return takesPlace ? place : columns.next (input, containerWidth, size, XgetAllChildrenArray());
+        return takesPlace ? Rectangle<int> (place.x, place.y, widthIn (xroomAt (XgetAllChildrenArray(), place, height)), height)
+                          : columns.next (input, containerWidth, height, widthIn, XgetAllChildrenArray());
     });
     if (placed)
         if (const auto twin = xtwinOf (cardModuleID, false))
-            placed = xplaceCardModule (twin, slot, points, [&] (Rectangle<int> size)
+            placed = xplaceCardModule (twin, slot, points, [&] (int height, const std::function<int (int)>& widthIn)
             {
-                return columns.next (false, containerWidth, size, XgetAllChildrenArray());
+                return columns.next (false, containerWidth, height, widthIn, XgetAllChildrenArray());
             });
 
     xreOrderCardModulesInSchematic();
@@ -306,7 +331,10 @@ bool XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KorvelObjectID c
     const bool input = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (cardModuleID);
     const auto inColumn = [&] (bool inputColumn)
     {
-        return [&, inputColumn] (Rectangle<int> size) { return columns.next (inputColumn, containerWidth, size, XgetAllChildrenArray()); };
+        return [&, inputColumn] (int height, const std::function<int (int)>& widthIn)
+        {
+            return columns.next (inputColumn, containerWidth, height, widthIn, XgetAllChildrenArray());
+        };
     };
     bool placed = xplaceCardModule (cardModuleID, slot, points, inColumn (input));
     if (placed)

@@ -33,6 +33,22 @@ void XUndoableContainer::XremoveChild (XBaseObject* child)
 {
     const bool recording = ! undoDisabled && ! undoInProgress;
     const int childIndex = XgetAllChildrenArray().indexOf (child);
+    // The removal renumbers the others, so the child's own order says nothing of its place
+    // among them afterwards; its place in the sequence does: the children drawn before it,
+    // equal orders in the order of the list.
+    int displayPlace = -1;
+    if (recording && childIndex >= 0)
+    {
+        const auto& siblings = XgetAllChildrenArray();
+        const int order = child->XgetDisplayOrder();
+        displayPlace = 0;
+        for (int index = 0; index < siblings.size(); ++index)
+        {
+            const int other = siblings.getUnchecked (index)->XgetDisplayOrder();
+            if (other < order || (other == order && index < childIndex))
+                ++displayPlace;
+        }
+    }
 
     if (child != nullptr)
     {
@@ -57,7 +73,10 @@ void XUndoableContainer::XremoveChild (XBaseObject* child)
         XpushUndoBuffer (KorvelUndoActionDelete, child);
 
         if (child != nullptr && ! undoStack.isEmpty() && undoStack.getLast()->object == child)
+        {
             undoStack.getLast()->childIndex = childIndex;
+            undoStack.getLast()->displayPlace = displayPlace;
+        }
     }
 }
 
@@ -364,14 +383,7 @@ void XUndoableContainer::xundoComponents (const OwnedArray<XUndoEntry>& componen
 
             case KorvelUndoActionDelete:
                 if (! addPhase)
-                {
-                    // Back in its former place in the child list and among the display orders.
-                    const int displayOrder = object->XgetDisplayOrder();
-                    XaddChild (object);
-                    xmoveChild (object, entry->childIndex >= 0 ? entry->childIndex : XgetNumberOfChild());
-                    if (displayOrder >= 0)
-                        XinsertChildDisplayOrder (object, displayOrder);
-                }
+                    xrestoreRemovedChild (*entry);
                 break;
 
             case KorvelUndoActionAdd:
@@ -384,6 +396,26 @@ void XUndoableContainer::xundoComponents (const OwnedArray<XUndoEntry>& componen
                 break;
         }
     }
+}
+
+void XUndoableContainer::xrestoreRemovedChild (const XUndoEntry& entry)
+{
+    XBaseObject* object = entry.object;
+
+    // The child takes its former place in the sequence before it is added, so that whoever
+    // hears of it (the editor's views) finds the orders as they will stay. The others are
+    // numbered 0 .. n-1 first: the step's newer entries, undone before this one, leave them as
+    // they stood after this removal, which renumbered them so.
+    if (entry.displayPlace >= 0)
+    {
+        XreArrangeChildDisplayOrder();
+        const int place = jmin (entry.displayPlace, XgetNumberOfChild());
+        XinsertChildDisplayOrder (nullptr, place);
+        object->XsetDisplayOrder (place);
+    }
+
+    XaddChild (object);
+    xmoveChild (object, entry.childIndex >= 0 ? entry.childIndex : XgetNumberOfChild());
 }
 
 void XUndoableContainer::xundoLinks (const OwnedArray<XUndoEntry>& links)

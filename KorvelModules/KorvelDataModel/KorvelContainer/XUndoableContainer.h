@@ -25,9 +25,11 @@ public:
     XBaseObject* object = nullptr;
     // True when the entry holds an object that no container or IO point holds.
     bool ownsObject = false;
-    // For a child removed from the container: where it stood in the child list, so that
-    // undoing the removal puts it back in its place.
+    // For a child removed from the container: where it stood in the child list, and its place
+    // in the display sequence (how many children were drawn before it), so that undoing the
+    // removal puts it back among the others as the user saw it.
     int childIndex = -1;
+    int displayPlace = -1;
 
 private:
     JUCE_LEAK_DETECTOR (XUndoEntry)
@@ -86,6 +88,8 @@ private:
     static void xdestroyOwnedObject (XUndoEntry& entry);
 
     void xundoComponents (const OwnedArray<XUndoEntry>& components, bool addPhase);
+    // Puts a removed child back at its former places in the child list and the display sequence.
+    void xrestoreRemovedChild (const XUndoEntry& entry);
     void xundoLinks (const OwnedArray<XUndoEntry>& links);
 
     // Top of the stack at the end.

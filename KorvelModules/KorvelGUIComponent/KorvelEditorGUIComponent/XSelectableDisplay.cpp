@@ -678,8 +678,51 @@ void XSelectableDisplay::XchildAddedHandler (XBaseObject* child)
         return;
 
     XaddChild (view);
+    if (undoing)
+        xstackByDisplayOrder (*view, *child);
     view->XsetGUIOperatingMode (containerMode, supportsDragAndDrop);
     view->XinstantiateGUIChildObject();
+}
+
+void XSelectableDisplay::xstackByDisplayOrder (Component& view, XBaseObject& model)
+{
+    if (shownContainer == nullptr)
+        return;
+
+    // The view of a model in the shown container, when it has one on the screen.
+    const auto shownViewOf = [this, &view] (XBaseObject* other) -> Component*
+    {
+        auto* found = dynamic_cast<Component*> (XgetChildComponent (other->XgetComponentID()));
+        auto* guiView = dynamic_cast<XGUIComponent*> (found);
+        return found != nullptr && found != &view && guiView != nullptr && guiView->XgetDataModel() == other
+                   && found->getParentComponent() == this ? found : nullptr;
+    };
+
+    // Just behind the view of the next model in the sequence; at the top of the sequence, just
+    // in front of the view of the one before it.
+    const auto sequence = XDisplayOrder::XgetChildrenInDisplayOrder (*shownContainer);
+    const int place = sequence.indexOf (&model);
+    if (place < 0)
+        return;
+
+    for (int above = place + 1; above < sequence.size(); ++above)
+    {
+        if (auto* next = shownViewOf (sequence[above]))
+        {
+            view.toBehind (next);
+            return;
+        }
+    }
+
+    for (int below = place; --below >= 0;)
+    {
+        if (auto* previous = shownViewOf (sequence[below]))
+        {
+            if (auto* overPrevious = getChildComponent (getIndexOfChildComponent (previous) + 1); overPrevious != nullptr && overPrevious != &view)
+                view.toBehind (overPrevious);
+            return;
+        }
+    }
 }
 
 void XSelectableDisplay::XchildRemovedHandler (XBaseObject* child)
@@ -712,11 +755,13 @@ void XSelectableDisplay::XcontainerUndoOperationStart()
     // The objects an undo puts back come back selected.
     XclearAllComponentSelection();
     autoSelect = true;
+    undoing = true;
 }
 
 void XSelectableDisplay::XcontainerUndoOperationEnd()
 {
     autoSelect = false;
+    undoing = false;
 }
 
 //==============================================================================

@@ -231,6 +231,9 @@ protected:
     // The view of a child of the shown container, with the display as its parent; null when the
     // child has none.
     XGUISizableComponent* xcreateViewFor (XBaseObject* child);
+    // Stacks a view among the others as its model stands in the shown container's display
+    // sequence (an undo puts a child back among the others, not on top of them).
+    void xstackByDisplayOrder (Component& view, XBaseObject& model);
     void xnotifyDisplaySelected();
     void xcallDisplayListeners (const std::function<void (XSelectableDisplayListener&)>& call);
     // The swipe of a release at this distance from the press, or -1 for none.
@@ -242,6 +245,7 @@ protected:
     bool supportsDragAndDrop = true;
     bool swipeMode = false;
     bool autoSelect = false;
+    bool undoing = false;   // between the shown container's undo start and end
     bool showLinkViews = true;
     Array<XGUISizableComponent*> selectedViews;
     Array<XGUIIO*> selectedIOs;

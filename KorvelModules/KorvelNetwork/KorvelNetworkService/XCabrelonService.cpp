@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPCabrelonServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
@@ -10,6 +11,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include <limits>
 
 XCabrelonServiceSettings XCabrelonService::C_settings;
 const unsigned char XCabrelonService::C_broadcastDestMac[6] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
@@ -184,7 +186,10 @@ void XCabrelonService::xcloseServers()
     }
 
     if (stream != nullptr)
+    {
         stream->XstopServer();
+        xforgetPanelConnections();
+    }
 
     for (size_t index = 0; index < datagrams.size(); ++index)
     {
@@ -635,8 +640,34 @@ bool XCabrelonService::xudpSendCommandToSpecificInterfaces (XDeviceID* device, S
 }
 
 //==============================================================================
-void XCabrelonService::XtcpConnectionCreatedHandler (XTCPProcessor*, int) {}
-void XCabrelonService::XtcpConnectionRemovedHandler (XTCPProcessor*, int) {}
+void XCabrelonService::XtcpConnectionCreatedHandler (XTCPProcessor* processor, int)
+{
+    if (processor == nullptr)
+        return;
+
+    // Each connection gets an ID of its own, never one of a connection before it, so that a
+    // received load knows the connection of its sender.
+    const ScopedLock guard (receivedLoadLock);
+    lastPanelConnectionID = lastPanelConnectionID < std::numeric_limits<int>::max() ? lastPanelConnectionID + 1 : 1;
+    processor->XsetConnectionID (lastPanelConnectionID);
+    panelConnections[lastPanelConnectionID] = processor;
+}
+
+void XCabrelonService::XtcpConnectionRemovedHandler (XTCPProcessor* processor, int)
+{
+    if (processor == nullptr)
+        return;
+
+    const ScopedLock guard (receivedLoadLock);
+    const int connectionID = processor->XgetConnectionID();
+    const auto known = panelConnections.find (connectionID);
+
+    if (known == panelConnections.end() || known->second != processor)
+        return;
+
+    panelConnections.erase (known);
+    xendLoadsOfClosedConnection (connectionID);
+}
 
 void XCabrelonService::XudpMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result)
 {

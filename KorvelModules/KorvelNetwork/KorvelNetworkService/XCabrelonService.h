@@ -428,6 +428,7 @@ public:
         unsigned int* replyLength;
         unsigned char* frame;       // the request frame
         unsigned int frameSize;
+        int connectionID;           // the connection it came on
     };
 
     unsigned char xhandleTCPCPUMessage (XCabrelonPanelReply& answer);
@@ -437,7 +438,7 @@ public:
     // One step of a load received in segments; segment is the data frame of a data step (null
     // when the frame could not be read as one).
     unsigned char xhandleBulkDataLoadMessage (XCabrelonBulkLoadType kind, XCabrelonBulkLoadAction action,
-                                              XCabrelonCPUDataLoadMessage* segment);
+                                              XCabrelonCPUDataLoadMessage* segment, int connectionID = -1);
     // Abandons every open received load that has seen no frame for receivedLoadAbandonMs.
     void xabandonIdleReceivedLoads();
     // The temporary file of a load kind in the data folder (invalid without a data folder).
@@ -470,6 +471,14 @@ private:
                                    XCabrelonPanelReply& answer);
     // With receivedLoadLock held.
     void xabandonReceivedLoad (XCabrelonBulkLoadType kind, bool removeFile);
+    // With receivedLoadLock held: ends, with their files, the open loads begun on a connection
+    // that has closed (a load has one sender, which cannot go on once its connection is gone).
+    void xendLoadsOfClosedConnection (int connectionID);
+    // With receivedLoadLock held: whether the connection of this ID has closed. An ID of no
+    // connection of the TCP server (a handler called without one) never counts as closed.
+    bool xhasConnectionClosed (int connectionID);
+    // Forgets the connections of a TCP server that has stopped, ending their loads.
+    void xforgetPanelConnections();
 
     // End of the device commands and the panel side.
     //==============================================================================
@@ -492,6 +501,7 @@ private:
         unsigned int expectedSegment = 0;   // past 65535 no segment number matches
         int64 receivedBytes = 0;
         uint32 lastFrameTime = 0;
+        int senderConnection = -1;   // the connection the begin came on
     };
 
     // Own identity and state.
@@ -537,6 +547,10 @@ private:
     // Loads received as a panel, one slot per XCabrelonBulkLoadType.
     CriticalSection receivedLoadLock;
     std::array<XReceivedLoad, XCabrelonBulkLoadTypeCount> receivedLoads;
+    // The TCP server's open connections by the IDs given them here, under receivedLoadLock; a
+    // processor leaves before its server retires it.
+    std::map<int, XTCPProcessor*> panelConnections;
+    int lastPanelConnectionID = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonService)
 };

@@ -113,7 +113,7 @@ namespace
 }
 
 //==============================================================================
-void XCabrelonService::XtcpMessageHandler (int, MemoryBlock& request, unsigned int requestLength, MemoryBlock& reply,
+void XCabrelonService::XtcpMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength, MemoryBlock& reply,
                                            unsigned int* replyLength, unsigned char* result)
 {
     if (replyLength != nullptr)
@@ -123,7 +123,7 @@ void XCabrelonService::XtcpMessageHandler (int, MemoryBlock& request, unsigned i
     // block holds.
     const auto frameSize = (unsigned int) jmin ((uint64) requestLength + 2, (uint64) request.getSize());
     auto* frame = static_cast<unsigned char*> (request.getData());
-    XCabrelonPanelReply answer { reply, replyLength, frame, frameSize };
+    XCabrelonPanelReply answer { reply, replyLength, frame, frameSize, connectionID };
 
     xabandonIdleReceivedLoads();
 
@@ -255,7 +255,7 @@ unsigned char XCabrelonService::xhandleTCPCPUMessage (XCabrelonPanelReply& answe
             XCabrelonCPUDataLoadMessage segment;
             const bool mapped = load->action != XCabrelonBulkLoadData
                              || segment.XinitializeMessage (nullptr, answer.frame, answer.frameSize);
-            code = xhandleBulkDataLoadMessage (load->kind, load->action, mapped ? &segment : nullptr);
+            code = xhandleBulkDataLoadMessage (load->kind, load->action, mapped ? &segment : nullptr, answer.connectionID);
             replyCommand = XCabrelonCPUMessage::XgetReplyCommand (command);
             break;
         }
@@ -325,9 +325,41 @@ void XCabrelonService::xabandonReceivedLoad (XCabrelonBulkLoadType kind, bool re
     load.inProgress = false;
     load.expectedSegment = 0;
     load.receivedBytes = 0;
+    load.senderConnection = -1;
 
     if (removeFile)
         xgetReceivedLoadFile (kind).deleteFile();
+}
+
+void XCabrelonService::xendLoadsOfClosedConnection (int connectionID)
+{
+    for (int kind = 0; kind < XCabrelonBulkLoadTypeCount; ++kind)
+    {
+        auto& load = receivedLoads[(size_t) kind];
+
+        if (load.inProgress && load.senderConnection == connectionID)
+        {
+            XLogger::Xlog (XLogLevelError, "XCabrelonService->xhandleBulkDataLoadMessage: The sender's connection closed before the end"
+                                           " of its load. Load abandoned :" + String (C_receivingBulkLoadFileName[kind]));
+            xabandonReceivedLoad ((XCabrelonBulkLoadType) kind, true);
+        }
+    }
+}
+
+bool XCabrelonService::xhasConnectionClosed (int connectionID)
+{
+    const auto known = panelConnections.find (connectionID);
+    return known != panelConnections.end() && known->second->XhasEnded();
+}
+
+void XCabrelonService::xforgetPanelConnections()
+{
+    const ScopedLock guard (receivedLoadLock);
+
+    for (const auto& connection : panelConnections)
+        xendLoadsOfClosedConnection (connection.first);
+
+    panelConnections.clear();
 }
 
 void XCabrelonService::xabandonIdleReceivedLoads()
@@ -351,7 +383,7 @@ void XCabrelonService::xabandonIdleReceivedLoads()
 }
 
 unsigned char XCabrelonService::xhandleBulkDataLoadMessage (XCabrelonBulkLoadType kind, XCabrelonBulkLoadAction action,
-                                                            XCabrelonCPUDataLoadMessage* segment)
+                                                            XCabrelonCPUDataLoadMessage* segment, int connectionID)
 {
     if (kind < 0 || kind >= XCabrelonBulkLoadTypeCount)
         return C_unexpectedCommand;
@@ -364,10 +396,16 @@ unsigned char XCabrelonService::xhandleBulkDataLoadMessage (XCabrelonBulkLoadTyp
     {
         case XCabrelonBulkLoadBegin:
         {
+            // The open load's sender may have gone a moment ago, before its server retired the
+            // connection: that load can never end, and this begin need not wait for the retiring.
+            if (load.inProgress && xhasConnectionClosed (load.senderConnection))
+                xendLoadsOfClosedConnection (load.senderConnection);
+
             if (load.inProgress)
                 return C_loadInProgress;
 
             load.inProgress = true;
+            load.senderConnection = connectionID;
             load.expectedSegment = 0;
             load.receivedBytes = 0;
             load.lastFrameTime = now;

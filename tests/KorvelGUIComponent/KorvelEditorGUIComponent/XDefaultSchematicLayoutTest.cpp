@@ -1,6 +1,7 @@
 #include "XPageEditorTestSupport.h"
 #include "BinaryData.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
@@ -10,6 +11,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <limits>
 #include <map>
 
 /*  A new processor's schematic as the designer opens it: every device model of the designer's
@@ -373,5 +375,142 @@ namespace XDefaultSchematicLayoutTest
             EXPECT_EQ (Rectangle<int> (schematic->XgetContainerWidth(), schematic->XgetContainerHeight()), xstatedSize (name));
             editors.pop_back();
         }
+    }
+}
+
+namespace XDefaultSchematicLayoutTest
+{
+    // The option cards a processor's slots take (every card kind of the IO board table but the
+    // network slots' own), each put into slots of a new Taldor 3U processor as the processor puts
+    // a slot's card. In the editor in the program's look, on the screen: a card whose column
+    // leaves it room draws its title whole, without an ellipsis (the title's ink spans its width
+    // at its font); one whose title needs more than that (an input card beside the template's
+    // input points, which stand 150 px from the column) takes all the room there is. No card lies
+    // over a block, and all lie inside the canvas. Each screen goes to the test output folder as
+    // option-card-<slot>-<in|out>.png. Before, every option card was 100 px wide.
+    TEST_F (XDefaultSchematicTest, TheOptionCardsOfANewProcessorShowTheirTitlesWhereTheirColumnLeavesRoom)
+    {
+        const auto kinds = xoneModelPerTemplate ({ "Taldor_3U_Schematic_xml" });
+        ASSERT_EQ (kinds.size(), 1u);
+        const auto& [templateName, model] = *kinds.begin();
+        auto device = xdrop (model);
+        auto* schematic = xschematicOf (*device);
+        ASSERT_NE (schematic, nullptr);
+
+        // One board of each card kind of the option slots, with its points.
+        std::map<int, int> pointsOfKind;
+        for (int id : xmanager().XgetDefinitionIDList (KorvelDefintionLibraryIOBoard))
+        {
+            const auto definition = xmanager().XgetDefinition ((unsigned int) id);
+            auto* board = dynamic_cast<XIOBoardDefinition*> (definition.get());
+            const int kind = board != nullptr ? board->XgetCardModuleID() : 0;
+            std::unique_ptr<XBaseObject> probe (kind > 0 && kind != XIOBoardDefinition::C_noModule
+                                                    ? XBaseObject::XcreateObject ((KorvelObjectID) kind, nullptr, nullptr) : nullptr);
+            auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (probe.get());
+            if (card != nullptr && kind != 65525 && kind != 65524 && kind != 65511 && kind != 65510 && kind != 65509 && kind != 65508)
+                pointsOfKind.emplace (kind, (int) board->XgetNumberOfPoints());
+        }
+        ASSERT_GE (pointsOfKind.size(), 11u);
+
+        // Each kind twice, in a slot of one digit and in one of two, as far as the 24 slots go.
+        int slot = 1;
+        for (int round = 0; round < 2; ++round)
+            for (const auto& [kind, points] : pointsOfKind)
+            {
+                if (kind == 65506 || slot > 24)
+                    continue;   // the serial output card comes with its input card
+                SCOPED_TRACE ("card " + String (kind) + " in slot " + String (slot));
+                ASSERT_TRUE (schematic->XreplaceCardModuleToSchematic ((KorvelObjectID) kind, slot++, points));
+            }
+
+        auto& host = xwindow ({ 0, 0, 1280, 800 });
+        auto& editor = xopen (*device, &host);
+        GuiTestSupport::pumpMessages (50);
+
+        std::vector<XDSPPhysicalIOCardComponent*> cards;
+        for (auto* child : schematic->XgetAllChildrenArray())
+            if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child); card != nullptr && card->XgetCardSlotNumber() <= 24)
+                cards.push_back (card);
+        ASSERT_GE (cards.size(), pointsOfKind.size());
+
+        // The room a card's column leaves it on the screen: up to the nearest other view to its
+        // right beside it, less the 10 px gap between blocks (none: the canvas follows the cards).
+        const auto roomOf = [&editor] (Component& view)
+        {
+            int room = std::numeric_limits<int>::max();
+            for (auto* other : editor.getChildren())
+                if (other != &view && dynamic_cast<XGUIComponent*> (other) != nullptr && other->getX() > view.getX()
+                    && other->getY() < view.getBottom() && view.getY() < other->getBottom())
+                    room = jmin (room, other->getX() - 10 - view.getX());
+            return room;
+        };
+
+        // Each card on the screen in turn: the editor is moved so that the card lies in the window.
+        StringArray whole, cut;
+        for (auto* card : cards)
+        {
+            auto* view = dynamic_cast<Component*> (editor.XgetChildComponent (card->XgetComponentID()));
+            ASSERT_NE (view, nullptr);
+            const String title = card->XgetComponentName();
+            SCOPED_TRACE (title + " at " + view->getBounds().toString());
+            editor.setTopLeftPosition (20 - view->getX(), 20 - view->getY());
+            const Image screen = GuiTestSupport::loadScreenshot (GuiTestSupport::screenshot ("option-card-" + String (card->XgetCardSlotNumber())
+                                                                                                + (card->XisInputCard() ? "-in" : "-out")));
+            ASSERT_TRUE (screen.isValid());
+
+            // The title's ink in its strip (3 px in from each side, rows 2 to 17; its rounded ends
+            // let the card's colour through in the outer rows): the pixels nearer the text colour
+            // than the strip's own colour, which most of them show.
+            const auto strip = Rectangle<int> (3, 2, view->getWidth() - 6, 15).reduced (0, 3);
+            std::map<uint32, int> colours;
+            for (int y = strip.getY(); y < strip.getBottom(); ++y)
+                for (int x = strip.getX(); x < strip.getRight(); ++x)
+                    ++colours[xpixelOf (screen, *view, { x, y })];
+            const Colour fill (std::max_element (colours.begin(), colours.end(),
+                                                 [] (const auto& a, const auto& b) { return a.second < b.second; })->first);
+            String body, border, text;
+            card->XgetComponentColourName (body, border, text);
+            const Colour ink (XUtility::XgetColourARGB (text));
+            const auto distance = [] (Colour a, Colour b)
+            {
+                return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+            };
+            int left = -1, right = -1;
+            for (int y = strip.getY(); y < strip.getBottom(); ++y)
+                for (int x = strip.getX(); x < strip.getRight(); ++x)
+                    if (const Colour pixel (xpixelOf (screen, *view, { x, y })); distance (pixel, ink) < distance (pixel, fill))
+                    {
+                        left = left < 0 ? x : jmin (left, x);
+                        right = jmax (right, x);
+                    }
+            ASSERT_GE (left, 0) << "no title drawn";
+
+            // Whole: the ink spans the title's advance width less its first and last glyphs'
+            // bearings (a few px); an ellipsis would end it short of that at the strip's end.
+            const float width = Font ((float) card->XgetComponentFontSize()).getStringWidthFloat (title);
+            const int inkSpan = right - left + 1;
+            const bool fits = width <= (float) strip.getWidth();
+            (fits ? whole : cut).add (title);
+            if ((float) (roomOf (*view) - 6) >= width)
+            {
+                EXPECT_TRUE (fits) << "the title is wider than its strip, though the column leaves room";
+                EXPECT_LE ((float) inkSpan, width + 1.0f) << "the title's ink spans " << inkSpan << " px";
+                EXPECT_GE ((float) inkSpan, width - 5.0f) << "the title's ink spans " << inkSpan << " px";
+            }
+            else
+            {
+                EXPECT_EQ (view->getWidth(), roomOf (*view)) << "a card too wide for its column takes all the room there is";
+            }
+        }
+        RecordProperty ("whole titles", whole.joinIntoString (", ").toStdString());
+        RecordProperty ("cut titles", cut.joinIntoString (", ").toStdString());
+        editor.setTopLeftPosition (0, 0);
+
+        // The canvas follows its blocks: the option cards widen it past the size the template states.
+        StringArray faults;
+        const auto blocks = xblocks (*schematic, editor, faults);
+        faults.addArray (xlayoutFaults (blocks, { schematic->XgetContainerWidth(), schematic->XgetContainerHeight() }));
+        EXPECT_TRUE (faults.isEmpty()) << faults.joinIntoString ("\n");
+        editors.pop_back();
     }
 }

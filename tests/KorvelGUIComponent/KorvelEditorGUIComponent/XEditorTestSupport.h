@@ -420,6 +420,42 @@ namespace XEditorTest
             return undoable != nullptr ? undoable->XgetUndoStepCount() : -1;
         }
 
+        // Selects the views of the models, in order, as the designer's ctrl-clicks do.
+        static void xselect (XBaseEditor& target, std::initializer_list<XBaseObject*> models)
+        {
+            target.XclearAllComponentSelection();
+            for (auto* model : models)
+                target.XguiComponentMultipleSelectRequestHandler (xviewOf (target, *model));
+        }
+
+        // Counts the key presses that reach a component; it takes none of them (the component's
+        // own keyPressed runs right after it, in the same dispatch).
+        struct XKeyCounter : public KeyListener
+        {
+            bool keyPressed (const KeyPress&, Component*) override
+            {
+                ++presses;
+                return false;
+            }
+            int presses = 0;
+        };
+
+        // A key on the editor as the designer types it (the editor takes the keyboard first);
+        // returns once the editor has handled it.
+        void xkey (XBaseEditor& target, const String& key)
+        {
+            ASSERT_TRUE (GuiTestSupport::takeFocus (target));
+            XKeyCounter counter;
+            target.addKeyListener (&counter);
+            const bool sent = GuiTestSupport::xdotoolKey (*target.getTopLevelComponent(), key);
+            const bool handled = sent && GuiTestSupport::pumpUntil ([&counter] { return counter.presses > 0; });
+            target.removeKeyListener (&counter);
+            ASSERT_TRUE (sent);
+            ASSERT_TRUE (handled) << "the key " << key << " never reached the editor";
+            // What the key left for later (a repaint, a view made) is handled too.
+            ASSERT_TRUE (GuiTestSupport::pumpPosted());
+        }
+
         // The filter's events are delivered when the test says so (xfire), not on a timer.
         void xuseFilterClock()    { XMouseMoveEventFilter::XgetInstance()->XsetTimerSource (&filterClock); }
 
