@@ -12,7 +12,7 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
       address (remoteAddress),
       port (remotePort)
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
     socket = std::make_unique<StreamingSocket>();
     const auto started = Time::getMillisecondCounter();
 
@@ -32,7 +32,7 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
 
 XTCPPooledConnection::~XTCPPooledConnection()
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
 
     if (socket != nullptr && socket->isConnected())
         socket->close();
@@ -43,7 +43,7 @@ XTCPPooledConnection::~XTCPPooledConnection()
 void XTCPPooledConnection::XcloseConnection()
 {
     {
-        const ScopedLock guard (sendLock);
+        const XTicketLock::ScopedLockType guard (sendLock);
         closed = true;
         active = false;
 
@@ -106,7 +106,7 @@ bool XTCPPooledConnection::XhasLostPeer()
 
 bool XTCPPooledConnection::XwasLeftUnanswered (uint64 greetingBytes)
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
     bool unread = false;
 
     if (socket != nullptr && XNetworkIO::XhasPeerClosed (socket.get(), &unread) && unread)
@@ -123,7 +123,7 @@ bool XTCPPooledConnection::XwasLeftUnanswered (uint64 greetingBytes)
 
 uint64 XTCPPooledConnection::XgetUnpromptedBytes()
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
     return sentAny ? heardBeforeFirstSend : heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
 }
 
@@ -205,7 +205,7 @@ int XTCPPooledConnection::xread (void* destination, int capacity, int waitMs)
 
 bool XTCPPooledConnection::xcanRun()
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
 
     if (socket != nullptr)
         return true;

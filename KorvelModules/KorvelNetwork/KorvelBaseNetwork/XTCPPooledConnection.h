@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XTicketLock.h"
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -170,7 +171,7 @@ protected:
     const String address;
     const int port;
     std::unique_ptr<StreamingSocket> socket;  // guarded by sendLock
-    CriticalSection sendLock;
+    XTicketLock sendLock;  // taken in turn by every user of the socket, its reading thread too
     std::atomic<bool> active { false };
     std::atomic<bool> closed { true };
     bool refused = false;
