@@ -1,6 +1,5 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
@@ -104,7 +103,7 @@ bool XTCPPooledConnection::XhasLostPeer()
     return true;
 }
 
-bool XTCPPooledConnection::XwasLeftUnanswered (uint64 greetingBytes)
+bool XTCPPooledConnection::XwasLeftUnanswered()
 {
     const XTicketLock::ScopedLockType guard (sendLock);
     bool unread = false;
@@ -115,16 +114,8 @@ bool XTCPPooledConnection::XwasLeftUnanswered (uint64 greetingBytes)
     if (peerLeftUnread)
         return true;
 
-    // A greeting that came only after the first message went out is no answer to it.
-    const auto unasked = heardBeforeFirstSend > 0 ? heardBeforeLastSend : jmax (heardBeforeLastSend, greetingBytes);
     const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
-    return ! sentAny || heard <= unasked;
-}
-
-uint64 XTCPPooledConnection::XgetUnpromptedBytes()
-{
-    const XTicketLock::ScopedLockType guard (sendLock);
-    return sentAny ? heardBeforeFirstSend : heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    return ! sentAny || heard <= heardBeforeLastSend;
 }
 
 namespace
@@ -235,23 +226,8 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
     }
 
     xnoteUse();
-
-    if (! sentAny)
-    {
-        const int lookMs = greetingLookMs.exchange (0);
-
-        // Never a wait where this thread may not block (the message thread).
-        if (lookMs > 0 && socket != nullptr && heardBytes == 0 && XNetworkIO::XgetPendingInputSize (socket.get()) == 0
-              && XMessageThreadCheck::XmayBlock())
-            socket->waitUntilReady (true, lookMs);
-    }
-
     // What the peer sends from now on answers this message.
     heardBeforeLastSend = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
-
-    if (! sentAny)
-        heardBeforeFirstSend = heardBeforeLastSend;
-
     sentAny = true;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);
