@@ -618,9 +618,11 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
         const std::string message = testCase.wait == Wait::write ? std::string (32 * 1024 * 1024, 'x')
                                                                  : TaldorWire::frame ("Get", { { "/Dev/Mute", "" } });
 
+        // No keep-alive: the connection's first goes out as its thread starts, and to the unit
+        // that never reads it would hold the connection through its reply budget ahead of the
+        // request, which then found the connection closed by it and wrote nothing.
         XTCPTaldorClientSettings settings;
-        settings.keepAliveIntervalMs = 600000;
-        RunningClient running (settings);
+        RunningClient running (settings, false, {});
         XStopToken stop;
         if (testCase.wait == Wait::none)
             stop.XrequestStop();
