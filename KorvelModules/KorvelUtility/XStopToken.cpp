@@ -1,4 +1,5 @@
 #include "KorvelUtility/XStopToken.h"
+#include "KorvelUtility/XTicketLock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,6 @@ namespace
     // A thread's exit request has no event of its own: a wait on a thread of the framework looks
     // at it this often.
     constexpr int C_exitLookMs = 20;
-
-    // Work that can be stopped tries for a lock this often: a step short against the time that
-    // a holder keeps it for one request.
-    constexpr int C_lockLookMs = 2;
 }
 
 XStopToken::~XStopToken()
@@ -86,17 +83,10 @@ void XStopToken::XAbortOnStop::xfire()
 }
 
 //==============================================================================
-XStopToken::XLockUnlessStopped::XLockUnlessStopped (CriticalSection& lockToHold) : lock (lockToHold)
+XStopToken::XLockUnlessStopped::XLockUnlessStopped (const XTicketLock& lockToHold)
+    : lock (lockToHold),
+      held (lockToHold.enterUnlessStopped())
 {
-    if (innermostScope == nullptr)
-    {
-        lock.enter();
-        held = true;
-        return;
-    }
-
-    while (! (held = lock.tryEnter()) && ! XcurrentIsStopped())
-        Thread::sleep (C_lockLookMs);
 }
 
 XStopToken::XLockUnlessStopped::~XLockUnlessStopped()
@@ -113,6 +103,11 @@ bool XStopToken::XcurrentIsStopped() noexcept
             return true;
 
     return false;
+}
+
+bool XStopToken::XcurrentIsStoppable() noexcept
+{
+    return innermostScope != nullptr;
 }
 
 bool XStopToken::XsleepUnlessStopped (int milliseconds)

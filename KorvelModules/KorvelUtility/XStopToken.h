@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+class XTicketLock;
+
 /*  The stop of a piece of work that runs on a thread of its own: a proxy's commands, a worker's
     current command. Requesting a stop only sets a flag and signals, so it is safe under any lock
     and from any thread.
@@ -65,27 +67,29 @@ public:
         JUCE_DECLARE_NON_COPYABLE (XAbortOnStop)
     };
 
-    // Holds the lock, unless the calling thread's work is stopped before it gets it (isHeld false
-    // then): work that can be stopped (a scope is open) tries for the lock in short steps and
-    // looks between them, so its stop does not wait out another holder's long wait; other work
-    // waits for the lock as ever.
+    // Holds the lock, unless the calling thread's work is stopped before its turn comes (isHeld
+    // false then): work that can be stopped (a scope is open) waits for its turn until the
+    // holder's release or its stop, whichever comes first (XTicketLock::enterUnlessStopped); other
+    // work waits for the lock as ever.
     class XLockUnlessStopped
     {
     public:
-        explicit XLockUnlessStopped (CriticalSection& lock);
+        explicit XLockUnlessStopped (const XTicketLock& lock);
         ~XLockUnlessStopped();
 
         bool isHeld() const noexcept    { return held; }
 
     private:
-        CriticalSection& lock;
-        bool held = false;
+        const XTicketLock& lock;
+        const bool held;
 
         JUCE_DECLARE_NON_COPYABLE (XLockUnlessStopped)
     };
 
     // True when the calling thread's work was stopped (a token of its open scopes).
     static bool XcurrentIsStopped() noexcept;
+    // True while a scope is open on the calling thread: its work can be stopped.
+    static bool XcurrentIsStoppable() noexcept;
     // Sleeps the time unless the calling thread's work is stopped, or the thread is asked to
     // exit, before or meanwhile (also when the stop was cleared again before the thread woke);
     // true when the whole time passed, false (at once) on a stop.

@@ -1,15 +1,26 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XStopToken.h"
+#include "support/FakePeers.h"
 #include "support/TestWaits.h"
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -163,4 +174,181 @@ TEST (XNetworkIOConnect, ASocketConnectedByTheTransportIsOneAsTheFrameworkConnec
         EXPECT_EQ (socket.getRawSocketHandle(), -1);
         EXPECT_EQ (socket.write ("x", 1), -1);
     }
+}
+
+namespace
+{
+    // The resolver of this namespace, made silent: at each address that /etc/resolv.conf names
+    // (IPv4; 127.0.0.1, the resolver's default, when it names none) a socket on port 53 takes
+    // the queries and never answers. An address that is not one of the namespace's own is given
+    // to its loopback while the resolver lives. Nothing leaves the namespace.
+    class SilentResolver
+    {
+    public:
+        SilentResolver()
+        {
+            std::ifstream config ("/etc/resolv.conf");
+            std::vector<std::string> servers;
+
+            for (std::string line; std::getline (config, line);)
+            {
+                std::istringstream words (line);
+                std::string keyword, server;
+                in_addr parsed {};
+
+                if (words >> keyword >> server && keyword == "nameserver" && ::inet_pton (AF_INET, server.c_str(), &parsed) == 1)
+                    servers.push_back (server);
+            }
+
+            if (servers.empty())
+                servers.push_back ("127.0.0.1");
+
+            for (const auto& server : servers)
+            {
+                int fd = bindQuerySocket (server);
+
+                if (fd < 0 && errno == EADDRNOTAVAIL && run ("ip addr add " + server + "/32 dev lo"))
+                {
+                    added.push_back (server);
+                    fd = bindQuerySocket (server);
+                }
+
+                if (fd < 0)
+                {
+                    complete = false;
+                    continue;
+                }
+
+                fds.push_back (fd);
+            }
+
+            listener = std::thread ([this]
+            {
+                std::vector<pollfd> descriptors;
+                for (int fd : fds)
+                    descriptors.push_back ({ fd, POLLIN, 0 });
+
+                while (! ending)
+                {
+                    if (::poll (descriptors.data(), descriptors.size(), 10) <= 0)
+                        continue;
+
+                    for (auto& descriptor : descriptors)
+                    {
+                        char query[512];
+                        if ((descriptor.revents & POLLIN) != 0 && ::recv (descriptor.fd, query, sizeof (query), 0) > 0)
+                            ++queryCount;
+                    }
+                }
+            });
+        }
+
+        ~SilentResolver()
+        {
+            ending = true;
+            listener.join();
+
+            for (int fd : fds)
+                ::close (fd);
+
+            for (const auto& server : added)
+                run ("ip addr del " + server + "/32 dev lo");
+        }
+
+        // Every address of the resolver takes queries here.
+        bool isListening() const   { return complete && ! fds.empty(); }
+        int queries() const        { return queryCount; }
+
+    private:
+        static bool run (const std::string& command)
+        {
+            return std::system ((command + " >/dev/null 2>&1").c_str()) == 0;
+        }
+
+        static int bindQuerySocket (const std::string& server)
+        {
+            const int fd = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons (53);
+            ::inet_pton (AF_INET, server.c_str(), &address.sin_addr);
+
+            if (fd >= 0 && ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0)
+                return fd;
+
+            const int error = errno;
+
+            if (fd >= 0)
+                ::close (fd);
+
+            errno = error;
+            return -1;
+        }
+
+        bool complete = true;
+        std::vector<int> fds;
+        std::vector<std::string> added;
+        std::atomic<bool> ending { false };
+        std::atomic<int> queryCount { 0 };
+        std::thread listener;
+    };
+
+    // A name that only the resolver could answer (no hosts file has it).
+    const String C_unansweredName ("silent-unit.palvet.invalid");
+}
+
+// A connect to a name whose resolver does not answer ends at the connect's time-out, and the
+// connect of stopped work (XStopToken) at its stop, whatever the resolver still waits for (it
+// gave up after its own seconds: the connect returned 10 s after a stop, with a time-out of 3 s).
+// An address given as a number asks the resolver nothing.
+TEST (XNetworkIOConnect, ALookupEndsAtTheConnectsTimeOutAndAtItsStop)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+
+    // Each case its own port: a connect to the same name and port waits for the lookup under way.
+    struct Case { const char* name; int port; int timeoutMs; bool stopped; double boundMs; };
+    const Case cases[] = {
+        { "the time-out", 80, 300, false, 300.0 + 2000.0 },
+        { "the stop", 81, 60000, true, 2000.0 },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const int queriesBefore = resolver.queries();
+        XStopToken token;
+        std::atomic<bool> ended { false }, connected { true };
+        std::atomic<double> endedAt { 0.0 };
+        std::thread connecting ([&]
+        {
+            const XStopToken::XScope scope (token);
+            StreamingSocket socket;
+            connected = XNetworkIO::Xconnect (socket, C_unansweredName, testCase.port, testCase.timeoutMs);
+            endedAt = Time::getMillisecondCounterHiRes();
+            ended = true;
+        });
+
+        const auto started = Time::getMillisecondCounterHiRes();
+        const bool asked = korveltest::waitUntil ([&] { return resolver.queries() > queriesBefore; }, korveltest::C_faultWaitMs);
+        const auto stoppedAt = Time::getMillisecondCounterHiRes();
+
+        if (testCase.stopped)
+            token.XrequestStop();
+
+        EXPECT_TRUE (korveltest::waitUntil ([&] { return ended.load(); }, korveltest::C_faultWaitMs + 15000));
+        connecting.join();
+
+        EXPECT_TRUE (asked) << "the resolver got no query";
+        EXPECT_FALSE (connected.load());
+        EXPECT_LT (endedAt - (testCase.stopped ? stoppedAt : started), testCase.boundMs);
+    }
+
+    // A number: connected at once, and the resolver asked nothing.
+    StreamingSocket listener;
+    ASSERT_TRUE (listener.createListener (0, localhost));
+    const int queriesBefore = resolver.queries();
+    StreamingSocket socket;
+    EXPECT_TRUE (XNetworkIO::Xconnect (socket, localhost, listener.getBoundPort(), 1000));
+    EXPECT_EQ (resolver.queries(), queriesBefore);
 }

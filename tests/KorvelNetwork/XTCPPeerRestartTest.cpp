@@ -522,9 +522,9 @@ namespace
         void unitComesBack()   { unitComesBackAs (unitOf (row)); }
         // Something else listens on the unit's port.
         void unitComesBackAs (FakeTcpServer::Responder responder, bool closeOnAccept = false, const std::string& greeting = {},
-                              int greetingAfterMs = 0)
+                              int greetEvery = 1)
         {
-            unit = std::make_unique<FakeTcpServer> (std::move (responder), "127.0.0.1", port, closeOnAccept, greeting, greetingAfterMs);
+            unit = std::make_unique<FakeTcpServer> (std::move (responder), "127.0.0.1", port, closeOnAccept, greeting, greetEvery);
         }
 
         const RestartCase& row = rowOf (this->GetParam());
@@ -608,7 +608,6 @@ namespace
     }
 
     FakeTcpServer::Reply answerAndClose (const std::string& chunk)   { return { chunk, true }; }
-    FakeTcpServer::Reply closeUnanswered (const std::string&)         { return { {}, true }; }
 
     // What comes to listen on the unit's port: a peer that ends every connection it is given.
     struct ClosingPeer
@@ -618,7 +617,7 @@ namespace
         bool closeOnAccept;
         const char* greeting;
         bool answersLastCommand;  // it answers what went out before it closes: reconnected at once
-        int greetingAfterMs = 0;  // it greets this long after the accept (the command may come first)
+        int greetEvery = 1;       // it greets on the first connection and every n-th after it only
     };
 
     void PrintTo (const ClosingPeer& peer, std::ostream* stream)   { *stream << peer.name; }
@@ -628,8 +627,9 @@ namespace
         { "GreetsBusyAndCloses",            nullptr,                        true,  "B", false },
         { "AnswersOnceThenClosesUnanswered", &answerOnceThenCloseUnanswered, false, "",  false },
         { "AnswersAndCloses",               &answerAndClose,                false, "",  true },
-        { "GreetsReadsOneAndClosesUnanswered", &closeUnanswered,             false, "B", false },
-        { "GreetsLateReadsOneAndClosesUnanswered", &closeUnanswered,         false, "B", false, 5 },
+        // Its greeting is longer than its answers, which are no greeting on the connections
+        // where it does not greet.
+        { "GreetsOnSomeConnectionsAnswersAndCloses", &answerAndClose,       false, "HELLO unit 17 ready, firmware 4.2.1 ", true, 2 },
     };
 
     class XTCPClosingPeer : public ConnectedClient<std::tuple<RestartCase, ClosingPeer>>
@@ -736,14 +736,14 @@ TEST_P (XTCPAnswerBeforeClose, TheAnswerOfAUnitThatThenClosesReachesTheListeners
 
 // A peer that ends every connection without answering the last command that went out on it
 // (it accepts and closes; it greets "busy" and closes, reading nothing; it answers a connection's
-// first command and closes on the next; it greets, reads one command and closes, also when its
-// greeting comes after the command) costs at most one new connection per tick, whatever it sent
-// before (a byte of any kind made it one that answered, and it got a connection per send). A
-// peer that answers each command and then closes gets a new connection for every send.
+// first command and closes on the next) costs at most one new connection per tick, whatever it
+// sent before (a byte of any kind made it one that answered, and it got a connection per send). A
+// peer that answers each command and then closes gets a new connection for every send, also one
+// that greets on some of its connections only (its answers on the others are no greeting).
 TEST_P (XTCPClosingPeer, APeerThatClosesUnansweredCostsAtMostOneConnectionPerTick)
 {
     unitGoes();
-    unitComesBackAs (peer.responder, peer.closeOnAccept, peer.greeting, peer.greetingAfterMs);
+    unitComesBackAs (peer.responder, peer.closeOnAccept, peer.greeting, peer.greetEvery);
     constexpr int ticks = 3;
     constexpr int sendsPerTick = 6;
     int number = 1;

@@ -3,9 +3,13 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorGroupMessageProcessor.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/TestWaits.h"
+#include "support/ThreadState.h"
 #include "support/UnacceptingTcpUnit.h"
 #include "KorvelUtility/XStopToken.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace korveltest;
@@ -614,9 +618,11 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkEndsAtItsStopWhereverItWaits)
         const std::string message = testCase.wait == Wait::write ? std::string (32 * 1024 * 1024, 'x')
                                                                  : TaldorWire::frame ("Get", { { "/Dev/Mute", "" } });
 
+        // No keep-alive: the connection's first goes out as its thread starts, and to the unit
+        // that never reads it would hold the connection through its reply budget ahead of the
+        // request, which then found the connection closed by it and wrote nothing.
         XTCPTaldorClientSettings settings;
-        settings.keepAliveIntervalMs = 600000;
-        RunningClient running (settings);
+        RunningClient running (settings, false, {});
         XStopToken stop;
         if (testCase.wait == Wait::none)
             stop.XrequestStop();
@@ -701,6 +707,116 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkWaitingBehindAHeldKeepAliveEndsAtIt
     EXPECT_LT (took, 1000.0) << "the stop waited for the keep-alive's reply budget";
     EXPECT_EQ (result.load(), -1);
     EXPECT_EQ (device.count ("Get"), 1);
+}
+
+// The update client's kind of connection: its thread reads under the send lock and, after each
+// message, takes the lock again at once. A send of work that can be stopped (a proxy's queued
+// subscription) that came while the thread waited for the device's next message goes out in its
+// turn once that message is there, however busy the device is from then on: meanwhile the thread
+// hands on a message or two, not the device's every message (taking the lock by tries with
+// pauses, the send waited while the thread read on, hundreds of messages and more).
+TEST (XTCPTaldorClient, AStoppableSendOnAConnectionThatReadsABusyDeviceGoesOutInItsTurn)
+{
+    constexpr int C_samples = 5;
+    constexpr long C_handedOnAtMost = 50;
+
+    struct CountingListener : XTaldorProtocolListener
+    {
+        void XtaldorMessageHandler (uint64, const String&, int, MemoryBlock&, uint32) override   { ++count; }
+        std::atomic<long> count { 0 };
+    };
+
+    // A read step waits this long for the device, holding the send lock: while the device is
+    // slow, a sender that comes finds the lock held.
+    auto settings = quick();
+    settings.readWaitMs = 1000;
+    FakeTcpServer device (nullptr);
+    CountingListener heard;
+    RunningClient running (settings, true, {});
+    running.client.XaddTaldorMessageListener (&heard);
+    const auto subscribe = TaldorWire::frame ("Subscribe", { { "/DSP/1/2/3/5", "" } });
+    const auto push = TaldorWire::frame ("Set", { { "/DSP/1/2/3/4", "1" } });
+    ASSERT_TRUE (send (running.client, 3, device.port(), subscribe));
+    ASSERT_TRUE (waitUntil ([&] { return device.openCount() == 1; }, C_faultWaitMs));
+
+    // The device pushes a message every 300 ms (slow: within every read step), or every 1 ms
+    // (busy: the thread always has the next one within a moment).
+    std::mutex pushLock;
+    std::condition_variable pushChanged;
+    bool busy = false, ending = false;
+    std::thread pusher ([&]
+    {
+        std::unique_lock<std::mutex> guard (pushLock);
+
+        while (! ending)
+        {
+            const bool wasBusy = busy;
+            pushChanged.wait_for (guard, std::chrono::milliseconds (busy ? 1 : 300), [&] { return ending || busy != wasBusy; });
+
+            if (! ending)
+                device.sendToAll (push);
+        }
+    });
+    auto setBusy = [&] (bool isBusy)
+    {
+        {
+            const std::lock_guard<std::mutex> guard (pushLock);
+            busy = isBusy;
+        }
+        pushChanged.notify_all();
+    };
+
+    // The thread reads: it has handed on the device's first message.
+    ASSERT_TRUE (waitUntil ([&] { return heard.count > 0; }, C_faultWaitMs));
+    std::vector<long> handedOn;
+    int attempts = 0;
+    std::atomic<int> sent { 0 };
+
+    for (; attempts < 8 * C_samples && (int) handedOn.size() < C_samples; ++attempts)
+    {
+        std::atomic<pid_t> senderId { 0 };
+        std::atomic<bool> done { false };
+        std::thread sender ([&]
+        {
+            XStopToken token;
+            const XStopToken::XScope scope (token);
+            senderId = korveltest::currentThreadTid();
+            sent += send (running.client, 3, device.port(), subscribe) ? 1 : 0;
+            done = true;
+        });
+
+        // A sample only when the send has to wait: the thread held the lock as it came.
+        const bool settled = waitUntil ([&] { return done || (senderId != 0 && korveltest::threadState (senderId) == 'S'); },
+                                        C_faultWaitMs);
+        const bool waits = settled && ! done;
+
+        if (waits)
+        {
+            const long before = heard.count;
+            setBusy (true);
+            EXPECT_TRUE (waitUntil ([&] { return done.load(); }, C_faultWaitMs));
+            handedOn.push_back (heard.count - before);
+        }
+
+        sender.join();
+        setBusy (false);
+        ASSERT_TRUE (settled);
+    }
+
+    {
+        const std::lock_guard<std::mutex> guard (pushLock);
+        ending = true;
+    }
+    pushChanged.notify_all();
+    pusher.join();
+    running.client.XremoveTaldorMessageListener (&heard);
+
+    EXPECT_EQ (sent.load(), attempts);
+    ASSERT_EQ ((int) handedOn.size(), C_samples) << "sends that waited for the lock, of " << attempts;
+
+    const long most = *std::max_element (handedOn.begin(), handedOn.end());
+    RecordProperty ("mostHandedOn", (int) most);
+    EXPECT_LE (most, C_handedOnAtMost) << "messages handed on while a send waited for its turn";
 }
 
 TEST (XTCPTaldorClient, PasswordValuesNeverReachTheDumpOfAFailedSend)

@@ -1,10 +1,10 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XStopToken.h"
+#include "support/ThreadState.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -114,17 +114,6 @@ TEST (XStopToken, AnAbortRunsOnceWhileRegistered)
     EXPECT_EQ (runs.load(), 2) << "an ended registration never runs";
 }
 
-namespace
-{
-    // The state letter of a thread of this process ('S' while it sleeps in a wait), or 0.
-    char threadState (pid_t thread)
-    {
-        const auto stat = File ("/proc/self/task/" + String (thread) + "/stat").loadFileAsString();
-        const auto afterName = stat.lastIndexOfChar (')');
-        return afterName < 0 || afterName + 2 >= stat.length() ? 0 : (char) stat[afterName + 2];
-    }
-}
-
 // A stop that comes while a sleep waits ends it, even when the work is let run again (its
 // manager joins its service again) before the sleeping thread wakes; the sleep neither misses it
 // nor spins on its signal for the rest of its time.
@@ -139,7 +128,7 @@ TEST (XStopToken, AStopClearedBeforeTheSleeperWakesStillEndsTheSleep)
     std::thread sleeper ([&]
     {
         const XStopToken::XScope scope (token);
-        sleeperId = (pid_t) syscall (SYS_gettid);
+        sleeperId = korveltest::currentThreadTid();
         slept = XStopToken::XsleepUnlessStopped (C_sleepMs);
         timespec used {};
         clock_gettime (CLOCK_THREAD_CPUTIME_ID, &used);
@@ -147,15 +136,7 @@ TEST (XStopToken, AStopClearedBeforeTheSleeperWakesStillEndsTheSleep)
     });
 
     // Waits (bounded) until the sleeper is blocked in its wait, then stops and clears at once.
-    bool waiting = false;
-    for (int look = 0; look < 2000 && ! waiting; ++look)
-    {
-        waiting = sleeperId.load() != 0 && threadState (sleeperId.load()) == 'S';
-        if (! waiting)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    ASSERT_TRUE (waiting) << "the sleeper never waited";
+    ASSERT_TRUE (korveltest::waitUntilSleeping (sleeperId, 2000)) << "the sleeper never waited";
     token.XrequestStop();
     token.XclearStop();
     sleeper.join();

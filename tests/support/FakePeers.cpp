@@ -200,12 +200,12 @@ namespace korveltest
 
     //==============================================================================
     FakeTcpServer::FakeTcpServer (Responder responderToUse, const std::string& address, int port, bool closeAtAccept,
-                                  const std::string& greetingToSend, int greetAfterMs)
+                                  const std::string& greetingToSend, int greetOnEvery)
         : responder (std::move (responderToUse)),
           boundAddress (address),
           closeOnAccept (closeAtAccept),
           greeting (greetingToSend),
-          greetingAfterMs (closeAtAccept ? 0 : greetAfterMs)
+          greetEvery (std::max (1, greetOnEvery))
     {
         listenFd = openListener (address, port, boundPort);
         acceptThread = std::thread ([this] { acceptLoop(); });
@@ -242,11 +242,11 @@ namespace korveltest
             if (fd < 0)
                 continue;
 
-            ++accepted;
+            const int index = accepted++;
             const int on = 1;
             setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
 
-            if (! greeting.empty() && greetingAfterMs <= 0)
+            if (! greeting.empty() && index % greetEvery == 0)
                 sendAll (fd, greeting.data(), greeting.size());
 
             if (closeOnAccept)
@@ -266,12 +266,6 @@ namespace korveltest
     {
         char buffer[65536];
         bool closing = false;
-
-        if (! greeting.empty() && greetingAfterMs > 0)
-        {
-            std::this_thread::sleep_for (std::chrono::milliseconds (greetingAfterMs));
-            sendAll (fd, greeting.data(), greeting.size());
-        }
 
         while (! stopping)
         {

@@ -59,9 +59,9 @@ namespace korveltest
     // A TCP server on one address: every chunk a connection sends goes to the responder, whose
     // result (if not empty) is written back. The responder may also ask to close the connection.
     // Each connection is served on a thread of its own, which calls the responder for its chunks.
-    // The greeting, when given, is sent on every connection as soon as it is accepted, or
-    // greetingAfterMs later by the connection's thread before it reads (a peer slow to greet, as
-    // on a loaded machine). With closeOnAccept it closes every connection as soon as it has
+    // The greeting, when given, is sent on a connection as soon as it is accepted: on every
+    // one, or with greetEvery n on the first and every n-th after it only (a device that greets
+    // on some connections). With closeOnAccept it closes every connection as soon as it has
     // accepted (and greeted) it, reading nothing.
     class FakeTcpServer
     {
@@ -78,7 +78,7 @@ namespace korveltest
         using Responder = std::function<Reply (const std::string& chunk)>;
 
         FakeTcpServer (Responder responder, const std::string& address = "127.0.0.1", int port = 0,
-                       bool closeOnAccept = false, const std::string& greeting = {}, int greetingAfterMs = 0);
+                       bool closeOnAccept = false, const std::string& greeting = {}, int greetEvery = 1);
         ~FakeTcpServer();
 
         int port() const                 { return boundPort; }
@@ -113,7 +113,7 @@ namespace korveltest
         std::string boundAddress;
         const bool closeOnAccept;
         const std::string greeting;
-        const int greetingAfterMs;
+        const int greetEvery;
         int boundPort = 0;
         int listenFd = -1;
         std::atomic<bool> stopping { false };

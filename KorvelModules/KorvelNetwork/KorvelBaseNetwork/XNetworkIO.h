@@ -57,7 +57,9 @@ public:
 
     // Connects the stream socket within timeoutMs: the one way the transport connects to a
     // peer, never on the message thread (XMessageThreadCheck). Stopped work (XStopToken) connects
-    // nothing, and a wait for the peer ends at its stop within a short step.
+    // nothing, and a wait for the peer ends at its stop within a short step. An address given
+    // as a number is used as it is; a name is looked up on a helper thread, which the connect
+    // waits for within the same time-out and until its stop, whatever the resolver does.
     static bool Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs);
 
     // Looks, without waiting or reading, whether the stream's peer has ended the connection: true

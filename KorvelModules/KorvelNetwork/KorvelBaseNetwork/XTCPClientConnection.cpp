@@ -161,7 +161,7 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
                                                    bool stopAtTerminator, unsigned char terminator, XSecretRange secret)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP send with reply");
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
     const char* caller = "XTCPClientConnection->XsendMessageAndGetReply";
     const int sent = xsendRequest (request, requestLength, clearPendingInput, secret, caller);
 
@@ -226,7 +226,7 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
                                                         XSecretRange secret, XSecretRange replySecret)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP send with reply");
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
     const char* caller = "XTCPClientConnection->XsendMessageAndGetSizedReply";
     const int sent = xsendRequest (request, requestLength, false, secret, caller);
 

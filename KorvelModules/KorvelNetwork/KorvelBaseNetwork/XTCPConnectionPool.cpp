@@ -231,24 +231,7 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         XLogger::Xlog (XLogLevelInfo, ownerName + "->xgetConnection: The peer of " + key + " closed the connection.");
     }
 
-    if (lost != nullptr)
-    {
-        // What its peer sent before the first message went out was a greeting; one known from
-        // another connection of the key may have come only after it.
-        const auto unprompted = lost->XgetUnpromptedBytes();
-        uint64 greeting = 0;
-        {
-            const ScopedLock guard (lock);
-
-            if (unprompted > 0)
-                greetings[key] = { unprompted, 0 };
-            else if (const auto known = greetings.find (key); known != greetings.end())
-                greeting = known->second.first;
-        }
-
-        silent = lost->XwasEndedByPeer() && lost->XwasLeftUnanswered (greeting);
-    }
-
+    silent = lost != nullptr && lost->XwasEndedByPeer() && lost->XwasLeftUnanswered();
     bool closeLost = false, connectNow = false;
     Connection result;
     {
@@ -333,11 +316,6 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         created = false;
         return nullptr;
     }
-
-    // It replaces a connection whose peer ended it: a greeting that is not known yet is looked for
-    // before its first message, once a tick.
-    if ((lost != nullptr || lostKeys.count (key) != 0) && greetings.count (key) == 0 && lookedThisTick.insert (key).second)
-        fresh->XlookForGreeting (settings.greetingLookMs);
 
     connections[key] = fresh;
     connectedThisTick.insert (key);
@@ -465,16 +443,7 @@ void XTCPConnectionPool::Xtick()
             ++it;
     }
 
-    for (auto it = greetings.begin(); it != greetings.end();)
-    {
-        if (++it->second.second > settings.lostPeerMemoryTicks)
-            it = greetings.erase (it);
-        else
-            ++it;
-    }
-
     connectedThisTick.clear();
-    lookedThisTick.clear();
 }
 
 void XTCPConnectionPool::Xstop()

@@ -23,9 +23,6 @@ struct XTCPConnectionPoolSettings
                                        // what it still holds before it is retired all the same, and
                                        // the key's next connection hands on what it reads (counted
                                        // once the connections it waits for no longer hold it up)
-    int greetingLookMs = 50;           // the first send on a new connection that replaces a lost one
-                                       // waits this long at most for a greeting, once a tick per key,
-                                       // while the peer's greeting is not known
     int maxConnections = 256;          // connections at most; past it no new one is made
     int stopBudgetMs = 120000;         // the stop's whole wait for threads and users
     int stopRetryPauseMs = 50;         // the stop's pause between two looks
@@ -59,11 +56,7 @@ struct XTCPConnectionPoolSettings
 // ticks block the key for failedConnectBlockTicks. A peer that closes a connection without having
 // answered the last message that went out on it (one that accepts and closes, one that greets and
 // closes, one that reads and closes), whatever it sent before, gets at most one new connection per
-// tick; one that answered the last message before its close is reconnected at once. A greeting is
-// no answer, also when it comes after the first message went out (a loaded machine): what a peer
-// of the key sent unasked before a connection's first message is kept as its greeting (for
-// lostPeerMemoryTicks ticks), and while none is known, the first connection a tick that replaces
-// a lost one looks for a greeting (greetingLookMs at most) before its first message goes out.
+// tick; one that answered the last message before its close is reconnected at once.
 //
 // A lost connection that reads on its own thread hands on what its peer sent before the close,
 // then is retired. The key's next connection hands nothing on until every connection of the key
@@ -182,8 +175,6 @@ private:
     std::map<String, int> blockedKeys;    // key -> ticks left
     std::map<String, int> lostKeys;       // key whose connection was lost -> ticks since its last try
     std::set<String> connectedThisTick;   // keys that got a new connection since the last tick
-    std::set<String> lookedThisTick;      // keys whose new connection looked for a greeting since the last tick
-    std::map<String, std::pair<uint64, int>> greetings;  // key -> bytes its peer sends unasked, ticks since seen
     std::vector<XFinishing> finishing;
     std::vector<XLeaving> leaving;        // in the order the connections left
     std::atomic<int> idleTimeout;

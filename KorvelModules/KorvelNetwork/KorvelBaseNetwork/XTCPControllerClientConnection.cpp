@@ -14,7 +14,7 @@ XTCPControllerClientConnection::XTCPControllerClientConnection (String& remoteAd
 
 bool XTCPControllerClientConnection::XisConnected()
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
     return socket != nullptr && socket->isConnected();
 }
 

@@ -66,7 +66,7 @@ int XTCPGenericClientConnection::XsendMessageAndGetReply (const void* data, unsi
 int XTCPGenericClientConnection::xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity,
                                             uint64* turn)
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
 
     if (! active)
     {

@@ -1,6 +1,5 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
@@ -12,7 +11,7 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
       address (remoteAddress),
       port (remotePort)
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
     socket = std::make_unique<StreamingSocket>();
     const auto started = Time::getMillisecondCounter();
 
@@ -32,7 +31,7 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
 
 XTCPPooledConnection::~XTCPPooledConnection()
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
 
     if (socket != nullptr && socket->isConnected())
         socket->close();
@@ -43,7 +42,7 @@ XTCPPooledConnection::~XTCPPooledConnection()
 void XTCPPooledConnection::XcloseConnection()
 {
     {
-        const ScopedLock guard (sendLock);
+        const XTicketLock::ScopedLockType guard (sendLock);
         closed = true;
         active = false;
 
@@ -104,9 +103,9 @@ bool XTCPPooledConnection::XhasLostPeer()
     return true;
 }
 
-bool XTCPPooledConnection::XwasLeftUnanswered (uint64 greetingBytes)
+bool XTCPPooledConnection::XwasLeftUnanswered()
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
     bool unread = false;
 
     if (socket != nullptr && XNetworkIO::XhasPeerClosed (socket.get(), &unread) && unread)
@@ -115,16 +114,8 @@ bool XTCPPooledConnection::XwasLeftUnanswered (uint64 greetingBytes)
     if (peerLeftUnread)
         return true;
 
-    // A greeting that came only after the first message went out is no answer to it.
-    const auto unasked = heardBeforeFirstSend > 0 ? heardBeforeLastSend : jmax (heardBeforeLastSend, greetingBytes);
     const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
-    return ! sentAny || heard <= unasked;
-}
-
-uint64 XTCPPooledConnection::XgetUnpromptedBytes()
-{
-    const ScopedLock guard (sendLock);
-    return sentAny ? heardBeforeFirstSend : heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    return ! sentAny || heard <= heardBeforeLastSend;
 }
 
 namespace
@@ -205,7 +196,7 @@ int XTCPPooledConnection::xread (void* destination, int capacity, int waitMs)
 
 bool XTCPPooledConnection::xcanRun()
 {
-    const ScopedLock guard (sendLock);
+    const XTicketLock::ScopedLockType guard (sendLock);
 
     if (socket != nullptr)
         return true;
@@ -235,23 +226,8 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
     }
 
     xnoteUse();
-
-    if (! sentAny)
-    {
-        const int lookMs = greetingLookMs.exchange (0);
-
-        // Never a wait where this thread may not block (the message thread).
-        if (lookMs > 0 && socket != nullptr && heardBytes == 0 && XNetworkIO::XgetPendingInputSize (socket.get()) == 0
-              && XMessageThreadCheck::XmayBlock())
-            socket->waitUntilReady (true, lookMs);
-    }
-
     // What the peer sends from now on answers this message.
     heardBeforeLastSend = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
-
-    if (! sentAny)
-        heardBeforeFirstSend = heardBeforeLastSend;
-
     sentAny = true;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XTicketLock.h"
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -96,17 +97,8 @@ public:
     // when a message went out and the peer sent bytes after it (read by now, or waiting to be
     // read) and took what went out. A peer that ended the connection without taking it (it reset
     // the connection, or closed before it arrived) never read it, so whatever it sent was no
-    // answer. greetingBytes is what the peer is known to send unasked as a connection opens: when
-    // none of it had come before the first message went out, the first greetingBytes bytes that
-    // came are that greeting, not an answer. Waits for the send lock.
-    bool XwasLeftUnanswered (uint64 greetingBytes = 0);
-    // What the peer sent unasked: the bytes that had come (or were waiting) when the first message
-    // went out, or all it sent when none went out. Waits for the send lock.
-    uint64 XgetUnpromptedBytes();
-    // Before the connection is handed out: its first send first waits up to lookMs for bytes
-    // from the peer when none have come yet, so that a greeting sent as the peer accepted is
-    // there before the message goes out (and is not taken for its answer).
-    void XlookForGreeting (int lookMs)          { greetingLookMs = lookMs; }
+    // answer. Waits for the send lock.
+    bool XwasLeftUnanswered();
     // True when the peer ended the connection (a read met the end of the stream or a reset, or
     // XhasLostPeer saw the peer's close), rather than this side closing it.
     bool XwasEndedByPeer() const                { return endedByPeer; }
@@ -170,7 +162,7 @@ protected:
     const String address;
     const int port;
     std::unique_ptr<StreamingSocket> socket;  // guarded by sendLock
-    CriticalSection sendLock;
+    XTicketLock sendLock;  // taken in turn by every user of the socket, its reading thread too
     std::atomic<bool> active { false };
     std::atomic<bool> closed { true };
     bool refused = false;
@@ -184,8 +176,6 @@ private:
     std::atomic<bool> closeOnIdleFlag { true };
     std::atomic<uint64> heardBytes { 0 };   // read from the peer so far
     uint64 heardBeforeLastSend = 0;         // guarded by sendLock: heard and waiting when the last send began
-    uint64 heardBeforeFirstSend = 0;        // guarded by sendLock: the same for the first send
-    std::atomic<int> greetingLookMs { 0 };
     bool sentAny = false;                   // guarded by sendLock
     std::atomic<bool> endedByPeer { false };
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out

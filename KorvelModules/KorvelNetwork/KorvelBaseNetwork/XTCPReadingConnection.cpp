@@ -104,7 +104,7 @@ void XTCPReadingConnection::xrun()
                 int count = -1;
                 uint64 turn = 0;
                 {
-                    const ScopedLock guard (sendLock);
+                    const XTicketLock::ScopedLockType guard (sendLock);
                     count = xreadNextMessage (message, C_receiveBufferSize, readWaitMs);
 
                     if (count > 0)

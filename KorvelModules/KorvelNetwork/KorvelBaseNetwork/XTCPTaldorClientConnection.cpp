@@ -40,7 +40,7 @@ void XTCPTaldorClientConnection::XsetOwner (std::weak_ptr<XTaldorProtocolListene
 void XTCPTaldorClientConnection::XcloseConnection()
 {
     {
-        const ScopedLock guard (sendLock);
+        const XTicketLock::ScopedLockType guard (sendLock);
         framer.XdropAll();
     }
 
@@ -262,7 +262,7 @@ void XTCPTaldorClientConnection::xrun()
                 int result = 0;
                 const auto sizeBefore = block.getSize();
                 {
-                    const ScopedLock guard (sendLock);
+                    const XTicketLock::ScopedLockType guard (sendLock);
                     result = xreadNextMessage (block, length, settings.readWaitMs, true);
                 }
 

@@ -52,8 +52,8 @@ public:
     // as needed), within budgetMs of silence; under the send lock throughout, so no other
     // request runs between. The message's length, or -1 (the connection then is closed). Refused
     // on an asynchronous connection. Work stopped (XStopToken) before the send sends nothing; its
-    // waits for the send lock and for the reply end at the stop, within a step (the latter closes
-    // the connection).
+    // wait for the send lock ends at the stop, and its wait for the reply within a read step
+    // (which closes the connection).
     int XsendMessageAndGetReply (const void* frame, uint32 length, MemoryBlock& reply, uint32& replyLength, int budgetMs);
 
     void XaddTaldorMessageListener (XTaldorProtocolListener* listener)      { listeners.Xadd (listener); }
