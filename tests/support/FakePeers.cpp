@@ -242,12 +242,13 @@ namespace korveltest
             if (fd < 0)
                 continue;
 
+            const bool greets = ! greeting.empty() && accepted % greetEvery == 0;
             ++accepted;
             const int on = 1;
             setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
 
-            if (! greeting.empty() && greetingAfterMs <= 0)
-                sendAll (fd, greeting.data(), greeting.size());
+            if (greets && greetingAfterMs <= 0 && sendAll (fd, greeting.data(), greeting.size()))
+                ++greeted;
 
             if (closeOnAccept)
             {
@@ -258,19 +259,21 @@ namespace korveltest
 
             std::lock_guard<std::mutex> guard (lock);
             openFds.push_back (fd);
-            workers.emplace_back ([this, fd] { serve (fd); });
+            workers.emplace_back ([this, fd, greets] { serve (fd, greets && greetingAfterMs > 0); });
         }
     }
 
-    void FakeTcpServer::serve (int fd)
+    void FakeTcpServer::serve (int fd, bool greetLate)
     {
         char buffer[65536];
         bool closing = false;
 
-        if (! greeting.empty() && greetingAfterMs > 0)
+        if (greetLate)
         {
             std::this_thread::sleep_for (std::chrono::milliseconds (greetingAfterMs));
-            sendAll (fd, greeting.data(), greeting.size());
+
+            if (sendAll (fd, greeting.data(), greeting.size()))
+                ++greeted;
         }
 
         while (! stopping)

@@ -7,6 +7,7 @@
 #include "KorvelJuceHeader.h"
 
 #include <netinet/in.h>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -89,6 +90,11 @@ namespace korveltest
         int closedCount() const          { return closedHere; }
         // The replies the responder gave that have been sent in full.
         int answeredCount() const        { return answered; }
+        // The greetings sent in full.
+        int greetedCount() const         { return greeted; }
+        // From now on only every n-th connection accepted (the first, then the (n+1)-th...) is
+        // greeted: a unit that greets on only some of its connections.
+        void greetOnlyEvery (int n)      { greetEvery = std::max (1, n); }
         // The chunks given to the responder whose reply (and close, when asked) has been made.
         int handledCount() const         { return handled; }
         // True when no connection waits to be accepted: every connection made to the server so
@@ -107,7 +113,7 @@ namespace korveltest
 
     private:
         void acceptLoop();
-        void serve (int fd);
+        void serve (int fd, bool greetLate);
 
         Responder responder;
         std::string boundAddress;
@@ -122,6 +128,8 @@ namespace korveltest
         std::atomic<int> closedHere { 0 };
         std::atomic<int> answered { 0 };
         std::atomic<int> handled { 0 };
+        std::atomic<int> greeted { 0 };
+        std::atomic<int> greetEvery { 1 };
         mutable std::mutex acceptLock;  // held from a connection's accept to its being counted
         mutable std::mutex lock;
         std::vector<int> openFds;
