@@ -716,6 +716,10 @@ TEST_P (XGenericEarlierMessages, AReplyIsTheFirstMessageAfterItsRequest)
         EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, request, reply),
                    (int) request.size()) << "ask " << ask;
         EXPECT_EQ (reply, "ans" + std::to_string (ask) + "\r") << "ask " << ask;
+
+        // The next request goes out once the device has ended the connection it answered on.
+        if (row.manner.closeAfterAnswer)
+            EXPECT_TRUE (waitUntil ([&] { return device.openCount() == 0; }, C_faultWaitMs));
     }
 
     EXPECT_TRUE (listener.waitForCount (row.heard.size())) << "the listeners got " << listener.frames().size();

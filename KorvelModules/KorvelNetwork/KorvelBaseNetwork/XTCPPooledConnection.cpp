@@ -149,13 +149,14 @@ void XTCPPooledConnection::run()
 
 bool XTCPPooledConnection::xawaitPredecessor()
 {
+    bool closedMeanwhile = false;
+
     for (const auto& predecessor : predecessors)
         while (! poolStopped && ! predecessor->XwaitFor (C_predecessorLookMs))
-        {
-        }
+            closedMeanwhile = closedMeanwhile || closed;
 
     handOver->XsetWaiting (false);
-    return ! poolStopped;
+    return ! poolStopped && ! closedMeanwhile;
 }
 
 void XTCPPooledConnection::XfinishReading()

@@ -133,8 +133,8 @@ protected:
     // The connection's thread work, after its predecessor has handed on what it held; none by
     // default.
     virtual void xrun() {}
-    // After xrun, or in its place when the pool stopped while the thread waited for its
-    // predecessors: what the thread still holds to hand on; nothing by default.
+    // After xrun, or in its place when its wait for the predecessors gave false: what the thread
+    // still holds to hand on; nothing by default.
     virtual void xendHandOns() {}
 
     // At the start of run(): false when the connection has no socket any more, so the thread has
@@ -167,8 +167,9 @@ protected:
 
 private:
     // Until the predecessors have handed on what they held (the pool gives their ends within its
-    // bound): false when the pool stopped meanwhile. A close or retirement of this connection
-    // meanwhile does not end the wait: what it holds still goes after theirs.
+    // bound): false when the pool stopped or the connection was closed meanwhile (its work is
+    // over then). A close or retirement of this connection does not end the wait: what it still
+    // holds to hand on goes after theirs.
     bool xawaitPredecessor();
 
     std::atomic<int> idleTime { 0 };
