@@ -23,6 +23,7 @@ void XStopToken::XrequestStop()
 {
     const std::lock_guard<std::mutex> guard (lock);
     stopped = true;
+    ++*stopCount;
 
     for (auto* abort : aborts)
         abort->xfire();
@@ -138,4 +139,28 @@ bool XStopToken::XsleepUnlessStopped (int milliseconds)
 XLogLevel XStopToken::XfailureLevel (XLogLevel level) noexcept
 {
     return level == XLogLevelError && XcurrentIsStopped() ? XLogLevelInfo : level;
+}
+
+//==============================================================================
+XStopToken::XMark XStopToken::XMark::XofCurrentWork()
+{
+    XMark mark;
+    mark.stoppedWhenTaken = XcurrentIsStopped();
+
+    for (auto* scope = innermostScope; scope != nullptr; scope = scope->outer)
+        mark.stops.emplace_back (scope->token.stopCount, scope->token.stopCount->load());
+
+    return mark;
+}
+
+bool XStopToken::XMark::XisStopped() const noexcept
+{
+    if (stoppedWhenTaken)
+        return true;
+
+    for (const auto& stop : stops)
+        if (stop.first->load() != stop.second)
+            return true;
+
+    return false;
 }

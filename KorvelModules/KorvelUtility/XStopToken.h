@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -98,6 +99,25 @@ public:
     // that ends unanswered is no fault of the peer, so an error becomes an info line then.
     static XLogLevel XfailureLevel (XLogLevel level = XLogLevelError) noexcept;
 
+    // The stop of the calling thread's work as it stands, for what the work leaves to run after
+    // its scopes have closed (a reply's apply that the connection hands on later): stopped once a
+    // token of the scopes open when it was taken is stopped, then or since, also when that stop
+    // was cleared again. It holds no token, only the count of its stops, so the tokens may go
+    // before it. Copyable; asked from any thread.
+    class XMark
+    {
+    public:
+        XMark() = default;  // of work outside every scope: never stopped
+
+        // The mark of the calling thread's work.
+        static XMark XofCurrentWork();
+        bool XisStopped() const noexcept;
+
+    private:
+        bool stoppedWhenTaken = false;
+        std::vector<std::pair<std::shared_ptr<const std::atomic<uint32>>, uint32>> stops;
+    };
+
 private:
     void xadd (XAbortOnStop* abort);
     void xremove (XAbortOnStop* abort);
@@ -105,6 +125,8 @@ private:
     std::atomic<bool> stopped { false };
     std::mutex lock;
     std::vector<XAbortOnStop*> aborts;   // under lock
+    // Counts the requests, for the marks (XMark) taken of the work it stops.
+    const std::shared_ptr<std::atomic<uint32>> stopCount = std::make_shared<std::atomic<uint32>> (0u);
 
     JUCE_DECLARE_NON_COPYABLE (XStopToken)
 };

@@ -272,6 +272,9 @@ TEST (XGenericDSPService, ARepliedValueReachesItsProxyAndAMismatchedReplyNothing
     EXPECT_NE (proxy->XgetProxyDSPValue(), var (42));
 
     EXPECT_TRUE (sendTCP (session.service, *description, 1, 2, *command, 1));
+    // The connection applies the reply in its place among the device's messages, after the
+    // command has returned.
+    EXPECT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, C_faultWaitMs));
     const auto reports = session.listener.taken();
     ASSERT_EQ (reports.size(), 1u);
     EXPECT_EQ (reports[0].key, 7);
@@ -283,6 +286,98 @@ TEST (XGenericDSPService, ARepliedValueReachesItsProxyAndAMismatchedReplyNothing
     ASSERT_TRUE (command->XreadKeyAttr (0, key));
     EXPECT_EQ (key, 7) << "the command's own address is left as it was";
     proxy->XremoveReference();
+}
+
+// The device reports two parameters unasked, one in another form than the command's reply and
+// one in the reply's own form, and they wait unread when a command goes out: both reach the
+// listeners as the reports they are, first and in order, and the command gets its own answer.
+TEST (XGenericDSPService, ReportsWaitingWhenACommandGoesOutAreHandedOnFirstAndTheCommandGetsItsOwnAnswer)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device (answerCommands);
+    ServiceSession session (false);
+    // The connection's thread reads what came only when it is woken: the reports wait unread.
+    XGenericDSPService::C_settings.tcpClient.readPauseMs = 60000;
+    session.service.XstartClient();
+    const String volume ("<MSG ID=\"9\" NAME=\"Volume\" IN_OUT=\"1\"><FIELD ID=\"0\" FIELD_D_TYPE=\"10\" DEFINED_V=\"86\" VALIDATE=\"TRUE\"/>"
+                         "<FIELD ID=\"1\" FIELD_D_TYPE=\"10\" IS_KEY=\"TRUE\" PARAM_NUM=\"0\"/><FIELD ID=\"2\" FIELD_D_TYPE=\"15\"/>"
+                         "<PROCESS_PROXY ID=\"0\" KEY_FIELDS=\"1\" VALUE_FIELD=\"2\" CREATE_PROXY_IF_NEEDED=\"TRUE\"/></MSG>");
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"", volume)
+                                                      .replace ("PROCESS_MESSAGE_ID_LIST=\"2\"", "PROCESS_MESSAGE_ID_LIST=\"2 9\"")
+                                                      // Messages of four bytes: the two reports wait together.
+                                                      .replace ("FRAME_TYPE=\"4\"", "FRAME_TYPE=\"3\" FIXED_LENGTH=\"4\""));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
+
+    device.push ({ { bytesOf ({ 'V', 3, 0, 9 }) }, { bytesOf ({ 'R', 5, 0, 11 }) } });
+    auto command = levelAddress (C_peer, 7);
+    EXPECT_TRUE (sendTCP (session.service, *description, 1, 2, *command, 1));
+
+    EXPECT_TRUE (waitUntil ([&] { return session.listener.count() >= 3; }, C_faultWaitMs));
+    const auto reports = session.listener.taken();
+    ASSERT_EQ (reports.size(), 3u);
+    EXPECT_EQ (reports[0].key, 3);
+    EXPECT_EQ (reports[0].value, var (9));
+    EXPECT_TRUE (reports[0].create) << "a report";
+    EXPECT_EQ (reports[1].key, 5);
+    EXPECT_EQ (reports[1].value, var (11));
+    EXPECT_TRUE (reports[1].create) << "a report, not the command's answer";
+    EXPECT_EQ (reports[2].key, 7);
+    EXPECT_EQ (reports[2].value, var (42));
+    EXPECT_FALSE (reports[2].create) << "the command's answer";
+}
+
+// A command's answer is applied by its connection after the report the device sent before it;
+// when the service stops (a panel reload) while that report is still being handled, the answer goes
+// with the registration, as the device's later reports do: the command has returned long before.
+TEST (XGenericDSPService, ACommandsAnswerStillWaitingWhenTheServiceStopsIsDropped)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device (answerCommands);
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\""));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
+
+    // Called before the recording listener: it holds the report of key 3.
+    struct Holding : public XGenericDSPServiceListener
+    {
+        void XDSPGenericDataUpdated (XDSPGenericParameterID*, var&, bool) override
+        {
+            entered = true;
+            released.wait (C_faultWaitMs);
+        }
+
+        std::atomic<bool> entered { false };
+        WaitableEvent released { true };
+    } holding;
+
+    session.service.XaddDSPServiceListener (&holding);
+    device.push ({ { bytesOf ({ 'R', 3, 0, 5 }) } });
+    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, C_faultWaitMs));
+
+    std::atomic<bool> returned { false }, sent { false };
+    std::thread command ([&]
+    {
+        auto address = levelAddress (C_peer, 7);
+        sent = sendTCP (session.service, *description, 1, 2, *address, 1);
+        returned = true;
+    });
+
+    const bool returnedWhileHeld = waitUntil ([&] { return returned.load(); }, C_faultWaitMs);
+    session.service.XstopService();
+    holding.released.signal();
+    command.join();
+    EXPECT_TRUE (returnedWhileHeld) << "the command waited for the report before its answer";
+    EXPECT_TRUE (sent.load());
+
+    EXPECT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, C_faultWaitMs)) << "the held report";
+    // A wait that must run out: the answer is not applied after the stop.
+    EXPECT_FALSE (waitUntil ([&] { return session.listener.count() > 1; }, 300));
+    const auto reports = session.listener.taken();
+    ASSERT_EQ (reports.size(), 1u);
+    EXPECT_EQ (reports[0].key, 3);
+    session.service.XremoveDSPServiceListener (&holding);
 }
 
 TEST (XGenericDSPService, CommandsToAnUnregisteredEndpointSendNothing)

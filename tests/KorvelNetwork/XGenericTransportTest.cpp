@@ -2,12 +2,16 @@
 #include "KorvelID/XGenericProtocolDescription.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPGenericServer.h"
+#include "KorvelUtility/XStopToken.h"
 #include "support/FakeGenericPeers.h"
 #include "support/PeerNetwork.h"
 #include "support/TestWaits.h"
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -455,6 +459,12 @@ namespace
 
         std::vector<std::string> all() const   { std::lock_guard<std::mutex> guard (lock); return calls; }
 
+        bool has (const std::string& bytes) const
+        {
+            const auto taken = all();
+            return std::find (taken.begin(), taken.end(), bytes) != taken.end();
+        }
+
         std::string hangOn;
         std::atomic<bool> hanging { false };
         WaitableEvent released { true };
@@ -474,23 +484,35 @@ namespace
         HangingCalls& calls;
     };
 
-    // A caller on a thread of its own that sends the request with reply and applies the reply into
-    // the calls; at its end the hanging call is let go and the thread joined.
+    // What a caller leaves the connection to apply of its reply: a call into the record with a
+    // copy of the reply's bytes.
+    XTCPGenericClientConnection::XReplyReader applyInto (HangingCalls& calls)
+    {
+        return [&calls] (const unsigned char* bytes, int length) -> XTCPGenericClientConnection::XReplyApply
+        {
+            const std::string reply ((const char*) bytes, (size_t) length);
+            return [&calls, reply] { calls.call (reply); };
+        };
+    }
+
+    // A caller on a thread of its own, its work under `stop` when one is given, that sends the
+    // request with reply and leaves its apply to the connection; at its end the hanging call is let
+    // go and the thread joined.
     struct ApplyingCaller
     {
         ApplyingCaller (XTCPGenericClient& client, String& target, int port, const XGenericProtocolDescription* description,
-                        const std::string& request, HangingCalls& record)
+                        const std::string& request, HangingCalls& record, XStopToken* stop = nullptr)
             : calls (record),
-              thread ([&client, &target, port, description, request, this]
+              thread ([&client, &target, port, description, request, stop, this]
               {
+                  const std::unique_ptr<XStopToken::XScope> scope (stop != nullptr ? new XStopToken::XScope (*stop) : nullptr);
                   std::string data (request);
                   unsigned char reply[16] = {};
                   replied = client.XsendMessageAndGetReply (target, port, description, false, data.data(),
                                                             (unsigned int) data.size(), reply, sizeof (reply), {},
-                                                            [this] (const unsigned char* bytes, int length)
-                                                            {
-                                                                calls.call (std::string ((const char*) bytes, (size_t) length));
-                                                            });
+                                                            applyInto (calls));
+                  returnedAtMs = Time::getMillisecondCounterHiRes();
+                  returned = true;
               })
         {
         }
@@ -499,6 +521,8 @@ namespace
 
         HangingCalls& calls;
         std::atomic<int> replied { 0 };
+        std::atomic<bool> returned { false };
+        std::atomic<double> returnedAtMs { 0.0 };
         std::thread thread;
     };
 
@@ -507,23 +531,22 @@ namespace
         const char* name;
         const char* hangOn;     // the call that hangs: the reply's apply ("ans1") or the listener's call
                                 // on the report the device sent before the request ("rep0")
-        const char* waiter;     // the one held by it until the hand-on wait ran out, as logged
         std::vector<std::string> calls;  // the calls in the order they began
     };
 }
 
-// On one connection the device's messages and a reply that its caller applies are handed on one
-// at a time, in the order the device sent them; a call that hangs holds the next one only for the
-// hand-on wait (logged), then it goes on: an apply that hangs holds the reader thread no longer,
-// and a listener call that hangs holds the caller no longer.
-TEST (XTCPGenericClient, AHandOnThatHangsHoldsTheNextOneOnlyForTheHandOnWait)
+// On one connection the device's messages and the apply of a reply that its caller leaves to the
+// connection are handed on one at a time, in the order the device sent them, by the connection's
+// thread: a call that hangs holds no caller (the caller returns once its exchange is done), and the
+// hand-ons after it wait for it, whether the apply hangs or the listener's call on a report that
+// came before the request.
+TEST (XTCPGenericClient, AHandOnThatHangsHoldsNoCallerAndTheOnesAfterItFollowInOrder)
 {
     ASSERT_TRUE (PeerNetwork::available());
     const std::vector<HangingHandOnCase> cases {
-        { "ApplyHangs", "ans1", "XTCPGenericClientConnection->run", { "ans1", "rep1" } },
-        { "ListenerHangs", "rep0", "XTCPGenericClientConnection->XsendMessageAndGetReply", { "rep0", "ans1", "rep1" } },
+        { "ApplyHangs", "ans1", { "ans1", "rep1" } },
+        { "ListenerHangs", "rep0", { "rep0", "ans1", "rep1" } },
     };
-    constexpr int handOnWaitMs = 1000;
     const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
 
     for (const auto& row : cases)
@@ -536,10 +559,7 @@ TEST (XTCPGenericClient, AHandOnThatHangsHoldsTheNextOneOnlyForTheHandOnWait)
         HangingCalls calls;
         calls.hangOn = row.hangOn;
         HangingListener listener (calls);
-        auto settings = quickClientSettings();
-        settings.handOnWaitMs = handOnWaitMs;
-        RunningClient running (&listener, settings);
-        LogCapture log;
+        RunningClient running (&listener);
         String target (device.address());
 
         // The connection, and with the listener's row the report before the request.
@@ -554,27 +574,22 @@ TEST (XTCPGenericClient, AHandOnThatHangsHoldsTheNextOneOnlyForTheHandOnWait)
 
         const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask", calls);
 
-        ASSERT_TRUE (device.waitForBytes (std::string ("openask").size(), C_faultWaitMs));
-        // A wait that must run out: the one after the hanging call waits for it.
-        EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > 1; }, 300))
-            << "the next hand-on began while the one before it hung";
-
-        // Past the hand-on wait the next one goes on, while the hanging call still hangs.
-        const std::string logged = std::string (row.waiter) + ": The hand-on before this one did not end within 1000 ms.";
-        EXPECT_TRUE (log.waitFor (logged, 1, C_faultWaitMs));
-        EXPECT_TRUE (waitUntil ([&] { return calls.all().size() >= 2; }, C_faultWaitMs));
-        EXPECT_TRUE (calls.hanging.load()) << "the first call still hangs";
+        EXPECT_TRUE (waitUntil ([&] { return caller.returned.load(); }, C_faultWaitMs)) << "the caller waited for a hand-on";
+        EXPECT_EQ (caller.replied.load(), 4);
+        EXPECT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
+        // A wait that must run out: the hand-ons after the hanging call wait for it.
+        EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > 1; }, 300)) << "a hand-on began while the one before it hung";
 
         calls.released.signal();
-        EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == row.calls.size() && caller.replied == 4; }, C_faultWaitMs));
+        EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == row.calls.size() && ! calls.hanging; }, C_faultWaitMs));
         EXPECT_EQ (calls.all(), row.calls);
     }
 }
 
-// A connection retired while its reader thread holds a message that waits for a reply's apply
-// (another caller's read timed out and closed it) still hands that message on, once the apply
+// A connection retired while its thread is in a reply's apply that hangs (another caller's read
+// timed out and closed it) still hands on what the device sent behind that reply, once the apply
 // has ended: only a stop of the whole client drops it.
-TEST (XTCPGenericClient, ARetiredConnectionHandsOnTheMessageThatWaitedForAnApply)
+TEST (XTCPGenericClient, ARetiredConnectionHandsOnWhatCameBehindAnApplyThatHung)
 {
     ASSERT_TRUE (PeerNetwork::available());
     const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
@@ -594,7 +609,6 @@ TEST (XTCPGenericClient, ARetiredConnectionHandsOnTheMessageThatWaitedForAnApply
     const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask", calls);
 
     ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
-    // The reader thread takes the report meanwhile and waits for the apply.
     EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > 1; }, 300));
 
     // Another caller's read times out and closes the connection; the next send retires it.
@@ -606,6 +620,450 @@ TEST (XTCPGenericClient, ARetiredConnectionHandsOnTheMessageThatWaitedForAnApply
     calls.released.signal();
     EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == 2 && caller.replied == 4; }, C_faultWaitMs));
     EXPECT_EQ (calls.all(), (std::vector<std::string> { "ans1", "rep1" }));
+}
+
+namespace
+{
+    // Of what the device sends before a request: how the test has it come, and what the listeners
+    // get of it.
+    struct EarlierMessageCase
+    {
+        const char* name;
+        FakeGenericTcpDevice::Manner manner;
+        const char* unread;             // the device's messages the test has waiting, unread, when the
+                                        // first request goes out: "greeting", "reports" (three it sends
+                                        // unasked), "ack" (the answer of a plain send) or "part" (the
+                                        // first bytes of the answer)
+        int asks;                       // requests, each answered "ans<n>"
+        std::vector<std::string> heard; // what the listeners get, in order
+    };
+
+    FakeGenericTcpDevice::Manner greeting (int afterMs, bool closeAfterAnswer = false, int every = 1)
+    {
+        FakeGenericTcpDevice::Manner manner;
+        manner.greeting = "HELLO\r";
+        manner.greetingAfterMs = afterMs;
+        manner.closeAfterAnswer = closeAfterAnswer;
+        manner.greetEvery = every;
+        return manner;
+    }
+
+    void PrintTo (const EarlierMessageCase& row, std::ostream* stream)   { *stream << row.name; }
+
+    // Greetings come a moment after the accept, past the connection's first read, and the test
+    // waits for them; a device that closes after its answer greets the next connection after the
+    // request has come, so only its first request meets a greeting that waits.
+    const EarlierMessageCase C_earlierMessageCases[] = {
+        { "AGreetingOnEachConnection",        greeting (30),          "greeting", 5, { "HELLO\r" } },
+        { "AGreetingAndACloseAfterEachAnswer", greeting (30, true),   "greeting", 1, { "HELLO\r" } },
+        { "AGreetingOnSomeConnectionsAndACloseAfterEachAnswer", greeting (30, true, 2), "greeting", 2, { "HELLO\r" } },
+        { "ReportsSentUnasked",               {},                     "reports",  3, { "zz1\r", "zz2\r", "zz3\r" } },
+        { "APlainSendsAnswerStillUnread",     {},                     "ack",      3, { "ack\r" } },
+        { "ThePartOfTheAnswerBeforeTheRequest", {},                   "part",     1, {} },
+        { "NothingBefore",                    {},                     "",         3, {} },
+    };
+
+    class XGenericEarlierMessages : public ::testing::TestWithParam<EarlierMessageCase> {};
+}
+
+// The reply of a request is the first whole message the device sends after it. Every whole message
+// that was waiting when the request went out (one the connection's thread, reading between its
+// pauses, had not read yet: a greeting, a report, the answer of a plain send) goes to the listeners,
+// in order, and never as the reply; a message begun before the request and ended after it is the
+// reply. Each request gets its own answer, and no answer reaches the listeners.
+TEST_P (XGenericEarlierMessages, AReplyIsTheFirstMessageAfterItsRequest)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const auto& row = GetParam();
+    const std::string unread (row.unread);
+    const auto description = makeDescription ({ { "FRAME_TYPE", "2" }, { "STOP_BYTES", "0d" } });
+    FakeGenericTcpDevice device ([&unread] (const std::string& chunk) -> Segments
+    {
+        // A moment after, past the connection's first read.
+        if (chunk == "cmd\r")
+            return { { "ack\r", 30 } };
+
+        if (chunk.rfind ("ask", 0) != 0)
+            return {};
+
+        const std::string answer = "ans" + chunk.substr (3);
+        // The part the device sent before the request is not sent again.
+        return { { unread == "part" ? answer.substr (2) : answer } };
+    }, row.manner);
+    RecordingMessageListener listener;
+    auto settings = quickClientSettings();
+    // The connection's thread reads what came only when it is woken: nothing waits unread by chance.
+    settings.readPauseMs = 60000;
+    RunningClient running (&listener, settings);
+
+    ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open\r"));
+    ASSERT_TRUE (device.waitForBytes (5, C_faultWaitMs));
+
+    if (unread == "greeting")
+        ASSERT_TRUE (waitUntil ([&] { return device.greetedCount() == 1; }, C_faultWaitMs));
+    else if (unread == "reports")
+        device.push ({ { "zz1\r" }, { "zz2\r" }, { "zz3" }, { "\r" } });
+    else if (unread == "ack")
+        ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "cmd\r")
+                     && waitUntil ([&] { return device.answeredCount() == 1; }, C_faultWaitMs));
+    else if (unread == "part")
+        device.push ({ { "an" } });
+
+    for (int ask = 1; ask <= row.asks; ++ask)
+    {
+        std::string reply;
+        const auto request = "ask" + std::to_string (ask) + "\r";
+        EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, request, reply),
+                   (int) request.size()) << "ask " << ask;
+        EXPECT_EQ (reply, "ans" + std::to_string (ask) + "\r") << "ask " << ask;
+
+        // The next request goes out once the device has ended the connection it answered on.
+        if (row.manner.closeAfterAnswer)
+            EXPECT_TRUE (waitUntil ([&] { return device.openCount() == 0; }, C_faultWaitMs));
+    }
+
+    EXPECT_TRUE (listener.waitForCount (row.heard.size())) << "the listeners got " << listener.frames().size();
+    // Nothing more comes: a wait that must run out.
+    EXPECT_FALSE (waitUntil ([&] { return listener.frames().size() > row.heard.size(); }, 200));
+    EXPECT_EQ (listener.frames(), row.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P (XGenericTransport, XGenericEarlierMessages, ::testing::ValuesIn (C_earlierMessageCases),
+                          [] (const ::testing::TestParamInfo<EarlierMessageCase>& info) { return std::string (info.param.name); });
+
+// A device that sends unasked without pause (every 1 ms) while requests go to it: every message it
+// sends goes either to one request as its reply or to the listeners, once, and the listeners get
+// theirs in the order it sent them; each request takes in what waited when it went out, no more,
+// and gets a reply.
+TEST (XTCPGenericClient, ADeviceThatSendsWithoutPauseLosesNothingToTheRequests)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    constexpr int asks = 20;
+    const auto description = makeDescription ({ { "FRAME_TYPE", "2" }, { "STOP_BYTES", "0d" } });
+    FakeGenericTcpDevice::Manner manner;
+    manner.pushed = [] (int n) { return "z" + std::to_string (n) + "\r"; };
+    manner.pushEveryMs = 1;
+    // Requests that come together are answered each.
+    FakeGenericTcpDevice device ([] (const std::string& chunk)
+    {
+        Segments answers;
+
+        for (size_t start = 0, end = chunk.find ('\r'); end != std::string::npos; start = end + 1, end = chunk.find ('\r', start))
+            if (chunk.compare (start, 3, "ask") == 0)
+                answers.push_back ({ "ans" + chunk.substr (start + 3, end + 1 - start - 3) });
+
+        return answers;
+    }, manner);
+    RecordingMessageListener listener;
+    RunningClient running (&listener);
+
+    ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open\r"));
+    ASSERT_TRUE (waitUntil ([&] { return device.pushedCount() >= 5; }, C_faultWaitMs));
+    std::multiset<std::string> replies;
+
+    for (int ask = 1; ask <= asks; ++ask)
+    {
+        std::string reply;
+        EXPECT_GT (sendWithReply (running.client, device.address(), device.port(), *description,
+                                  "ask" + std::to_string (ask) + "\r", reply), 0) << "ask " << ask;
+        replies.insert (reply);
+    }
+
+    device.stopPushing();
+    const int pushed = device.pushedCount();
+    std::multiset<std::string> sent;
+
+    for (int n = 1; n <= pushed; ++n)
+        sent.insert ("z" + std::to_string (n) + "\r");
+
+    for (int ask = 1; ask <= asks; ++ask)
+        sent.insert ("ans" + std::to_string (ask) + "\r");
+
+    EXPECT_TRUE (listener.waitForCount (sent.size() - replies.size()));
+    const auto heard = listener.frames();
+    auto all = replies;
+    all.insert (heard.begin(), heard.end());
+    EXPECT_EQ (all, sent) << "messages lost or handed on twice";
+
+    // In the device's order: each kind's numbers rise.
+    int lastPush = 0, lastAnswer = 0;
+
+    for (const auto& frame : heard)
+    {
+        auto& last = frame[0] == 'z' ? lastPush : lastAnswer;
+        const int number = std::atoi (frame.c_str() + (frame[0] == 'z' ? 1 : 3));
+        EXPECT_GT (number, last) << frame << " came out of order";
+        last = number;
+    }
+}
+
+// Two devices each send a report unasked, and the listener of each connection asks the other
+// device on its report: each ask returns once its own exchange is done, with its own answer,
+// and neither listener holds the other's (the asks wait for no hand-on).
+TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwnAnswers)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
+    const auto answer = [] (const std::string& chunk) { return chunk == "askA" || chunk == "askB" ? Segments { { "ans" + chunk.substr (3) } } : Segments {}; };
+    FakeGenericTcpDevice first (answer), second (answer);
+
+    // On the report of one device it asks the other one.
+    struct Asking : public XGenericProtocolListener
+    {
+        void XgenericMessageHandler (KorvelControlTransportType, String&, int port, void* data, unsigned int length) override
+        {
+            const std::string report (static_cast<const char*> (data), length);
+
+            if (report != "repA" && report != "repB")
+                return;
+
+            const bool fromFirst = port == first->port();
+            const auto& other = fromFirst ? *second : *first;
+            String target (other.address());
+            std::string request = fromFirst ? "askB" : "askA";
+            unsigned char reply[16] = {};
+            // It leaves the apply of its reply to the connection, as the service does.
+            const int got = client->XsendMessageAndGetReply (target, other.port(), description, false, request.data(), 4,
+                                                                reply, sizeof (reply), {}, applyAs (report));
+            std::lock_guard<std::mutex> guard (lock);
+            replies[report] = got > 0 ? std::string ((const char*) reply, (size_t) got) : std::string();
+        }
+
+        XTCPGenericClientConnection::XReplyReader applyAs (const std::string& report)
+        {
+            return [this, report] (const unsigned char* bytes, int size) -> XTCPGenericClientConnection::XReplyApply
+            {
+                const std::string reply ((const char*) bytes, (size_t) size);
+                return [this, report, reply] { std::lock_guard<std::mutex> guard (lock); applied[report] = reply; };
+            };
+        }
+
+        std::map<std::string, std::string> taken() const   { std::lock_guard<std::mutex> guard (lock); return replies; }
+        std::map<std::string, std::string> appliedCopy() const   { std::lock_guard<std::mutex> guard (lock); return applied; }
+
+        XTCPGenericClient* client = nullptr;
+        const XGenericProtocolDescription* description = nullptr;
+        const FakeGenericTcpDevice* first = nullptr;
+        const FakeGenericTcpDevice* second = nullptr;
+        mutable std::mutex lock;
+        std::map<std::string, std::string> replies;  // the report -> what its listener's ask got
+        std::map<std::string, std::string> applied;  // the report -> the reply its ask's apply applied
+    } asking;
+
+    asking.description = description.get();
+    asking.first = &first;
+    asking.second = &second;
+    RunningClient running (&asking);
+    asking.client = &running.client;
+
+    ASSERT_TRUE (send (running.client, first.address(), first.port(), *description, "open"));
+    ASSERT_TRUE (send (running.client, second.address(), second.port(), *description, "open"));
+    ASSERT_TRUE (first.waitForBytes (4, C_faultWaitMs) && second.waitForBytes (4, C_faultWaitMs));
+
+    // Both at once: each connection's listener asks on the other while that one's asks on it.
+    std::thread other ([&] { second.push ({ { "repB" } }); });
+    first.push ({ { "repA" } });
+    other.join();
+
+    // Well within the hand-on bound a mutual wait would cost.
+    EXPECT_TRUE (waitUntil ([&] { return asking.taken().size() == 2; }, 3000)) << "the listeners held each other";
+    EXPECT_TRUE (waitUntil ([&] { return asking.taken().size() == 2; }, C_faultWaitMs));
+    const std::map<std::string, std::string> expected { { "repA", "ansB" }, { "repB", "ansA" } };
+    EXPECT_EQ (asking.taken(), expected);
+    EXPECT_TRUE (waitUntil ([&] { return asking.appliedCopy().size() == 2; }, C_faultWaitMs));
+    EXPECT_EQ (asking.appliedCopy(), expected);
+}
+
+// While a listener's call hangs, a request still takes in what the device sent before it, to be
+// handed on after the call: at most the connection's bound of messages waits so; past it what
+// comes is dropped, logged once, and what waited goes on in order once the call has ended.
+TEST (XTCPGenericClient, WhatWaitsBehindAListenerCallThatHangsIsBounded)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    constexpr int sent = (int) XTCPReadingConnection::C_maxQueuedMessages + 300;
+    const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
+    FakeGenericTcpDevice device ([] (const std::string& chunk) { return chunk == "ask1" ? Segments { { "ans1" } } : Segments {}; });
+    HangingCalls calls;
+    calls.hangOn = "hold";
+    HangingListener listener (calls);
+    RunningClient running (&listener);
+    LogCapture log;
+
+    ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
+    ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
+    device.push ({ { "hold" } });
+    ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
+
+    std::string reports;
+    char number[8];
+
+    for (int index = 0; index < sent; ++index)
+    {
+        std::snprintf (number, sizeof (number), "%04d", index);
+        reports += number;
+    }
+
+    device.push ({ { reports } });
+    std::string reply;
+    EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, "ask1", reply), 4);
+    EXPECT_EQ (reply, "ans1");
+    EXPECT_EQ (log.count ("XTCPGenericClientConnection->run: 1024 messages from " + device.address() + ":" + std::to_string (device.port())
+                          + " wait to be handed on. Dropping what comes until they have gone"), 1);
+
+    calls.released.signal();
+    const size_t expected = 1 + XTCPReadingConnection::C_maxQueuedMessages;
+    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() >= expected; }, C_faultWaitMs));
+    // Nothing more comes: a wait that must run out.
+    EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > expected; }, 200));
+    const auto heard = calls.all();
+    ASSERT_EQ (heard.size(), expected);
+
+    for (size_t index = 1; index < heard.size(); ++index)
+    {
+        std::snprintf (number, sizeof (number), "%04d", (int) index - 1);
+        ASSERT_EQ (heard[index], number) << "in place " << index;
+    }
+}
+
+namespace
+{
+    struct StoppedRequestCase
+    {
+        const char* name;
+        const char* waitsFor;   // "reply": the device holds it; "report": a listener call on a report
+                                // of the same connection hangs; "predecessor": a listener call of the
+                                // connection this one replaced hangs
+        std::vector<std::string> calls;  // what the listeners (and an apply) got, in order
+    };
+}
+
+// A request of stopped work (XStopToken: a proxy's command whose manager left its service) ends
+// at its stop however long the device holds its reply, and a reply that its caller left to the
+// connection to apply is dropped when the stop comes before its apply runs: behind a listener
+// call that hangs on a report the device sent before it, or on the last message of the
+// connection the request's connection replaced. What the device sent after the reply is handed
+// on all the same.
+TEST (XTCPGenericClient, ARequestOfStoppedWorkEndsAtItsStopAndItsReplyIsNotApplied)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const StoppedRequestCase cases[] = {
+        { "TheDeviceHoldsTheReply", "reply", {} },
+        { "BehindAReportsListenerCallThatHangs", "report", { "rep0", "rep1" } },
+        { "BehindTheReplacedConnectionsListenerCallThatHangs", "predecessor", { "ans0", "aft0", "rep1" } },
+    };
+    const ScopedLogLevel level (XLogLevelInfo);
+    const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
+
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.name);
+        const std::string waitsFor (row.waitsFor);
+        FakeGenericTcpDevice::Manner manner;
+        // The device of the predecessor's row answers and closes: the request goes out on a new connection.
+        manner.closeAfterAnswer = waitsFor == "predecessor";
+        FakeGenericTcpDevice device ([&waitsFor] (const std::string& chunk) -> Segments
+        {
+            if (chunk == "last")
+                return { { "ans0" }, { "aft0" } };
+            if (chunk == "ask1" && waitsFor != "reply")
+                return { { "ans1" }, { "rep1" } };
+            return {};
+        }, manner);
+        HangingCalls calls;
+        calls.hangOn = waitsFor == "report" ? "rep0" : "aft0";
+        HangingListener listener (calls);
+        auto settings = quickClientSettings();
+        settings.replyTimeoutMs = 10000;
+        RunningClient running (&listener, settings);
+        String target (device.address());
+        LogCapture log;
+
+        ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, waitsFor == "predecessor" ? "last" : "open"));
+        ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
+
+        if (waitsFor == "report")
+            device.push ({ { "rep0" } });
+
+        if (waitsFor != "reply")
+            ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
+
+        XStopToken stop;
+        const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask1", calls, &stop);
+        ASSERT_TRUE (device.waitForBytes (8, C_faultWaitMs));
+
+        if (waitsFor == "reply")
+        {
+            const auto stoppedAt = Time::getMillisecondCounterHiRes();
+            stop.XrequestStop();
+            ASSERT_TRUE (waitUntil ([&] { return caller.returned.load(); }, C_faultWaitMs));
+            EXPECT_LT (caller.returnedAtMs - stoppedAt, 1000.0) << "the request outlived its stop";
+            EXPECT_EQ (caller.replied.load(), -1);
+            EXPECT_TRUE (log.contains ("XTCPGenericClientConnection->XsendMessageAndGetReply: Stopped while waiting for the remote reply. Connection closed"));
+            EXPECT_FALSE (log.contains ("Timeout on Read"));
+            continue;
+        }
+
+        // The request returns once its exchange is done, while the call before its apply hangs;
+        // its work is stopped before the apply's time comes.
+        ASSERT_TRUE (waitUntil ([&] { return caller.returned.load(); }, C_faultWaitMs)) << "the request waited for a hand-on";
+        EXPECT_EQ (caller.replied.load(), 4);
+        stop.XrequestStop();
+        calls.released.signal();
+
+        // The connection replaced goes once its hanging call has ended; the ticks end its wait at the latest.
+        for (int tick = 0; tick < 3 && ! waitUntil ([&] { return calls.has ("rep1"); }, 300); ++tick)
+            running.client.XtimerCallback();
+
+        EXPECT_TRUE (waitUntil ([&] { return calls.has ("rep1"); }, C_faultWaitMs)) << "what came after the reply";
+        EXPECT_EQ (calls.all(), row.calls) << "the stopped request's reply was applied";
+    }
+}
+
+// A connection whose thread begins after stopped work closed it (its request was stopped while
+// the reply was due) has nothing to do and says so, but as no failure: an error line only where
+// something failed, as when a reply that never came closed it.
+TEST (XTCPGenericClient, AThreadThatBeginsAfterAStopClosedItsConnectionLogsNoError)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const ScopedLogLevel level (XLogLevelInfo);
+    const auto description = makeDescription ({ { "FRAME_TYPE", "4" } });
+    FakeGenericTcpDevice device;  // never answers
+
+    for (const bool stopped : { true, false })
+    {
+        SCOPED_TRACE (stopped ? "closed at a stop" : "closed after a reply time-out");
+        auto settings = quickClientSettings();
+        settings.replyTimeoutMs = stopped ? 10000 : 200;
+        String target (device.address());
+        XTCPGenericClientConnection connection (target, device.port(), description.get(), settings);
+        ASSERT_TRUE (connection.XisActive());
+        LogCapture log;
+        XStopToken stop;
+        std::atomic<int> replied { 0 };
+        std::thread caller ([&]
+        {
+            const XStopToken::XScope scope (stop);
+            unsigned char reply[16] = {};
+            replied = connection.XsendMessageAndGetReply ("ask", 3, reply, sizeof (reply));
+        });
+
+        if (stopped)
+        {
+            EXPECT_TRUE (device.waitForBytes (3, C_faultWaitMs));
+            stop.XrequestStop();
+        }
+
+        caller.join();
+        EXPECT_EQ (replied.load(), -1);
+        EXPECT_TRUE (connection.XisClosed());
+
+        ASSERT_TRUE (connection.startThread());
+        EXPECT_TRUE (connection.waitForThreadToExit (C_faultWaitMs));
+        const std::string line = "XTCPGenericClientConnection->run: Not able to run background processing Thread on TCP port "
+                                 + std::to_string (device.port());
+        EXPECT_EQ (log.count ("*INFO   * " + line), stopped ? 1 : 0) << log.text();
+        EXPECT_EQ (log.count ("*ERROR  * " + line), stopped ? 0 : 1) << log.text();
+    }
 }
 
 TEST (XTCPGenericClient, SilentDeviceGivesMinusOneAfterTheReplyTimeoutAndTheNextSendOpensANewConnection)

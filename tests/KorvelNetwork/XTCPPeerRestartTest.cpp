@@ -126,9 +126,9 @@ namespace
         // Its listeners' record, for a client whose connections hand on what they read.
         virtual HeardBytes* listeners()     { return nullptr; }
         // A command whose reply the caller reads itself, on its own thread; the reply goes into
-        // the listeners' record as soon as the call gives it back (as a service applies it to the
-        // model). False when the reply was not the command's echo, or the client has no such
-        // request (the rows say which have one).
+        // the listeners' record as the caller applies it (as a service applies it to the model).
+        // False when the reply was not the command's echo, or the client has no such request (the
+        // rows say which have one).
         virtual bool request (int, const std::string&)   { return false; }
     };
 
@@ -238,25 +238,26 @@ namespace
             return exchange (port, command).first;
         }
 
+        // The reply is applied into the listeners' record by the connection, in its place among
+        // what the unit sent; the call returns before that.
         bool request (int port, const std::string& command) override
         {
-            const auto answer = exchange (port, command);
-
-            if (answer.second.empty())
-                return false;
-
-            received.add (answer.second.data(), answer.second.size());
-            return answer.first;
+            return exchange (port, command, [this] (const unsigned char* reply, int length) -> XTCPGenericClientConnection::XReplyApply
+            {
+                const std::string replied ((const char*) reply, (size_t) length);
+                return [this, replied] { received.add (replied.data(), replied.size()); };
+            }).first;
         }
 
         // The send with reply: whether the reply was the command's echo, and the reply.
-        std::pair<bool, std::string> exchange (int port, const std::string& command)
+        std::pair<bool, std::string> exchange (int port, const std::string& command,
+                                               const XTCPGenericClientConnection::XReplyReader& read = {})
         {
             String target (localhost);
             std::string data (command);
             char reply[64] = {};
             const int length = client.XsendMessageAndGetReply (target, port, &description, false, data.data(),
-                                                               (unsigned int) data.size(), reply, sizeof (reply));
+                                                               (unsigned int) data.size(), reply, sizeof (reply), {}, read);
             const std::string replied (reply, (size_t) jmax (0, length));
             return { replied == command, replied };
         }
@@ -524,7 +525,8 @@ namespace
         void unitComesBackAs (FakeTcpServer::Responder responder, bool closeOnAccept = false, const std::string& greeting = {},
                               int greetEvery = 1)
         {
-            unit = std::make_unique<FakeTcpServer> (std::move (responder), "127.0.0.1", port, closeOnAccept, greeting, greetEvery);
+            unit = std::make_unique<FakeTcpServer> (std::move (responder), "127.0.0.1", port, closeOnAccept, greeting);
+            unit->greetOnlyEvery (greetEvery);
         }
 
         const RestartCase& row = rowOf (this->GetParam());
@@ -843,9 +845,10 @@ TEST_P (XTCPKeyOrderReply, AReplyReadByItsCallerOnAFreshConnectionComesAfterTheO
     expectRoundsInOrder ([&] (const std::string& next) { return client->request (port, next); });
 }
 
-// The same when the closing connection's listener call does not return: the request's caller
-// gets its reply once the pool waits for that call no longer (two ticks at most), not before.
-TEST_P (XTCPKeyOrderReplyBound, ARequestOnAFreshConnectionWaitsForTheOneItReplacedTwoTicksAtMost)
+// The same when the closing connection's listener call does not return: the request's caller gets
+// its reply at once, and its apply is handed on once the pool waits for that call no longer (two
+// ticks at most), not before: no caller waits for the connection it replaced.
+TEST_P (XTCPKeyOrderReplyBound, ARequestOnAFreshConnectionReturnsAtOnceAndItsApplyWaitsTwoTicksAtMost)
 {
     auto* heard = client->listeners();
     ASSERT_NE (heard, nullptr);
@@ -856,7 +859,6 @@ TEST_P (XTCPKeyOrderReplyBound, ARequestOnAFreshConnectionWaitsForTheOneItReplac
 
     ASSERT_TRUE (client->send (port, commandOf (row, "last0")));
     ASSERT_TRUE (waitUntil ([&] { return heard->isHanging() && unit->closedCount() == 1; }, C_faultWaitMs));
-    const int handled = unit->handledCount();
     std::atomic<bool> returned { false }, answered { false };
     std::thread caller ([&]
     {
@@ -884,17 +886,18 @@ TEST_P (XTCPKeyOrderReplyBound, ARequestOnAFreshConnectionWaitsForTheOneItReplac
         std::atomic<bool>& returned;
     } joined { *heard, *client, caller, returned };
 
-    ASSERT_TRUE (waitUntil ([&] { return unit->handledCount() > handled; }, C_faultWaitMs)) << "answered on the new connection";
+    EXPECT_TRUE (waitUntil ([&] { return returned.load(); }, C_faultWaitMs)) << "the caller waited for the old connection";
+    EXPECT_TRUE (answered.load()) << "answered on the new connection";
+    EXPECT_TRUE (heard->isHanging());
     client->tick();
     client->tick();
-    // A wait that must run out: the reply is held while the old connection's call hangs.
-    EXPECT_FALSE (waitUntil ([&] { return returned.load(); }, 300)) << "the reply came back before the old connection's last word";
-    EXPECT_EQ (heard->all().find (next), std::string::npos);
+    // A wait that must run out: the apply is held while the old connection's call hangs.
+    EXPECT_FALSE (waitUntil ([&] { return heard->all().find (next) != std::string::npos; }, 300))
+        << "the reply was applied before the old connection's last word";
 
     client->tick();
-    EXPECT_TRUE (waitUntil ([&] { return returned.load(); }, C_faultWaitMs)) << "the third tick ends the wait";
-    EXPECT_TRUE (answered.load());
-    EXPECT_NE (heard->all().find (next), std::string::npos) << "the listeners got\n" << heard->all();
+    EXPECT_TRUE (waitUntil ([&] { return heard->all().find (next) != std::string::npos; }, C_faultWaitMs))
+        << "the third tick ends the wait; the listeners got\n" << heard->all();
     EXPECT_TRUE (heard->isHanging()) << "the old connection's call still hangs";
     heard->release();
     EXPECT_TRUE (waitUntil ([&] { return heard->inCall == 0; }, C_faultWaitMs));

@@ -1,6 +1,7 @@
 #include "ValueProxyTestSupport.h"
 #include "KorvelProxy/XDSPGenericProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"
 #include "KorvelID/XDSPGenericParameterID.h"
@@ -22,6 +23,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -891,4 +893,171 @@ TEST (XDSPGenericProxy, AReadsAnswerIsAppliedBeforeTheReportTheDeviceSentRightAf
         manager.XstopService();
         XDSPProxyManager::XclearInstance();
     }
+}
+
+// A scene recall behind a held predecessor.
+namespace
+{
+    constexpr unsigned int C_otherProtocolID = 2000102;
+
+    // Records the values the service reports, in order; its call on the value `hangOn` does not
+    // return until it is let go (or the fault wait has passed).
+    struct HeldReports : public XGenericDSPServiceListener
+    {
+        void XDSPGenericDataUpdated (XDSPGenericParameterID*, var& value, bool) override
+        {
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                values.push_back ((int) value);
+            }
+
+            if ((int) value == hangOn)
+            {
+                hanging = true;
+                released.wait (C_faultWaitMs);
+                hanging = false;
+            }
+        }
+
+        std::vector<int> taken() const   { std::lock_guard<std::mutex> guard (lock); return values; }
+
+        int hangOn = -1;
+        std::atomic<bool> hanging { false };
+        WaitableEvent released { true };
+        mutable std::mutex lock;
+        std::vector<int> values;
+    };
+
+    // The proxy pool of the process bounded to a few workers while the test runs.
+    struct FewWorkers
+    {
+        explicit FewWorkers (int count)
+        {
+            XProxyProcessorPool::XclearInstance();
+            XProxyProcessorPool::C_settings.maxWorkers = count;
+        }
+
+        ~FewWorkers()
+        {
+            XProxyProcessorPool::XclearInstance();
+            XProxyProcessorPool::C_settings = saved;
+        }
+
+        const XProxyProcessorPoolSettings saved = XProxyProcessorPool::C_settings;
+    };
+
+    // A level parameter of channel `channel` of the protocol's device.
+    std::unique_ptr<XDSPGenericParameterID> levelOf (unsigned int protocolID, unsigned char channel)
+    {
+        auto address = std::make_unique<XDSPGenericParameterID>();
+        bool changed = false;
+        address->XsetDeviceIPString (C_deviceIP);
+        address->XsetProtocolID (protocolID, changed);
+        address->XsetWriteMessageID (1, changed);
+        address->XsetWriteReplyMessageID (3, changed);
+        address->XaddKeyAttr (channel);
+        address->XregenerateProxyKey();
+        return address;
+    }
+}
+
+// A scene recall: eight levels of one device are written at once just after the device closed a
+// connection whose last report is still being handled (a listener's call on it has not returned),
+// on a pool of four workers. The writes go out on a new connection and are answered there; their
+// workers return once their exchange is done and do not wait for the old connection, so a write
+// to another device, queued behind them, reaches its device while that call still hangs. The
+// answers are applied once the report before them has been handled.
+TEST (XDSPGenericProxy, WritesBehindAHeldPredecessorLeaveTheWorkersFreeForOtherDevices)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    constexpr int levels = 8;
+    FiledProtocolCleanup cleanup;
+    const struct OtherCleanup
+    {
+        ~OtherCleanup()   { XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryGenericProtocol, C_otherProtocolID); }
+    } otherCleanup;
+    const FewWorkers workers (4);
+    ScopedProxyTiming timing (20);
+    FakeGenericTcpDevice device (answerLevels);
+    FakeGenericTcpDevice other (answerLevels);
+    RunningGenericService running;
+    HeldReports reports;
+    reports.hangOn = 77;
+    running.service.XaddDSPServiceListener (&reports);
+    const auto definition = fileListedProtocol (C_protocolID, "SceneTcp",
+                                                "TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" REMOTE_PORT=\"" + String (device.port()) + "\"", "");
+    const auto otherDefinition = fileListedProtocol (C_otherProtocolID, "OtherTcp",
+                                                     "TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" REMOTE_PORT=\"" + String (other.port()) + "\"", "");
+    ASSERT_TRUE (registerOwned (running.service, definition));
+    ASSERT_TRUE (registerOwned (running.service, otherDefinition));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
+
+    std::vector<std::unique_ptr<XDSPGenericParameterID>> addresses;
+    std::vector<std::unique_ptr<XDSPGenericProxy>> proxies;
+
+    for (int channel = 1; channel <= levels; ++channel)
+    {
+        addresses.push_back (levelOf (C_protocolID, (unsigned char) channel));
+        proxies.push_back (makeGenericProxy (*addresses.back()));
+        ASSERT_NE (proxies.back(), nullptr);
+    }
+
+    auto otherAddress = levelOf (C_otherProtocolID, 1);
+    auto otherProxy = makeGenericProxy (*otherAddress);
+    ASSERT_NE (otherProxy, nullptr);
+
+    // Whatever happens, the hanging call ends before the service goes.
+    const struct Release
+    {
+        ~Release()   { reports.released.signal(); }
+        HeldReports& reports;
+    } release { reports };
+
+    // A write answered on the first connection: the device closes it having answered.
+    var first (100);
+    ASSERT_TRUE (proxies[0]->XupdateNetwork (first, true));
+    ASSERT_TRUE (waitUntilSettled (*proxies[0], C_faultWaitMs));
+    ASSERT_EQ (reports.taken(), std::vector<int> { 100 });
+
+    device.push ({ { levelReport (9, 77) } });
+    ASSERT_TRUE (waitUntil ([&] { return reports.hanging.load(); }, C_faultWaitMs));
+    device.closeAll();
+
+    for (int channel = 1; channel <= levels; ++channel)
+    {
+        var level (100 + channel);
+        ASSERT_TRUE (proxies[(size_t) channel - 1]->XupdateNetwork (level, true));
+    }
+
+    var otherLevel (55);
+    ASSERT_TRUE (otherProxy->XupdateNetwork (otherLevel, true));
+
+    EXPECT_TRUE (other.waitForBytes (10, C_faultWaitMs)) << "the other device's write waited for a worker held by the scene";
+    EXPECT_TRUE (reports.hanging.load()) << "the old connection's call still hangs";
+    EXPECT_TRUE (device.waitForBytes ((size_t) (levels + 1) * 10, C_faultWaitMs)) << "the scene went out";
+    EXPECT_TRUE (reports.hanging.load());
+    for (const int value : reports.taken())
+        EXPECT_TRUE (value == 100 || value == 77 || value == 55) << "the answer " << value << " was applied before the report that came before it";
+
+    reports.released.signal();
+    EXPECT_TRUE (waitUntil ([&] { return reports.taken().size() == (size_t) levels + 3; }, C_faultWaitMs));
+    const auto values = reports.taken();
+    ASSERT_EQ (values.size(), (size_t) levels + 3);
+    EXPECT_EQ (values[1], 77);
+    std::multiset<int> applied (values.begin() + 2, values.end());
+    std::multiset<int> expected { 55 };
+
+    for (int channel = 1; channel <= levels; ++channel)
+        expected.insert (100 + channel);
+
+    EXPECT_EQ (applied, expected);
+
+    for (auto& proxy : proxies)
+        EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
+
+    EXPECT_TRUE (waitUntilSettled (*otherProxy, C_faultWaitMs));
+    running.service.XremoveDSPServiceListener (&reports);
+    proxies.clear();
+    otherProxy.reset();
+    XDSPProxyManager::XclearInstance();
 }

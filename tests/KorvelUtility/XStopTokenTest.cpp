@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -143,4 +144,42 @@ TEST (XStopToken, AStopClearedBeforeTheSleeperWakesStillEndsTheSleep)
 
     EXPECT_FALSE (slept.load()) << "a stop came meanwhile";
     EXPECT_LT (cpuMs.load(), C_sleepMs / 4.0) << "the sleep spun on its signal";
+}
+
+// A mark keeps the stop of the work that took it, after its scopes have closed: stopped by a later
+// stop of any token of those scopes (also one cleared again, also after the token has gone), never
+// by another token's, and never for work outside every scope.
+TEST (XStopToken, AMarkIsStoppedByALaterStopOfTheWorkThatTookIt)
+{
+    XStopToken outer, other;
+    auto inner = std::make_unique<XStopToken>();
+    XStopToken::XMark mark, stoppedAlready, outside;
+
+    {
+        const XStopToken::XScope outerScope (outer);
+        const XStopToken::XScope innerScope (*inner);
+        mark = XStopToken::XMark::XofCurrentWork();
+        other.XrequestStop();
+        outer.XrequestStop();
+        stoppedAlready = XStopToken::XMark::XofCurrentWork();
+        outer.XclearStop();
+        mark = XStopToken::XMark::XofCurrentWork();
+    }
+
+    outside = XStopToken::XMark::XofCurrentWork();
+    EXPECT_TRUE (stoppedAlready.XisStopped()) << "taken while stopped, though cleared since";
+    EXPECT_FALSE (mark.XisStopped()) << "a stop before it, cleared, or another token's";
+
+    inner->XrequestStop();
+    inner->XclearStop();
+    inner.reset();
+    EXPECT_TRUE (mark.XisStopped()) << "a stop after it, cleared again, of a token that has gone since";
+
+    outer.XrequestStop();
+    EXPECT_FALSE (outside.XisStopped()) << "work outside every scope";
+    EXPECT_FALSE (XStopToken::XMark().XisStopped());
+
+    bool seenOnOtherThread = false;
+    std::thread ([&] { seenOnOtherThread = mark.XisStopped(); }).join();
+    EXPECT_TRUE (seenOnOtherThread);
 }

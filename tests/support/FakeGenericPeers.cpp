@@ -39,11 +39,18 @@ namespace korveltest
 
     //==============================================================================
     FakeGenericTcpDevice::FakeGenericTcpDevice (Script scriptToUse, int port)
+        : FakeGenericTcpDevice (std::move (scriptToUse), Manner {}, port)
+    {
+    }
+
+    FakeGenericTcpDevice::FakeGenericTcpDevice (Script scriptToUse, const Manner& manner, int port)
         : script (std::move (scriptToUse))
     {
+        const bool closeAfterAnswer = manner.closeAfterAnswer;
+
         PeerNetwork::run ([&]
         {
-            server = std::make_unique<FakeTcpServer> ([this] (const std::string& chunk)
+            server = std::make_unique<FakeTcpServer> ([this, closeAfterAnswer] (const std::string& chunk)
             {
                 Segments answer;
                 {
@@ -55,12 +62,55 @@ namespace korveltest
                     answer = script (chunk);
 
                 push (answer);
-                return FakeTcpServer::Reply {};
-            }, PeerNetwork::C_peerAddress, port);
+
+                if (answer.empty())
+                    return FakeTcpServer::Reply {};
+
+                ++answers;
+                return FakeTcpServer::Reply { {}, closeAfterAnswer };
+            }, PeerNetwork::C_peerAddress, port, false, manner.greeting, manner.greetingAfterMs);
+            server->greetOnlyEvery (manner.greetEvery);
         });
+
+        if (manner.pushed && manner.pushEveryMs > 0)
+            pusher = std::thread ([this, manner] { pushLoop (manner.pushed, manner.pushEveryMs); });
     }
 
-    FakeGenericTcpDevice::~FakeGenericTcpDevice() = default;
+    FakeGenericTcpDevice::~FakeGenericTcpDevice()
+    {
+        stopPushing();
+    }
+
+    void FakeGenericTcpDevice::stopPushing()
+    {
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            stopping = true;
+        }
+        wake.notify_all();
+
+        if (pusher.joinable())
+            pusher.join();
+    }
+
+    void FakeGenericTcpDevice::pushLoop (const std::function<std::string (int)>& message, int everyMs)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+
+        while (! wake.wait_for (guard, std::chrono::milliseconds (everyMs), [this] { return stopping; }))
+        {
+            guard.unlock();
+
+            if (server->openCount() > 0)
+            {
+                const int next = pushes + 1;
+                server->sendToAll (message (next));
+                pushes = next;
+            }
+
+            guard.lock();
+        }
+    }
 
     std::vector<std::string> FakeGenericTcpDevice::chunks() const
     {

@@ -8,10 +8,13 @@
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace korveltest
@@ -38,7 +41,21 @@ namespace korveltest
     public:
         using Script = std::function<Segments (const std::string& chunk)>;
 
+        // What the device does beside answering its script: the kinds of device a client meets.
+        struct Manner
+        {
+            std::string greeting;           // sent unasked on each connection as it is accepted,
+            int greetingAfterMs = 0;        // or this long after (a unit slow to greet)
+            int greetEvery = 1;             // greets only the first and every n-th connection after it
+            bool closeAfterAnswer = false;  // ends the connection once it has sent an answer
+            // The n-th message (from 1) it sends unasked to every open connection, one every
+            // pushEveryMs (0: none), from its start until stopPushing.
+            std::function<std::string (int n)> pushed;
+            int pushEveryMs = 0;
+        };
+
         explicit FakeGenericTcpDevice (Script script = {}, int port = 0);
+        FakeGenericTcpDevice (Script script, const Manner& manner, int port = 0);
         ~FakeGenericTcpDevice();
 
         bool isListening() const                 { return server != nullptr && server->port() > 0; }
@@ -49,6 +66,11 @@ namespace korveltest
         std::string received() const             { return server->received(); }
         int acceptedCount() const                { return server->acceptedCount(); }
         int openCount() const                    { return server->openCount(); }
+        // Greetings, unasked pushes that reached an open connection, and answers of the script,
+        // each counted once sent.
+        int greetedCount() const                 { return server->greetedCount(); }
+        int pushedCount() const                  { return pushes; }
+        int answeredCount() const                { return answers; }
 
         bool waitForBytes (size_t count, int timeoutMs) const;
         bool waitForConnections (int count, int timeoutMs) const;
@@ -56,6 +78,8 @@ namespace korveltest
 
         // Sends the segments to every open connection, each after its pause; returns when all went.
         void push (const Segments& segments);
+        // Sends no more unasked messages; returns once the last one has gone.
+        void stopPushing();
         // Ends every open connection from the device's side (a device that restarts).
         void closeAll()                          { server->closeAll(); }
 
@@ -65,10 +89,17 @@ namespace korveltest
         size_t trickle (const std::string& bytes, int intervalMs);
 
     private:
+        void pushLoop (const std::function<std::string (int)>& message, int everyMs);
+
         Script script;
         mutable std::mutex lock;
         std::vector<std::string> receivedChunks;
+        std::atomic<int> pushes { 0 };
+        std::atomic<int> answers { 0 };
+        bool stopping = false;              // guarded by lock
+        std::condition_variable wake;
         std::unique_ptr<FakeTcpServer> server;
+        std::thread pusher;
     };
 
     //==============================================================================

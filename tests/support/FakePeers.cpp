@@ -200,12 +200,12 @@ namespace korveltest
 
     //==============================================================================
     FakeTcpServer::FakeTcpServer (Responder responderToUse, const std::string& address, int port, bool closeAtAccept,
-                                  const std::string& greetingToSend, int greetOnEvery)
+                                  const std::string& greetingToSend, int greetAfterMs)
         : responder (std::move (responderToUse)),
           boundAddress (address),
           closeOnAccept (closeAtAccept),
           greeting (greetingToSend),
-          greetEvery (std::max (1, greetOnEvery))
+          greetingAfterMs (closeAtAccept ? 0 : greetAfterMs)
     {
         listenFd = openListener (address, port, boundPort);
         acceptThread = std::thread ([this] { acceptLoop(); });
@@ -242,12 +242,13 @@ namespace korveltest
             if (fd < 0)
                 continue;
 
-            const int index = accepted++;
+            const bool greets = ! greeting.empty() && accepted % greetEvery == 0;
+            ++accepted;
             const int on = 1;
             setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
 
-            if (! greeting.empty() && index % greetEvery == 0)
-                sendAll (fd, greeting.data(), greeting.size());
+            if (greets && greetingAfterMs <= 0 && sendAll (fd, greeting.data(), greeting.size()))
+                ++greeted;
 
             if (closeOnAccept)
             {
@@ -258,14 +259,22 @@ namespace korveltest
 
             std::lock_guard<std::mutex> guard (lock);
             openFds.push_back (fd);
-            workers.emplace_back ([this, fd] { serve (fd); });
+            workers.emplace_back ([this, fd, greets] { serve (fd, greets && greetingAfterMs > 0); });
         }
     }
 
-    void FakeTcpServer::serve (int fd)
+    void FakeTcpServer::serve (int fd, bool greetLate)
     {
         char buffer[65536];
         bool closing = false;
+
+        if (greetLate)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (greetingAfterMs));
+
+            if (sendAll (fd, greeting.data(), greeting.size()))
+                ++greeted;
+        }
 
         while (! stopping)
         {

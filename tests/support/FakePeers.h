@@ -7,6 +7,7 @@
 #include "KorvelJuceHeader.h"
 
 #include <netinet/in.h>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -59,9 +60,9 @@ namespace korveltest
     // A TCP server on one address: every chunk a connection sends goes to the responder, whose
     // result (if not empty) is written back. The responder may also ask to close the connection.
     // Each connection is served on a thread of its own, which calls the responder for its chunks.
-    // The greeting, when given, is sent on a connection as soon as it is accepted: on every
-    // one, or with greetEvery n on the first and every n-th after it only (a device that greets
-    // on some connections). With closeOnAccept it closes every connection as soon as it has
+    // The greeting, when given, is sent on every connection as soon as it is accepted, or
+    // greetingAfterMs later by the connection's thread before it reads (a peer slow to greet, as
+    // on a loaded machine). With closeOnAccept it closes every connection as soon as it has
     // accepted (and greeted) it, reading nothing.
     class FakeTcpServer
     {
@@ -78,7 +79,7 @@ namespace korveltest
         using Responder = std::function<Reply (const std::string& chunk)>;
 
         FakeTcpServer (Responder responder, const std::string& address = "127.0.0.1", int port = 0,
-                       bool closeOnAccept = false, const std::string& greeting = {}, int greetEvery = 1);
+                       bool closeOnAccept = false, const std::string& greeting = {}, int greetingAfterMs = 0);
         ~FakeTcpServer();
 
         int port() const                 { return boundPort; }
@@ -89,6 +90,11 @@ namespace korveltest
         int closedCount() const          { return closedHere; }
         // The replies the responder gave that have been sent in full.
         int answeredCount() const        { return answered; }
+        // The greetings sent in full.
+        int greetedCount() const         { return greeted; }
+        // From now on only every n-th connection accepted (the first, then the (n+1)-th...) is
+        // greeted: a unit that greets on only some of its connections.
+        void greetOnlyEvery (int n)      { greetEvery = std::max (1, n); }
         // The chunks given to the responder whose reply (and close, when asked) has been made.
         int handledCount() const         { return handled; }
         // True when no connection waits to be accepted: every connection made to the server so
@@ -107,13 +113,13 @@ namespace korveltest
 
     private:
         void acceptLoop();
-        void serve (int fd);
+        void serve (int fd, bool greetLate);
 
         Responder responder;
         std::string boundAddress;
         const bool closeOnAccept;
         const std::string greeting;
-        const int greetEvery;
+        const int greetingAfterMs;
         int boundPort = 0;
         int listenFd = -1;
         std::atomic<bool> stopping { false };
@@ -122,6 +128,8 @@ namespace korveltest
         std::atomic<int> closedHere { 0 };
         std::atomic<int> answered { 0 };
         std::atomic<int> handled { 0 };
+        std::atomic<int> greeted { 0 };
+        std::atomic<int> greetEvery { 1 };
         mutable std::mutex acceptLock;  // held from a connection's accept to its being counted
         mutable std::mutex lock;
         std::vector<int> openFds;

@@ -63,8 +63,8 @@ struct XTCPConnectionPoolSettings
 // that left the pool with its thread still running has ended it, or until finishReadingTicks
 // ticks have passed since it left (ticks during which it still waited for the ones before it do
 // not count): the key's messages reach the listeners in the order the peer sent them, never two
-// at once. A reply that a user reads itself on such a connection is given back to the user only
-// within the same bound (XTCPPooledConnection::XawaitPredecessors).
+// at once. A reply that a user reads itself on such a connection goes back to the user at once;
+// what the user leaves the connection to hand on of it waits as the rest does.
 class XTCPConnectionPool
 {
 public:

@@ -148,14 +148,14 @@ bool XTCPGenericClient::XsendMessage (String& address, int port, const XGenericP
 int XTCPGenericClient::XsendMessageAndGetReply (String& address, int port, const XGenericProtocolDescription* description,
                                                 bool closeOnIdle, void* data, unsigned int length, void* reply,
                                                 unsigned int capacity, const XGenericProtocolOwner& owner,
-                                                const XTCPGenericClientConnection::XReplyApply& apply)
+                                                const XTCPGenericClientConnection::XReplyReader& read)
 {
     const auto state = shared;
     bool created = false;
     const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendMessageAndGetReply", address, port, description,
                                                                     closeOnIdle, true, created, owner));
 
-    return held.connection != nullptr ? xgeneric (held.connection)->XsendMessageAndGetReply (data, length, reply, capacity, apply) : -1;
+    return held.connection != nullptr ? xgeneric (held.connection)->XsendMessageAndGetReply (data, length, reply, capacity, read) : -1;
 }
 
 bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,

@@ -40,15 +40,14 @@ public:
 
     bool XsendMessage (String& address, int port, const XGenericProtocolDescription* description, bool closeOnIdle,
                        void* data, unsigned int length, const XGenericProtocolOwner& owner = {});
-    // The reply's length, or -1 (see XTCPGenericClientConnection::XsendMessageAndGetReply): on a
-    // new connection of the address it comes back only once the connections it replaced have
-    // handed their last messages on, so that a caller who applies it applies it after them. A
-    // caller that gives `apply` has the reply applied by it in its turn among the connection's
-    // messages, before the call returns (XTCPGenericClientConnection::XsendMessageAndGetReply).
+    // The reply's length, or -1 (see XTCPGenericClientConnection::XsendMessageAndGetReply). A
+    // caller that gives `read` has the apply it makes of the reply handed on by the connection in
+    // the reply's place among the device's messages, after what the connections it replaced still
+    // hand on; the call returns without waiting for it.
     int XsendMessageAndGetReply (String& address, int port, const XGenericProtocolDescription* description,
                                  bool closeOnIdle, void* data, unsigned int length, void* reply, unsigned int capacity,
                                  const XGenericProtocolOwner& owner = {},
-                                 const XTCPGenericClientConnection::XReplyApply& apply = {});
+                                 const XTCPGenericClientConnection::XReplyReader& read = {});
     // Waits a gap between two messages (ms); false when the sender is stopped meanwhile, which
     // ends the sending there.
     using XPause = std::function<bool (int milliseconds)>;

@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 XTCPGenericClientConnection::XTCPGenericClientConnection (String& remoteAddress, int remotePort,
                                                           const XGenericProtocolDescription* protocol,
@@ -10,7 +11,7 @@ XTCPGenericClientConnection::XTCPGenericClientConnection (String& remoteAddress,
                                                           const XGenericProtocolOwner& owner)
     : XTCPReadingConnection ("TCP_Generic_" + String (remotePort), "XTCPGenericClientConnection", remoteAddress,
                              remotePort, clientSettings.connectTimeoutMs, clientSettings.readWaitMs,
-                             clientSettings.readPauseMs, "XTCPClientConnection", clientSettings.handOnWaitMs),
+                             clientSettings.readPauseMs, "XTCPClientConnection"),
       description (protocol),
       protocolOwner (owner),
       settings (clientSettings),
@@ -38,35 +39,28 @@ bool XTCPGenericClientConnection::XsendMessage (const void* data, unsigned int l
 }
 
 int XTCPGenericClientConnection::XsendMessageAndGetReply (const void* data, unsigned int length, void* reply,
-                                                          unsigned int capacity, const XReplyApply& apply)
+                                                          unsigned int capacity, const XReplyReader& read)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("generic TCP send with reply");
-    // Inside a hand-on of this connection the device's next messages wait anyway: no turn.
-    const bool inTurn = apply != nullptr && ! xisHandingOnHere();
-    uint64 turn = 0;
-    const int result = xexchange (data, length, reply, capacity, inTurn ? &turn : nullptr);
-
-    if (result <= 0)
-        return result;
-
-    // What the connections this one replaced still hand on was sent before the reply: the
-    // reply goes back to its caller (who applies it) only after it, with the send lock let go.
-    XawaitPredecessors();
-
-    if (apply != nullptr)
-    {
-        const std::unique_ptr<XTCPHandOnTurn> handOn (inTurn ? new XTCPHandOnTurn (*this, turn, "XsendMessageAndGetReply", false)
-                                                             : nullptr);
-        apply (static_cast<const unsigned char*> (reply), result);
-    }
-
+    const int result = xexchange (data, length, reply, capacity, read);
+    // What the exchange queued goes on at once, not after the thread's pause.
+    xwakeForHandOns();
     return result;
 }
 
 int XTCPGenericClientConnection::xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity,
-                                            uint64* turn)
+                                            const XReplyReader& read)
 {
-    const XTicketLock::ScopedLockType guard (sendLock);
+    // Work stopped while it waited for the connection (another caller's exchange held it) sends
+    // nothing; the wait ends at the stop.
+    const XStopToken::XLockUnlessStopped guard (sendLock);
+
+    if (! guard.isHeld() || XStopToken::XcurrentIsStopped())
+    {
+        XLogger::Xlog (XLogLevelInfo, "XTCPGenericClientConnection->XsendMessageAndGetReply: Stopped before the request to "
+                                      + address + ":" + String (port) + " went out; nothing sent");
+        return -1;
+    }
 
     if (! active)
     {
@@ -82,10 +76,13 @@ int XTCPGenericClientConnection::xexchange (const void* data, unsigned int lengt
         return -1;
     }
 
+    // What came before the request is no reply to it.
+    xqueueWaitingMessages();
+
     if (! XsendMessage (data, length))
     {
         XcloseConnection();
-        XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+        XLogger::Xlog (XStopToken::XfailureLevel(), "XTCPGenericClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
         return -1;
     }
 
@@ -104,15 +101,56 @@ int XTCPGenericClientConnection::xexchange (const void* data, unsigned int lengt
 
     if (result < 1)
     {
+        // The reply may still come, and would be taken for the next request's: the connection goes.
         XcloseConnection();
-        XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
+
+        if (XStopToken::XcurrentIsStopped())
+            XLogger::Xlog (XLogLevelInfo, "XTCPGenericClientConnection->XsendMessageAndGetReply: Stopped while waiting for the "
+                                          "remote reply. Connection closed");
+        else
+            XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
+
         return -1;
     }
 
-    if (turn != nullptr)
-        *turn = xtakeTurn();
+    if (read != nullptr)
+        if (auto apply = read (static_cast<const unsigned char*> (reply), result))
+            xqueueApply (std::move (apply));
 
     return result;
+}
+
+void XTCPGenericClientConnection::xqueueWaitingMessages()
+{
+    // What waits in the socket now, and no more: a device that keeps sending holds up no request.
+    int64 waiting = XNetworkIO::XgetPendingInputSize (socket.get());
+    unsigned char message[C_receiveBufferSize];
+
+    for (;;)
+    {
+        const int framed = framer.XnextFrame (message, (uint32) sizeof (message), className);
+
+        if (framed > 0)
+            xqueueMessage (message, (unsigned int) framed);
+
+        // A message too long for the area was dropped (logged): the next may follow it.
+        if (framed != 0)
+            continue;
+
+        if (waiting <= 0)
+            return;
+
+        uint32 room = 0;
+        auto* space = framer.XgetFreeSpace (room);
+        const int count = xread (space, (int) jmin ((int64) room, waiting), 0);
+
+        // Nothing more, or the peer has gone (the send and the read find it out).
+        if (count <= 0)
+            return;
+
+        waiting -= count;
+        framer.XaddReceivedBytes ((uint32) count, Time::getMillisecondCounter());
+    }
 }
 
 int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs)
@@ -131,7 +169,8 @@ int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, u
 
         const int64 left = (int64) timeoutMs - (int64) (Time::getMillisecondCounter() - started);
 
-        if (left <= 0 || closed || threadShouldExit() || socket == nullptr)
+        // A caller's read ends at the stop of its work (XStopToken); the thread's never does.
+        if (left <= 0 || closed || threadShouldExit() || socket == nullptr || XStopToken::XcurrentIsStopped())
             break;
 
         uint32 room = 0;

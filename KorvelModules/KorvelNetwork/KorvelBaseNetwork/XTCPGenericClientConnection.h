@@ -19,8 +19,6 @@ struct XTCPGenericClientSettings
     int readWaitMs = 10;               // one read pass of the reader thread
     int readPauseMs = 50;              // the reader's pause between two passes
     int replyTimeoutMs = 10000;        // the whole wait for the reply of a send with reply
-    int handOnWaitMs = 10000;          // the wait of one hand-on (a message to the listeners, a reply's
-                                       // apply) for the one before it on the connection
     int partialFrameSilenceMs = 1000;  // a partial message is dropped when nothing arrived for this long
     int maxConnections = 256;          // connections at most; past it no new one is made
     int stopBudgetMs = 120000;         // the stop's whole wait for the reader threads and their users
@@ -33,8 +31,8 @@ struct XTCPGenericClientSettings
 // thread, named "TCP_Generic_" and the port, cuts the received bytes into messages by the
 // description's framing (XGenericFramer) and hands each to its owner and its listeners. A send
 // with reply reads the reply from the same framer under the send lock, so the thread never takes
-// it; the reply's apply, given with the send, takes its turn among the messages the thread hands
-// on (see XTCPReadingConnection).
+// it; the reply's apply, given with the send, is handed on by the thread in the reply's place
+// among the messages (see XTCPReadingConnection).
 class XTCPGenericClientConnection : public XTCPReadingConnection
 {
 public:
@@ -43,21 +41,27 @@ public:
 
     bool XsendMessage (const void* data, unsigned int length);
 
-    // What the caller does with a reply (the reply and its length) in its turn.
-    using XReplyApply = std::function<void (const unsigned char* reply, int length)>;
+    // What the caller applies of its reply, handed on by the connection in the reply's place.
+    using XReplyApply = std::function<void()>;
+    // What the caller makes of its reply (the reply and its length): called on the caller's thread
+    // as the reply's read ends, with the send lock held, so it must only interpret the bytes (take
+    // no lock, send nothing); it gives the apply, holding copies of what it needs, or none.
+    using XReplyReader = std::function<XReplyApply (const unsigned char* reply, int length)>;
 
-    // The length of the first whole message the device sends (bytes held from before count),
-    // or -1: when the framing reads no messages (at once, nothing sent), when the send fails, or
-    // when no whole message came within the reply time-out, counted from the send and not
-    // restarted by bytes that arrive (the connection is closed then). A reply on a connection
-    // that replaced others of its key is given back only once they have handed on what they
-    // held (XawaitPredecessors), so that the caller applies it after them. With `apply`, the
-    // reply is applied by it before the call returns, in the reply's turn on the connection: after
-    // the messages the thread read before the reply have been handed on, and before any the device
-    // sent after it is (a listener of those waits for it, up to the hand-on wait). Call it holding
-    // no lock that a listener of the connection takes.
+    // The length of the reply, or -1: when the framing reads no messages (at once, nothing sent),
+    // when the send fails, when no whole message came within the reply time-out, counted from the
+    // send and not restarted by bytes that arrive, or when the caller's work (XStopToken) was
+    // stopped before it got the connection or while it waited for the reply (the connection is
+    // closed after a send whose reply did not come). Every whole message the device had sent when
+    // the request goes out (held, or waiting in the socket) is handed on first, in order, as the
+    // thread hands on what it reads; the reply is the first whole message after it (one begun
+    // before the send and ended after it counts). With `read`, the reply's apply is handed on by
+    // the connection's thread after everything before it: after what the connections this one
+    // replaced still hand on, and before any message the device sent after the reply. The call
+    // never waits for that: it returns once its exchange is done. An apply whose caller's work is
+    // stopped before it runs is dropped, and so is everything still queued when the client stops.
     int XsendMessageAndGetReply (const void* data, unsigned int length, void* reply, unsigned int capacity,
-                                 const XReplyApply& apply = {});
+                                 const XReplyReader& read = {});
 
     bool XisSameProtocolDescription (const XGenericProtocolDescription* other) const   { return other == description; }
 
@@ -65,9 +69,11 @@ protected:
     int xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs) override;
 
 private:
-    // The send and the read of its reply, under the send lock; the reply's turn is taken into
-    // *turn when one is asked for.
-    int xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity, uint64* turn);
+    // The send and the read of its reply, under the send lock; the reply's apply is queued.
+    int xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity, const XReplyReader& read);
+    // With the send lock held, before a request goes out: queues every whole message the device
+    // has sent by now, held or waiting in the socket, to be handed on in order.
+    void xqueueWaitingMessages();
 
     const XGenericProtocolDescription* const description;
     const XGenericProtocolOwner protocolOwner;

@@ -43,6 +43,10 @@ void XTCPPooledConnection::XcloseConnection()
 {
     {
         const XTicketLock::ScopedLockType guard (sendLock);
+
+        if (! closed && XStopToken::XcurrentIsStopped())
+            closedByStop = true;
+
         closed = true;
         active = false;
 
@@ -120,52 +124,30 @@ bool XTCPPooledConnection::XwasLeftUnanswered()
 
 namespace
 {
-    // How often a wait for a predecessor looks whether it is to end; the pool gives a
-    // predecessor's end at the latest a few ticks after it left.
+    // How often a wait for a predecessor looks whether the pool has stopped; the pool gives a
+    // predecessor's end at the latest a few ticks after it left, and at its stop.
     constexpr int C_predecessorLookMs = 10;
 }
 
 void XTCPPooledConnection::run()
 {
-    handOver->XsetThread (Thread::getCurrentThreadId());
-
     if (xawaitPredecessor())
         xrun();
 
-    // Its id may be given to a thread started later, which is none of this connection's.
-    handOver->XsetThread ({});
+    xendHandOns();
     handOver->XsetDone();
 }
 
 bool XTCPPooledConnection::xawaitPredecessor()
 {
-    bool handedOn = true;
+    bool closedMeanwhile = false;
 
     for (const auto& predecessor : predecessors)
-    {
-        while (handedOn && ! predecessor->XwaitFor (C_predecessorLookMs))
-            handedOn = ! threadShouldExit() && ! closed;
-    }
+        while (! poolStopped && ! predecessor->XwaitFor (C_predecessorLookMs))
+            closedMeanwhile = closedMeanwhile || closed;
 
     handOver->XsetWaiting (false);
-    return handedOn;
-}
-
-void XTCPPooledConnection::XawaitPredecessors() const
-{
-    // The list is fixed before the connection is first handed out; nobody changes it later.
-    // Called on a predecessor's own thread (its listener sends on the key), nothing is waited
-    // for: the ones before it have handed on already, and the ones after it wait for it.
-    for (const auto& predecessor : predecessors)
-        if (predecessor->XisOwnThread())
-            return;
-
-    for (const auto& predecessor : predecessors)
-    {
-        while (! predecessor->XwaitFor (C_predecessorLookMs) && ! threadShouldExit())
-        {
-        }
-    }
+    return ! poolStopped && ! closedMeanwhile;
 }
 
 void XTCPPooledConnection::XfinishReading()
@@ -201,7 +183,8 @@ bool XTCPPooledConnection::xcanRun()
     if (socket != nullptr)
         return true;
 
-    XLogger::Xlog (XLogLevelError, className + "->run: Not able to run background processing Thread on TCP port "
+    // A stop that closed the connection before its thread began is no failure.
+    XLogger::Xlog (closedByStop ? XLogLevelInfo : XLogLevelError, className + "->run: Not able to run background processing Thread on TCP port "
                                    + String (port));
     return false;
 }

@@ -24,15 +24,9 @@ public:
     bool XisWaiting() const         { return waiting; }
     void XsetWaiting (bool isWaiting)   { waiting = isWaiting; }
 
-    // The thread that hands on, set as it starts and cleared as it ends: a call it makes itself
-    // never waits for its own end.
-    void XsetThread (Thread::ThreadID id)   { thread = id; }
-    bool XisOwnThread() const               { return thread.load() == Thread::getCurrentThreadId(); }
-
 private:
     std::atomic<bool> done { false };
     std::atomic<bool> waiting { false };
-    std::atomic<Thread::ThreadID> thread { nullptr };
     WaitableEvent event { true };
 };
 
@@ -123,24 +117,20 @@ public:
         handOver->XsetWaiting (! predecessors.empty());
     }
 
-    // The thread: waits for the predecessor, does the connection's work and gives its hand-over.
+    // The thread: waits for the predecessor, does the connection's work, hands on what it still
+    // holds (xendHandOns) and gives its hand-over.
     void run() final;
-
-    // For a reply that a caller read itself: waits until the connections this one replaced have
-    // handed on what they held, so that the reply reaches its caller after what the peer sent
-    // before it. The same bound as the thread's wait (the pool gives a predecessor's end a few
-    // ticks after it left, and at its stop); ends at once on a predecessor's own thread (its
-    // listener sends on the key; the later ones wait for it). Call it holding none of the connection's locks: a listener
-    // call of a predecessor may use this connection.
-    void XawaitPredecessors() const;
 
 protected:
     // The connection's thread work, after its predecessor has handed on what it held; none by
     // default.
     virtual void xrun() {}
+    // After xrun, or in its place when its wait for the predecessors gave false: what the thread
+    // still holds to hand on; nothing by default.
+    virtual void xendHandOns() {}
 
-    // At the start of run(): false (logged) when the connection has no socket any more, so the
-    // thread has nothing to do.
+    // At the start of run(): false when the connection has no socket any more, so the thread has
+    // nothing to do; logged as an error unless stopped work closed it (XStopToken).
     bool xcanRun();
     // One send under the send lock: refused (logged) on an inactive connection, and refused when
     // the work that waits for the lock is stopped first (XStopToken::XLockUnlessStopped); otherwise
@@ -168,8 +158,10 @@ protected:
     bool refused = false;
 
 private:
-    // Until the predecessors have handed on what they held: false when the thread is to end or
-    // the connection closed meanwhile.
+    // Until the predecessors have handed on what they held (the pool gives their ends within its
+    // bound): false when the pool stopped or the connection was closed meanwhile (its work is
+    // over then). A close or retirement of this connection does not end the wait: what it still
+    // holds to hand on goes after theirs.
     bool xawaitPredecessor();
 
     std::atomic<int> idleTime { 0 };
@@ -181,6 +173,7 @@ private:
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
     std::atomic<bool> poolStopped { false };
+    std::atomic<bool> closedByStop { false };  // closed by work that was stopped (XStopToken)
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
     std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then only read
     int referenceCount = 0;

@@ -1,91 +1,131 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPReadingConnection.h"
 #include "KorvelUtility/XLogger.h"
-#include <chrono>
 
 XTCPReadingConnection::XTCPReadingConnection (const String& threadName, const String& name, const String& remoteAddress,
                                               int remotePort, int connectTimeoutMs, int waitMs, int pauseMs,
-                                              const String& connectLogName, int turnWaitMs)
+                                              const String& connectLogName)
     : XTCPPooledConnection (threadName, name, remoteAddress, remotePort, connectTimeoutMs, connectLogName),
-      handOnWaitMs (turnWaitMs),
       readWaitMs (waitMs),
       readPauseMs (pauseMs)
 {
-}
-
-thread_local const XTCPHandOnTurn* XTCPHandOnTurn::innermost = nullptr;
-
-namespace
-{
-    // How often a turn's wait looks whether the connection's pool has stopped.
-    constexpr int C_turnLookMs = 10;
-}
-
-XTCPHandOnTurn::XTCPHandOnTurn (XTCPReadingConnection& readingConnection, uint64 ownTurn, const char* caller,
-                                bool endsWithThread)
-    : connection (readingConnection),
-      turn (ownTurn),
-      outer (innermost)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (jmax (0, connection.handOnWaitMs));
-    bool late = false;
-    {
-        std::unique_lock<std::mutex> guard (connection.turnLock);
-
-        while (connection.endedTurns < turn)
-        {
-            // A connection only retired (its peer closed, a caller's read failed) still hands on
-            // what it read, in its turn; a stop of the whole pool drops it.
-            if (endsWithThread && connection.xisPoolStopped())
-            {
-                mayHandOn = false;
-                break;
-            }
-
-            const auto now = std::chrono::steady_clock::now();
-
-            if (now >= deadline)
-            {
-                late = true;
-                break;
-            }
-
-            connection.turnEnded.wait_for (guard, jmin (std::chrono::duration_cast<std::chrono::nanoseconds> (deadline - now),
-                                                         std::chrono::nanoseconds (std::chrono::milliseconds (C_turnLookMs))));
-        }
-    }
-
-    if (late)
-        XLogger::Xlog (XLogLevelError, connection.className + "->" + caller + ": The hand-on before this one did not end within "
-                                       + String (connection.handOnWaitMs) + " ms.");
-
-    innermost = this;
-}
-
-XTCPHandOnTurn::~XTCPHandOnTurn()
-{
-    innermost = outer;
-    {
-        const std::lock_guard<std::mutex> guard (connection.turnLock);
-        // A turn that went on after its wait ran out may end after the ones that followed it.
-        connection.endedTurns = jmax (connection.endedTurns, turn + 1);
-    }
-    connection.turnEnded.notify_all();
-}
-
-bool XTCPReadingConnection::xisHandingOnHere() const
-{
-    for (auto* handOn = XTCPHandOnTurn::innermost; handOn != nullptr; handOn = handOn->outer)
-        if (&handOn->connection == this)
-            return true;
-
-    return false;
 }
 
 void XTCPReadingConnection::XsetOwner (std::weak_ptr<XGenericProtocolListener> newOwner)
 {
     const ScopedLock guard (ownerLock);
     owner = std::move (newOwner);
+}
+
+void XTCPReadingConnection::xqueueMessage (const unsigned char* message, unsigned int length)
+{
+    {
+        const std::lock_guard<std::mutex> guard (queueLock);
+
+        if (queuedMessages >= C_maxQueuedMessages)
+        {
+            if (! overflowing)
+                XLogger::Xlog (XLogLevelError, className + "->run: " + String ((int) queuedMessages) + " messages from " + address
+                                               + ":" + String (port) + " wait to be handed on. Dropping what comes until they have gone");
+
+            overflowing = true;
+            return;
+        }
+    }
+
+    XHandOn handOn;
+    handOn.message.replaceAll (message, length);
+    {
+        // The owner as the read ended: a retirement while the message waits detaches it, yet what
+        // was read before goes on to it.
+        const ScopedLock guard (ownerLock);
+        handOn.owner = owner.lock();
+    }
+
+    const std::lock_guard<std::mutex> guard (queueLock);
+    queue.push_back (std::move (handOn));
+    ++queuedMessages;
+}
+
+void XTCPReadingConnection::xqueueApply (std::function<void()> apply)
+{
+    XHandOn handOn;
+    handOn.apply = std::move (apply);
+    handOn.stop = XStopToken::XMark::XofCurrentWork();
+
+    const std::lock_guard<std::mutex> guard (queueLock);
+    queue.push_back (std::move (handOn));
+}
+
+void XTCPReadingConnection::xhandOnQueued()
+{
+    for (;;)
+    {
+        XHandOn handOn;
+        {
+            const std::lock_guard<std::mutex> guard (queueLock);
+
+            if (queue.empty())
+                return;
+
+            // What waits when the whole pool stops is dropped.
+            if (xisPoolStopped())
+            {
+                queue.clear();
+                queuedMessages = 0;
+                return;
+            }
+
+            handOn = std::move (queue.front());
+            queue.pop_front();
+
+            if (handOn.apply == nullptr)
+            {
+                --queuedMessages;
+                overflowing = overflowing && queuedMessages >= C_maxQueuedMessages / 2;
+            }
+        }
+
+        try
+        {
+            if (handOn.apply != nullptr)
+            {
+                // Stopped work applies nothing.
+                if (! handOn.stop.XisStopped())
+                    handOn.apply();
+
+                continue;
+            }
+
+            String from (address);
+            auto* data = handOn.message.getData();
+            const auto length = (unsigned int) handOn.message.getSize();
+
+            if (handOn.owner != nullptr)
+                handOn.owner->XgenericMessageHandler (KorvelControlTransportTCP, from, port, data, length);
+
+            listeners.Xcall ([&] (XGenericProtocolListener& listener)
+            {
+                listener.XgenericMessageHandler (KorvelControlTransportTCP, from, port, data, length);
+            });
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLogLevelError, className + "->run: Exception detected! Skipping message...");
+        }
+    }
+}
+
+void XTCPReadingConnection::xendHandOns()
+{
+    // Nothing is queued any more: a caller queues only with the send lock held, on an active
+    // connection, and the connection is no longer active when its thread ends. One that queued
+    // before has let go of the lock by now.
+    {
+        const XTicketLock::ScopedLockType guard (sendLock);
+    }
+
+    xhandOnQueued();
 }
 
 void XTCPReadingConnection::xrun()
@@ -97,54 +137,32 @@ void XTCPReadingConnection::xrun()
 
     while (! threadShouldExit() && ! closed)
     {
-        if (XtryAddConnectionReference())
+        // Counted while it reads and hands on, so that the idle check leaves it open meanwhile.
+        const bool counted = XtryAddConnectionReference();
+        // What a caller queued (it woke the thread) goes on before the next read.
+        xhandOnQueued();
+
+        if (counted)
         {
             try
             {
-                int count = -1;
-                uint64 turn = 0;
-                {
-                    const XTicketLock::ScopedLockType guard (sendLock);
-                    count = xreadNextMessage (message, C_receiveBufferSize, readWaitMs);
-
-                    if (count > 0)
-                        turn = xtakeTurn();
-                }
-
-                // The owner as the read ended: a retirement while the message waits for its turn
-                // detaches it, yet what was read before goes on to it.
-                std::shared_ptr<XGenericProtocolListener> currentOwner;
+                const XTicketLock::ScopedLockType guard (sendLock);
+                const int count = xreadNextMessage (message, C_receiveBufferSize, readWaitMs);
 
                 if (count > 0)
-                {
-                    const ScopedLock guard (ownerLock);
-                    currentOwner = owner.lock();
-                }
-
-                // In its turn; one still waiting when the pool stops is dropped.
-                const std::unique_ptr<XTCPHandOnTurn> handOn (count > 0 ? new XTCPHandOnTurn (*this, turn, "run", true) : nullptr);
-
-                if (handOn != nullptr && handOn->XmayHandOn())
-                {
-
-                    String from (address);
-
-                    if (currentOwner != nullptr)
-                        currentOwner->XgenericMessageHandler (KorvelControlTransportTCP, from, port, message, (unsigned int) count);
-
-                    listeners.Xcall ([&] (XGenericProtocolListener& listener)
-                    {
-                        listener.XgenericMessageHandler (KorvelControlTransportTCP, from, port, message, (unsigned int) count);
-                    });
-                }
+                    xqueueMessage (message, (unsigned int) count);
             }
             catch (...)
             {
                 XLogger::Xlog (XLogLevelError, className + "->run: Exception detected! Skipping message...");
             }
-
-            XremoveConnectionReference();
         }
+
+        // Also while it is inactive (released, waiting for the tick): what was queued goes on.
+        xhandOnQueued();
+
+        if (counted)
+            XremoveConnectionReference();
 
         if (! closed && ! xisFinishing())
             wait (readPauseMs);

@@ -4,7 +4,9 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
-#include <condition_variable>
+#include "KorvelUtility/XStopToken.h"
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,21 +30,28 @@ struct XGenericMessageRelay : public XGenericProtocolListener
 // one message under the send lock (so a send with its reply never loses the reply to the
 // thread) and hands it, as TCP bytes of its address and port, to its owner and its listeners;
 // then it pauses (not while it finishes reading after the peer's close). The owner is held
-// weakly and counted during each call, so a connection that outlives its client calls nothing
-// freed.
+// weakly and counted from the read of each message to its hand-on, so a connection that outlives
+// its client calls nothing freed.
 //
-// What is read on the connection is handed on in turns, in the order it was read, one at a time:
-// each message the thread reads, and each reply that a caller reads and applies itself (see
-// XTCPHandOnTurn). A turn is taken under the send lock as its read ends; its hand-on begins once
-// every turn before it has ended, or once it has waited handOnWaitMs for them (logged), so that a
-// listener or an apply that hangs holds the connection no longer. A call made inside one of the
-// connection's hand-ons (a listener or an apply that sends with reply on it) takes no turn.
+// What is read on the connection is handed on in the order it was read, one at a time, by the
+// connection's thread alone: each message the thread reads, each message that a caller reads
+// before its request goes out (xqueueMessage), and each reply's apply that a caller leaves to the
+// connection (xqueueApply). Whatever is read is queued under the send lock as its read ends, so
+// the queue keeps the order of the stream; the thread hands on with none of the connection's
+// locks held, so a listener or an apply may use the connection (what it queues goes after
+// it). A caller never waits for a hand-on: the thread of a connection that replaced others of
+// its key begins only once they have handed on what they held, and what it queued waits for it.
+// An apply whose caller's work was stopped (XStopToken) before it runs is dropped; everything
+// still queued is dropped once the pool stops, but a connection only retired or closed hands on
+// what it holds before its thread ends.
+// At most C_maxQueuedMessages messages wait to be handed on (a listener call that hangs while
+// callers keep reading what a device sends): past them a message is dropped, logged once until
+// the queue has room again.
 class XTCPReadingConnection : public XTCPPooledConnection
 {
 public:
     XTCPReadingConnection (const String& threadName, const String& className, const String& address, int port,
-                           int connectTimeoutMs, int readWaitMs, int readPauseMs, const String& connectLogName = {},
-                           int handOnWaitMs = 10000);
+                           int connectTimeoutMs, int readWaitMs, int readPauseMs, const String& connectLogName = {});
 
     void XsetOwner (std::weak_ptr<XGenericProtocolListener> owner);
     void XdetachOwner() override                { XsetOwner ({}); }
@@ -53,59 +62,48 @@ public:
     void XremoveGenericMessageListener (XGenericProtocolListener* listener)   { listeners.Xremove (listener); }
 
     static constexpr unsigned int C_receiveBufferSize = 1024;
+    static constexpr size_t C_maxQueuedMessages = 1024;
 
 protected:
     // The read loop of the thread.
     void xrun() override;
+    void xendHandOns() override;
 
     // One read of the thread, with the send lock held: the length of the message placed in
     // destination, or -1 when none came within timeoutMs.
     virtual int xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs) = 0;
 
-    // The next turn to hand on; with the send lock held, as the read of what it hands on ends.
-    uint64 xtakeTurn()                          { return nextTurn++; }
-    // True when the calling thread is inside one of this connection's hand-ons.
-    bool xisHandingOnHere() const;
+    // With the send lock held, as the read of the message ends: a copy of it is handed on to
+    // the owner (as it is now) and the listeners after what was read before it.
+    void xqueueMessage (const unsigned char* message, unsigned int length);
+    // With the send lock held, as the read of its reply ends: the caller's apply, run in the
+    // reply's place unless the caller's work (as marked now) is stopped by then. Wakes the thread
+    // when the caller lets go of the send lock (xwakeForHandOns).
+    void xqueueApply (std::function<void()> apply);
+    // Without the send lock: the thread, paused between its reads, hands on what was queued.
+    void xwakeForHandOns()                      { notify(); }
 
 private:
-    friend class XTCPHandOnTurn;
+    struct XHandOn
+    {
+        MemoryBlock message;                              // a message read from the peer, or
+        std::shared_ptr<XGenericProtocolListener> owner;  // (its owner as the read ended)
+        std::function<void()> apply;                      // a caller's apply of its reply
+        XStopToken::XMark stop;                           // the apply's caller's work
+    };
 
-    const int handOnWaitMs;
-    uint64 nextTurn = 0;        // guarded by sendLock
-    std::mutex turnLock;
-    std::condition_variable turnEnded;
-    uint64 endedTurns = 0;      // guarded by turnLock: every turn before it has ended (or was given up)
+    // On the connection's thread: hands on everything queued, in order.
+    void xhandOnQueued();
+
     const int readWaitMs;
     const int readPauseMs;
+    std::mutex queueLock;           // never held while handing on
+    std::deque<XHandOn> queue;      // guarded by queueLock; added to under the send lock
+    size_t queuedMessages = 0;      // guarded by queueLock: the messages (not applies) in the queue
+    bool overflowing = false;       // guarded by queueLock: dropped since the queue last had room
     CriticalSection ownerLock;
     std::weak_ptr<XGenericProtocolListener> owner;  // guarded by ownerLock
     XNetworkListenerList<XGenericProtocolListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPReadingConnection)
-};
-
-// One hand-on in its turn: the constructor waits until the turns before it have ended (at most
-// the connection's hand-on wait, then it logs "<className>-><caller>: The hand-on before this one
-// did not end within <n> ms." and goes on; the reader thread's waiter stops waiting once the
-// connection's pool stops, not when only the connection is retired), the destructor ends the turn. Hold none of the connection's locks: the
-// hand-on before may use the connection.
-class XTCPHandOnTurn
-{
-public:
-    XTCPHandOnTurn (XTCPReadingConnection& connection, uint64 turn, const char* caller, bool endsWithThread);
-    ~XTCPHandOnTurn();
-
-    // False when the waiter stopped waiting because the connection's pool stopped.
-    bool XmayHandOn() const     { return mayHandOn; }
-
-private:
-    XTCPReadingConnection& connection;
-    const uint64 turn;
-    bool mayHandOn = true;
-    const XTCPHandOnTurn* const outer;  // the hand-on this thread was in before this one
-
-    static thread_local const XTCPHandOnTurn* innermost;
-    friend class XTCPReadingConnection;
-
-    JUCE_DECLARE_NON_COPYABLE (XTCPHandOnTurn)
 };

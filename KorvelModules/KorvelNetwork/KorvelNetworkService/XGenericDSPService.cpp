@@ -943,34 +943,53 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
     {
         XGenericMessage replyMessage (reply);
         unsigned char received[XGenericMessage::C_maxBufferSize];
-        bool applied = false;
-        // The reply is applied in its turn on the connection: after what the device sent before
-        // it, and before anything it sends after it reaches this service's handler.
-        const auto apply = [&] (const unsigned char* replied, int length)
+        bool interpreted = false;
+        const int generation = clearCount;
+
+        // The reply is interpreted here, on the command's thread, so that one that does not
+        // interpret fails the command; its values are applied by the connection in the reply's
+        // place: after what the device sent before it, and before anything it sends after it
+        // reaches this service's handler. The apply holds copies: the command has returned by then.
+        const auto read = [&] (const unsigned char* replied, int length) -> XTCPGenericClientConnection::XReplyApply
         {
             if (! replyMessage.XinterpretMessageBuffer (replied, length))
-                return;
+                return {};
 
-            // The caller's address stays as it is; the values go out under a copy.
+            interpreted = true;
+            // The command's address stays as it is; the values go out under copies.
             XDSPGenericParameterID repliedAddress;
             repliedAddress.XcopyFromIDObject (address);
+            auto values = std::make_shared<std::vector<std::pair<std::unique_ptr<XDSPGenericParameterID>, var>>>();
 
             for (unsigned int index = 0; index < reply->XgetNumOfProxyParams(); ++index)
             {
-                var read;
+                var value;
 
-                if (replyMessage.XreadMessageProxyParam (reply->XgetProxyParamDesc (index), &repliedAddress, read))
+                if (replyMessage.XreadMessageProxyParam (reply->XgetProxyParamDesc (index), &repliedAddress, value))
                 {
                     repliedAddress.XregenerateProxyKey();
-                    xnotify (&repliedAddress, read, false);
+                    auto copy = std::make_unique<XDSPGenericParameterID>();
+                    copy->XcopyFromIDObject (&repliedAddress);
+                    values->emplace_back (std::move (copy), value);
                 }
             }
 
-            applied = true;
+            if (values->empty())
+                return {};
+
+            return [this, values, generation]
+            {
+                // A reply of a registration cleared meanwhile goes as its reports would.
+                if (stopped || generation != clearCount)
+                    return;
+
+                for (auto& entry : *values)
+                    xnotify (entry.first.get(), entry.second, false);
+            };
         };
 
         if (tcp->XsendMessageAndGetReply (device, port, protocol, closeOnIdle, bytes.getData(), (unsigned int) bytes.getSize(),
-                                          received, (unsigned int) sizeof (received), sent.owner, apply) > 0 && applied)
+                                          received, (unsigned int) sizeof (received), sent.owner, read) > 0 && interpreted)
             return true;
 
         XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error reading back message. Aborted!");
