@@ -1,9 +1,12 @@
 #pragma once
 
+#include "KorvelUtility/XLogger.h"
+
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
-#include <vector>
 
 // Whether a manager listens to its services, and whether its last leave left a call of it
 // running there (the services' removals wait for such a call within a bound). A leave after one
@@ -14,22 +17,29 @@
 // runs whole before the other, so the manager ends up either listening with its proxies'
 // commands let run, or not listening with them stopped, never listening and stopped. A join
 // never waits for a leave's removals (their bounded wait for a call in progress): one that comes
-// while a leave runs is handed to that leave, which runs it on its own thread as the step after
-// its own, before it returns. A leave that comes while another runs waits for it.
+// while a leave runs or waits is handed over and runs, on the thread of the leave before it, as
+// the step after that leave, before that leave returns. A leave waits for the steps that came
+// before it.
+//
+// A step whose additions or removals throw still ends: the steps after it run, and the
+// exception goes to the caller of that step (a join handed over has returned already: its
+// failure is logged). Additions that threw count as joined, removals that threw as having left a
+// call running, so that the next leave removes again.
 class XServiceMembership
 {
 public:
     // Runs `join` (the additions) when the manager did not listen yet. True when it ran, or
-    // when a leave in progress will run it once its own step is done (`join` is kept until then).
+    // when it was handed to a leave (`join` is kept until its turn; it does nothing then when a
+    // join before it joined already).
     bool Xjoin (std::function<void()> join)
     {
         std::unique_lock<std::mutex> state (stateLock);
         // Behind a join's step (short), never behind a leave's.
-        stepEnded.wait (state, [this] { return ! stepRunning || leaveRunning; });
+        stepEnded.wait (state, [this] { return ! stepRunning || xleaveAhead(); });
 
-        if (leaveRunning)
+        if (xleaveAhead())
         {
-            joinsAfterLeave.push_back (std::move (join));
+            waiting.push_back ({ std::move (join), 0 });
             return true;
         }
 
@@ -39,32 +49,55 @@ public:
         listening = true;
         stepRunning = true;
         state.unlock();
+
+        const XStepEnd end (*this);
         join();
-        state.lock();
-        xendStep (state);
         return true;
     }
 
     // Runs `leave` (the removals; true when no call of the manager is left running) when the
     // manager listens, or when its last leave left a call running; then `afterwards`, when given,
-    // in the same step whatever it did; then the joins that came meanwhile. True when no call is
-    // left running.
+    // in the same step whatever it did; then the joins handed over behind it. True when no call
+    // is left running.
     bool Xleave (const std::function<bool()>& leave, const std::function<void()>& afterwards = {})
     {
         std::unique_lock<std::mutex> state (stateLock);
-        stepEnded.wait (state, [this] { return ! stepRunning; });
+        const auto ticket = ++lastTicket;
+        waiting.push_back ({ {}, ticket });
+        ++leavesWaiting;
+        stepEnded.wait (state, [&] { return ! stepRunning && waiting.front().leaveTicket == ticket; });
+        waiting.pop_front();
+        --leavesWaiting;
         stepRunning = leaveRunning = true;
         const bool removes = listening || callLeftRunning;
         listening = false;
         state.unlock();
 
+        const XStepEnd end (*this);
         bool quiet = true;
+        std::exception_ptr failure;
 
-        if (removes)
-            quiet = leave();
+        try
+        {
+            if (removes)
+                quiet = leave();
+        }
+        catch (...)
+        {
+            quiet = false;
+            failure = std::current_exception();
+        }
 
-        if (afterwards)
-            afterwards();
+        try
+        {
+            if (afterwards)
+                afterwards();
+        }
+        catch (...)
+        {
+            if (failure == nullptr)
+                failure = std::current_exception();
+        }
 
         state.lock();
 
@@ -72,41 +105,88 @@ public:
             callLeftRunning = ! quiet;
 
         leaveRunning = false;
+        xrunHandedJoins (state);
+        state.unlock();
 
-        // The joins handed over run after the leave, in the order they came; the first one
-        // that finds the manager not listening joins it.
-        while (! joinsAfterLeave.empty())
+        if (failure != nullptr)
+            std::rethrow_exception (failure);
+
+        return quiet;
+    }
+
+    // Leaves waiting for their turn.
+    int XgetNumberOfLeavesWaiting() const
+    {
+        const std::lock_guard<std::mutex> state (stateLock);
+        return leavesWaiting;
+    }
+
+private:
+    // A step waiting for its turn: a handed join, or a leave (its ticket).
+    struct XWaitingStep
+    {
+        std::function<void()> join;
+        unsigned long long leaveTicket = 0;
+    };
+
+    // Ends the step, also when it throws.
+    struct XStepEnd
+    {
+        explicit XStepEnd (XServiceMembership& owner) : membership (owner) {}
+
+        ~XStepEnd()
         {
-            auto join = std::move (joinsAfterLeave.front());
-            joinsAfterLeave.erase (joinsAfterLeave.begin());
+            const std::lock_guard<std::mutex> state (membership.stateLock);
+            membership.stepRunning = false;
+            membership.stepEnded.notify_all();
+        }
+
+        XServiceMembership& membership;
+    };
+
+    // A leave runs or waits: a join now comes after it.
+    bool xleaveAhead() const    { return leaveRunning || leavesWaiting > 0; }
+
+    // With the lock held, at the end of a leave: the joins handed over up to the next leave, in
+    // the order they came; the first one that finds the manager not listening joins it.
+    void xrunHandedJoins (std::unique_lock<std::mutex>& state)
+    {
+        while (! waiting.empty() && waiting.front().leaveTicket == 0)
+        {
+            auto join = std::move (waiting.front().join);
+            waiting.pop_front();
 
             if (listening)
                 continue;
 
             listening = true;
             state.unlock();
-            join();
+
+            try
+            {
+                join();
+            }
+            catch (const std::exception& error)
+            {
+                XLogger::Xlog (XLogLevelError, String ("XServiceMembership: a join run after a leave failed: ") + error.what());
+            }
+            catch (...)
+            {
+                XLogger::Xlog (XLogLevelError, "XServiceMembership: a join run after a leave failed");
+            }
+
             state.lock();
         }
-
-        xendStep (state);
-        return quiet;
     }
 
-private:
-    void xendStep (std::unique_lock<std::mutex>& state)
-    {
-        stepRunning = false;
-        state.unlock();
-        stepEnded.notify_all();
-    }
-
-    // Guards the flags below; never held while a step's additions or removals run.
-    std::mutex stateLock;
+    // Guards the members below; never held while a step's additions or removals run.
+    mutable std::mutex stateLock;
     std::condition_variable stepEnded;
     bool stepRunning = false;
     bool leaveRunning = false;
     bool listening = false;
     bool callLeftRunning = false;
-    std::vector<std::function<void()>> joinsAfterLeave;
+    int leavesWaiting = 0;
+    unsigned long long lastTicket = 0;
+    std::deque<XWaitingStep> waiting;
 };

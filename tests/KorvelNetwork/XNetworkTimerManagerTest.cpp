@@ -255,6 +255,29 @@ TEST (XNetworkTimerManager, NoInstanceIsHandedOutAfterShutDown)
     });
 }
 
+// The tick counts as a call of the manager: a clearing that comes during a tick, from one of its
+// listeners or from another thread, leaves the manager to the tick's end, which deletes it. The
+// listeners after the clearing one are not called any more. (A manager deleted under its tick
+// is a use of freed memory: the address sanitizer's build stops at it.)
+TEST (XNetworkTimerManager, AClearingDuringATickLeavesTheManagerToTheTicksEnd)
+{
+    runInChild ([]
+    {
+        CountingListener clearing, later;
+        // Held by nobody but the slot, as the framework's timer calls it.
+        auto* manager = XNetworkTimerManager::XgetInstance().get();
+        if (manager == nullptr)
+            return 1;
+
+        manager->XaddTimerListener (&later);
+        manager->XaddTimerListener (&clearing);   // called first: the latest added comes first
+        clearing.onTick = [] { XNetworkTimerManager::XclearInstance(); };
+
+        manager->timerCallback();
+        return later.calls == 0 && XNetworkTimerManager::XgetInstance() == nullptr ? 0 : 2;
+    });
+}
+
 TEST (XNetworkShutdown, ProcessThatRanTheTransportEndsCleanlyThroughTheFrameworksShutDown)
 {
     // The child ends the way a program does: its owners stop what they started, the network

@@ -110,6 +110,15 @@ void XNetworkTimerManager::XrestartTimer()
 
 void XNetworkTimerManager::timerCallback()
 {
+    // The framework calls through no counted reference: the tick takes one for its length, so
+    // that a clearing during it (by one of its listeners, or on another thread once the
+    // listener call in progress ended) deletes the manager only when the tick is done. None is
+    // left only while the manager is being deleted.
+    const auto self = weak_from_this().lock();
+
+    if (self == nullptr)
+        return;
+
     countdown = settings.watchdogCountdownMs;
 
     if (exiting)

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelUtility/XSharedInstance.h"
 #include <atomic>
+#include <memory>
 
 // The times of the network tick and its watchdog.
 struct XNetworkTimerSettings
@@ -23,9 +24,11 @@ struct XNetworkTimerSettings
 // most once per tick. A listener added during a tick is first called at the next one; one
 // removed during a tick is not called after its removal. A removal on another thread than the
 // tick's waits (up to removeWaitMs) for that listener's call in progress to end, so that its
-// owner may delete it afterwards; past the wait it logs and returns.
+// owner may delete it afterwards; past the wait it logs and returns. A tick holds the manager
+// for its length as every caller does, so a clearing during a tick leaves it to the tick's end.
 class XNetworkTimerManager : public Timer,
-                             public Thread
+                             public Thread,
+                             public std::enable_shared_from_this<XNetworkTimerManager>
 {
 public:
     ~XNetworkTimerManager() override;
