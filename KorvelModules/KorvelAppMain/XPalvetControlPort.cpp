@@ -5,9 +5,12 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -121,21 +124,73 @@ namespace
         return use;
     }
 
-    // The connection whose thread calls: each accepted connection is served by a thread of its
-    // own, and no two threads of a run share a number (one that ends never hands its own on).
-    uint64 callingConnection()
+    // The control ports alive, which a connection's thread tells when it ends. Never destroyed:
+    // a connection's thread may end after the program's statics have gone.
+    struct XLivePorts
     {
-        static std::atomic<uint64> last { 0 };
-        thread_local const uint64 own = ++last;
-        return own;
+        std::mutex lock;
+        std::vector<XPalvetControlPort*> ports;
+    };
+
+    XLivePorts& livePorts()
+    {
+        static auto* const live = new XLivePorts();
+        return *live;
     }
 }
 
 XPalvetControlPortSettings XPalvetControlPort::C_portSettings;
 
 //==============================================================================
-XPalvetControlPort::XPalvetControlPort() : portSettings (C_portSettings) {}
-XPalvetControlPort::~XPalvetControlPort() = default;
+XPalvetControlPort::XPalvetControlPort() : portSettings (C_portSettings)
+{
+    auto& live = livePorts();
+    const std::lock_guard<std::mutex> held (live.lock);
+    live.ports.push_back (this);
+}
+
+XPalvetControlPort::~XPalvetControlPort()
+{
+    auto& live = livePorts();
+    const std::lock_guard<std::mutex> held (live.lock);
+    live.ports.erase (std::remove (live.ports.begin(), live.ports.end(), this), live.ports.end());
+}
+
+// The connection whose thread calls: each accepted connection is served by a thread of its own,
+// and no two threads of a run share a number (one that ends never hands its own on). When the
+// thread ends, so does the connection: the uploads it left unfinished end with it.
+uint64 XPalvetControlPort::xcallingConnection()
+{
+    static std::atomic<uint64> last { 0 };
+
+    struct XConnectionThread
+    {
+        XConnectionThread() : number (++last) {}
+        ~XConnectionThread()
+        {
+            auto& live = livePorts();
+            const std::lock_guard<std::mutex> held (live.lock);
+            for (auto* port : live.ports)
+                port->xdropUploadsOf (number);
+        }
+
+        const uint64 number;
+    };
+
+    thread_local const XConnectionThread own;
+    return own.number;
+}
+
+void XPalvetControlPort::xdropUploadsOf (uint64 connection)
+{
+    const ScopedLock scope (fileLock);
+    for (auto upload = uploads.lower_bound (std::make_pair (connection, String())); upload != uploads.end() && upload->first.first == connection;)
+    {
+        XLogger::Xlog (XLogLevelWarning, "XPalvet::XProcessFileUploadRequest: Removed the upload of " + upload->first.second
+                                             + " that its closed connection left unfinished");
+        upload = uploads.erase (upload);
+    }
+}
 
 //==============================================================================
 void XPalvetControlPort::XProcessTCPCommandTarget (KorvelTaldorCommandID command, const unsigned char* target,
@@ -340,7 +395,7 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
     // file over it in one step. An upload is the sender's: two designers sending one file at
     // once each fill their own, and each file reaches the target whole.
     xdropGivenUpUploads();
-    const auto key = std::make_pair (callingConnection(), target.getFullPathName());
+    const auto key = std::make_pair (xcallingConnection(), target.getFullPathName());
     auto upload = uploads.find (key);
 
     // A first chunk begins the sender's upload of the file anew.

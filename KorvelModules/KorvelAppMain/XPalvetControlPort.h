@@ -71,6 +71,8 @@ private:
     bool xsetOwnName (const String& name);
     bool xisWithinDataFolderBounds (const File& target, const File& temp, uint32 total);
     void xdropGivenUpUploads();
+    void xdropUploadsOf (uint64 connection);
+    static uint64 xcallingConnection();
 
     const XPalvetControlPortSettings portSettings;
 

@@ -112,6 +112,37 @@ namespace
         std::vector<std::string> heard;
     };
 
+    // A control port made with bounds of a test's own, answering in the fixture's port's place
+    // while it lives.
+    class BoundedControlPort
+    {
+    public:
+        BoundedControlPort (XTaldorService& service, XPalvetControlPort& usual,
+                            const std::function<void (XPalvetControlPortSettings&)>& bound)
+            : service (service), usual (usual)
+        {
+            const auto saved = XPalvetControlPort::C_portSettings;
+            bound (XPalvetControlPort::C_portSettings);
+            port = std::make_unique<RecordingControlPort>();
+            XPalvetControlPort::C_portSettings = saved;
+            service.XremoveControlCommandListener (&usual);
+            service.XaddControlCommandListener (port.get());
+        }
+
+        ~BoundedControlPort()
+        {
+            service.XremoveControlCommandListener (port.get());
+            service.XaddControlCommandListener (&usual);
+        }
+
+    private:
+        XTaldorService& service;
+        XPalvetControlPort& usual;
+        std::unique_ptr<RecordingControlPort> port;
+
+        JUCE_DECLARE_NON_COPYABLE (BoundedControlPort)
+    };
+
     // The controller as a Taldor device on the fixed ports at 10.77.0.1: the settings' own
     // identity (made as start-up makes it) handed to the service, the control port as its
     // control-command listener; a designer tool in the peer namespace that also hears the
@@ -458,7 +489,7 @@ TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOuts
 }
 
 //==============================================================================
-// An upload whose designer tool went away leaves its temporary file; the next upload removes
+// An upload whose designer tool stopped sending leaves its temporary file; the next upload removes
 // every such file that has not been written for the transfer time-out, in any folder of the data
 // folder, and so the file a write of the controller's that died left there (a run that ended
 // mid-save). Nothing else goes: no file of the user's, whatever its name, nor an upload or a
@@ -470,12 +501,11 @@ TEST_F (XPalvetControlPortTest, TheNextUploadRemovesOnlyTheTemporaryFilesOfGiven
     const auto upload = uploadFrame;
     const auto aged = [&] (const File& file) { return file.existsAsFile() && file.setLastModificationTime (longAgo); };
 
-    // Uploads of a designer tool that then went away, written long ago.
-    {
-        FakeTaldorDesigner goneAway (true, 0);
-        for (const char* path : { "/./Given up.xml", "/./images/logo.png" })
-            ASSERT_EQ (goneAway.request (PeerNetwork::C_controllerAddress, 19150, upload (path, "[0 4 8]", "part")), okReply());
-    }
+    // Uploads of a designer tool that then stopped sending, its connection never closed (a lost
+    // link), written long ago.
+    FakeTaldorDesigner goneAway (true, 0);
+    for (const char* path : { "/./Given up.xml", "/./images/logo.png" })
+        ASSERT_EQ (goneAway.request (PeerNetwork::C_controllerAddress, 19150, upload (path, "[0 4 8]", "part")), okReply());
     ASSERT_TRUE (folder.getChildFile ("images").isDirectory());
     for (const char* name : { "Given up.xml", "images/logo.png" })
     {
@@ -625,13 +655,11 @@ TEST_F (XPalvetControlPortTest, UploadsPastTheDataFolderBoundsAreRefusedAndLoseN
     for (const auto& child : folder.findChildFiles (File::findFilesAndDirectories, false))
         ASSERT_TRUE (child.deleteRecursively());
 
-    const auto saved = XPalvetControlPort::C_portSettings;
-    XPalvetControlPort::C_portSettings.maxDataFolderBytes = 1000;
-    XPalvetControlPort::C_portSettings.maxDataFolderEntries = 4;
-    RecordingControlPort bounded;
-    XPalvetControlPort::C_portSettings = saved;
-    service.XremoveControlCommandListener (&port);
-    service.XaddControlCommandListener (&bounded);
+    const BoundedControlPort bounded (service, port, [] (XPalvetControlPortSettings& bounds)
+    {
+        bounds.maxDataFolderBytes = 1000;
+        bounds.maxDataFolderEntries = 4;
+    });
 
     const auto upload = uploadFrame;
     const auto bytesOf = [] (int count) { return std::string ((size_t) count, 'b'); };
@@ -679,21 +707,13 @@ TEST_F (XPalvetControlPortTest, UploadsPastTheDataFolderBoundsAreRefusedAndLoseN
     EXPECT_EQ (fileText (folder.getChildFile ("A.bin")), bytesOf (900));
     EXPECT_TRUE (log.contains ("Refused the upload of 500 bytes to " + folder.getChildFile ("B.bin").getFullPathName())) << log;
     EXPECT_TRUE (log.contains ("at most 1000 bytes in 4 are taken")) << log;
-
-    service.XremoveControlCommandListener (&bounded);
-    service.XaddControlCommandListener (&port);
 }
 
 // The uploads begun and not yet ended are bounded, over all connections: one more is refused as
 // a file too large, with a log line, until one of them ends.
 TEST_F (XPalvetControlPortTest, UploadsInProgressAreBounded)
 {
-    const auto saved = XPalvetControlPort::C_portSettings;
-    XPalvetControlPort::C_portSettings.maxUploadsInProgress = 2;
-    RecordingControlPort bounded;
-    XPalvetControlPort::C_portSettings = saved;
-    service.XremoveControlCommandListener (&port);
-    service.XaddControlCommandListener (&bounded);
+    const BoundedControlPort bounded (service, port, [] (XPalvetControlPortSettings& bounds) { bounds.maxUploadsInProgress = 2; });
     FakeTaldorDesigner other (true, 0);
     const auto otherAsks = [&] (const std::string& frame) { return other.request (PeerNetwork::C_controllerAddress, 19150, frame); };
 
@@ -710,9 +730,6 @@ TEST_F (XPalvetControlPortTest, UploadsInProgressAreBounded)
     EXPECT_EQ (log.XcountLinesContaining ("XPalvet::XProcessFileUploadRequest: Refused the upload of "
                                           + folder.getChildFile ("R.bin").getFullPathName() + ": 2 uploads are in progress already"), 1)
         << log.XgetText();
-
-    service.XremoveControlCommandListener (&bounded);
-    service.XaddControlCommandListener (&port);
 }
 
 // A full disk takes part of a chunk without failing the stream: the upload must not then move
@@ -743,4 +760,30 @@ TEST_F (XPalvetControlPortTest, AnUploadCutShortByAFullDiskLeavesTheTargetAsItWa
     // The upload ended there: its next chunk finds no file.
     EXPECT_EQ (ask (uploadFrame ("/./Panel.xml", "[4 8 8]", "efgh")), errorReply (8));
     EXPECT_EQ (fileText (panel), "old panel");
+}
+
+// A designer tool whose connection closes mid-upload never sends the rest: its upload ends with
+// the connection, its part goes at once, and the room it took is there for the same tool's
+// retry on a new connection (a part that stayed would count against the data folder's bounds
+// and refuse the retry as a file too large).
+TEST_F (XPalvetControlPortTest, AnUploadEndsWithItsConnectionAndLeavesItsRoomToTheRetry)
+{
+    for (const auto& child : folder.findChildFiles (File::findFilesAndDirectories, false))
+        ASSERT_TRUE (child.deleteRecursively());
+
+    const BoundedControlPort bounded (service, port, [] (XPalvetControlPortSettings& bounds) { bounds.maxDataFolderBytes = 1000; });
+
+    const auto panel = folder.getChildFile ("Panel.xml");
+    const std::string text (800, 'p');
+    ASSERT_EQ (ask (uploadFrame ("/./Panel.xml", "[0 600 800]", text.substr (0, 600))), okReply());
+    ASSERT_EQ (uploadsInProgress (panel), text.substr (0, 600));
+
+    designer->disconnect();
+    EXPECT_TRUE (waitUntil ([&] { return uploadsInProgress (panel) == "-"; }, C_faultWaitMs))
+        << "the upload of a closed connection kept its part";
+
+    // The retry, on a connection of its own: the whole file fits.
+    EXPECT_EQ (ask (uploadFrame ("/./Panel.xml", "[0 800 800]", text)), okReply());
+    EXPECT_EQ (fileText (panel), text);
+    EXPECT_EQ (uploadsInProgress (panel), "-");
 }
