@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -178,14 +179,16 @@ TEST (XNetworkIOConnect, ASocketConnectedByTheTransportIsOneAsTheFrameworkConnec
 
 namespace
 {
-    // The resolver of this namespace, made silent: at each address that /etc/resolv.conf names
-    // (IPv4; 127.0.0.1, the resolver's default, when it names none) a socket on port 53 takes
-    // the queries and never answers. An address that is not one of the namespace's own is given
-    // to its loopback while the resolver lives. Nothing leaves the namespace.
+    // The resolver of this namespace, made silent or slow: at each address that /etc/resolv.conf
+    // names (IPv4; 127.0.0.1, the resolver's default, when it names none) a socket on port 53
+    // takes the queries and never answers them, or, given answerAfterMs, answers each after that
+    // long that the name is 127.0.0.1 (and has no IPv6 address). An address that is not one of
+    // the namespace's own is given to its loopback while the resolver lives. Nothing leaves the
+    // namespace.
     class SilentResolver
     {
     public:
-        SilentResolver()
+        explicit SilentResolver (int answerAfterMs = -1)
         {
             std::ifstream config ("/etc/resolv.conf");
             std::vector<std::string> servers;
@@ -222,22 +225,56 @@ namespace
                 fds.push_back (fd);
             }
 
-            listener = std::thread ([this]
+            listener = std::thread ([this, answerAfterMs]
             {
                 std::vector<pollfd> descriptors;
                 for (int fd : fds)
                     descriptors.push_back ({ fd, POLLIN, 0 });
 
+                std::vector<Pending> pending;
+
                 while (! ending)
                 {
-                    if (::poll (descriptors.data(), descriptors.size(), 10) <= 0)
+                    const auto now = std::chrono::steady_clock::now();
+
+                    for (auto it = pending.begin(); it != pending.end();)
+                    {
+                        if (it->due > now)
+                        {
+                            ++it;
+                            continue;
+                        }
+
+                        ::sendto (it->fd, it->reply.data(), it->reply.size(), 0, reinterpret_cast<const sockaddr*> (&it->from),
+                                  it->fromLength);
+                        it = pending.erase (it);
+                    }
+
+                    if (::poll (descriptors.data(), descriptors.size(), 5) <= 0)
                         continue;
 
                     for (auto& descriptor : descriptors)
                     {
-                        char query[512];
-                        if ((descriptor.revents & POLLIN) != 0 && ::recv (descriptor.fd, query, sizeof (query), 0) > 0)
-                            ++queryCount;
+                        unsigned char query[512];
+                        Pending answer;
+                        answer.fd = descriptor.fd;
+                        answer.fromLength = sizeof (answer.from);
+                        const auto size = (descriptor.revents & POLLIN) != 0
+                                              ? ::recvfrom (descriptor.fd, query, sizeof (query), 0,
+                                                            reinterpret_cast<sockaddr*> (&answer.from), &answer.fromLength)
+                                              : -1;
+
+                        if (size <= 0)
+                            continue;
+
+                        ++queryCount;
+                        answer.reply = replyTo (query, (size_t) size);
+
+                        if (answerAfterMs >= 0 && ! answer.reply.empty())
+                        {
+                            answer.due = std::chrono::steady_clock::now() + std::chrono::milliseconds (answerAfterMs);
+                            pending.push_back (std::move (answer));
+                        }
                     }
                 }
             });
@@ -260,6 +297,43 @@ namespace
         int queries() const        { return queryCount; }
 
     private:
+        struct Pending
+        {
+            int fd = -1;
+            sockaddr_storage from {};
+            socklen_t fromLength = 0;
+            std::vector<unsigned char> reply;
+            std::chrono::steady_clock::time_point due;
+        };
+
+        // The answer to one query of one question: an A query gets 127.0.0.1, any other type
+        // none; empty for what is no such query.
+        static std::vector<unsigned char> replyTo (const unsigned char* query, size_t size)
+        {
+            size_t end = 12;
+
+            while (end < size && query[end] != 0)
+                end += (size_t) query[end] + 1;
+
+            end += 5;  // the name's last byte, its type and class
+
+            if (size < 12 || end > size)
+                return {};
+
+            const bool isA = query[end - 4] == 0 && query[end - 3] == 1;
+            std::vector<unsigned char> reply (query, query + end);
+            reply[2] = 0x81;
+            reply[3] = 0x80;
+            reply[4] = 0; reply[5] = 1;
+            reply[6] = 0; reply[7] = isA ? 1 : 0;
+            reply[8] = reply[9] = reply[10] = reply[11] = 0;
+
+            if (isA)
+                reply.insert (reply.end(), { 0xc0, 0x0c, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 127, 0, 0, 1 });
+
+            return reply;
+        }
+
         static bool run (const std::string& command)
         {
             return std::system ((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -351,4 +425,109 @@ TEST (XNetworkIOConnect, ALookupEndsAtTheConnectsTimeOutAndAtItsStop)
     StreamingSocket socket;
     EXPECT_TRUE (XNetworkIO::Xconnect (socket, localhost, listener.getBoundPort(), 1000));
     EXPECT_EQ (resolver.queries(), queriesBefore);
+}
+
+// Connects to more names at once than lookups may run at once, with a resolver that answers each
+// after a moment: every one is looked up and connected within its time-out; a connect past the
+// bound waits for a lookup to end rather than failing at once (it was refused as unreachable, and
+// its device blocked for its ticks). A connect past the bound whose lookups never end still ends
+// at its time-out and at its stop.
+TEST (XNetworkIOConnect, ConnectsPastTheBoundOfLookupsWaitForATurnWithinTheirTimeOut)
+{
+    constexpr int C_names = 24;
+    SilentResolver resolver (200);
+    ASSERT_TRUE (resolver.isListening());
+    StreamingSocket listener;
+    ASSERT_TRUE (listener.createListener (0, localhost));
+    const int port = listener.getBoundPort();
+    std::atomic<int> connected { 0 }, ended { 0 };
+    std::vector<std::thread> connecting;
+
+    for (int index = 0; index < C_names; ++index)
+        connecting.emplace_back ([&, index]
+        {
+            StreamingSocket socket;
+
+            if (XNetworkIO::Xconnect (socket, "unit-" + String (index) + ".palvet.invalid", port, korveltest::C_faultWaitMs))
+                ++connected;
+
+            ++ended;
+        });
+
+    // Accepted as they come, so that no connect waits for the listener's backlog.
+    std::vector<std::unique_ptr<StreamingSocket>> accepted;
+    korveltest::waitUntil ([&]
+    {
+        if (listener.waitUntilReady (true, 5) == 1)
+            accepted.emplace_back (listener.waitForNextConnection());
+
+        return ended == C_names;
+    }, korveltest::C_faultWaitMs + 5000);
+
+    for (auto& thread : connecting)
+        thread.join();
+
+    EXPECT_EQ (connected.load(), C_names);
+}
+
+TEST (XNetworkIOConnect, AConnectPastTheBoundOfLookupsEndsAtItsTimeOutAndAtItsStop)
+{
+    constexpr int C_bound = 16;
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+
+    // Every place taken by a lookup that the resolver leaves unanswered.
+    XStopToken holding;
+    std::vector<std::thread> holders;
+
+    for (int index = 0; index < C_bound; ++index)
+        holders.emplace_back ([&, index]
+        {
+            const XStopToken::XScope scope (holding);
+            StreamingSocket socket;
+            XNetworkIO::Xconnect (socket, "held-" + String (index) + ".palvet.invalid", 80, 60000);
+        });
+
+    ASSERT_TRUE (korveltest::waitUntil ([&] { return resolver.queries() >= C_bound; }, korveltest::C_faultWaitMs));
+
+    struct Case { const char* name; int timeoutMs; bool stopped; double boundMs; };
+    const Case cases[] = {
+        { "the time-out", 300, false, 300.0 + 2000.0 },
+        { "the stop", 60000, true, 2000.0 },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        XStopToken token;
+        std::atomic<bool> ended { false }, connected { true };
+        std::atomic<double> endedAt { 0.0 };
+        const auto started = Time::getMillisecondCounterHiRes();
+        std::thread connecting ([&]
+        {
+            const XStopToken::XScope scope (token);
+            StreamingSocket socket;
+            connected = XNetworkIO::Xconnect (socket, "past-the-bound.palvet.invalid", 80, testCase.timeoutMs);
+            endedAt = Time::getMillisecondCounterHiRes();
+            ended = true;
+        });
+
+        if (testCase.stopped)
+        {
+            // Waiting for room, not ended by anything but its stop.
+            EXPECT_FALSE (korveltest::waitUntil ([&] { return ended.load(); }, 300));
+            token.XrequestStop();
+        }
+
+        const auto stoppedAt = Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (korveltest::waitUntil ([&] { return ended.load(); }, korveltest::C_faultWaitMs));
+        connecting.join();
+        EXPECT_FALSE (connected.load());
+        EXPECT_LT (endedAt - (testCase.stopped ? stoppedAt : started), testCase.boundMs);
+    }
+
+    holding.XrequestStop();
+
+    for (auto& thread : holders)
+        thread.join();
 }

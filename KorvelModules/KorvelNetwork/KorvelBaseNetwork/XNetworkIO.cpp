@@ -444,7 +444,8 @@ namespace
     // helper thread of its own that owns its copies of the name and the result: the connect
     // waits for it up to its time-out or its stop and leaves it behind then. Connects to the
     // same name and port meanwhile wait for the same lookup, and at most C_maxLookups run at
-    // once, so that connects to a silent resolver cannot pile up threads.
+    // once, so that connects to a silent resolver cannot pile up threads: a connect past the
+    // bound waits, within the same time-out and until its stop, for one of them to end.
     constexpr size_t C_maxLookups = 16;
 
     struct XLookup
@@ -460,8 +461,15 @@ namespace
     struct XLookups
     {
         std::mutex lock;
+        std::condition_variable ended;  // a lookup ended: there is room for another
         std::map<std::string, std::shared_ptr<XLookup>> running;  // under lock
     };
+
+    std::chrono::steady_clock::duration xtimeLeft (double deadline)
+    {
+        const std::chrono::duration<double, std::milli> left (deadline - Time::getMillisecondCounterHiRes());
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration> (left);
+    }
 
     XLookups& xlookups()
     {
@@ -479,17 +487,34 @@ namespace
         auto& registry = xlookups();
         std::shared_ptr<XLookup> lookup;
         {
-            const std::lock_guard<std::mutex> guard (registry.lock);
+            // The stop wakes a wait for room among the lookups. It is registered and let go
+            // without the registry's lock held, as the stop runs it.
+            const XStopToken::XAbortOnStop wakeForRoom ([&registry]
+            {
+                const std::lock_guard<std::mutex> guard (registry.lock);
+                registry.ended.notify_all();
+            });
+
+            std::unique_lock<std::mutex> guard (registry.lock);
+            registry.ended.wait_for (guard, xtimeLeft (deadline), [&registry, &key]
+            {
+                return registry.running.size() < C_maxLookups || registry.running.count (key) != 0
+                         || XStopToken::XcurrentIsStopped();
+            });
             const auto running = registry.running.find (key);
 
-            if (running != registry.running.end())
+            if (XStopToken::XcurrentIsStopped())
+            {
+                return {};
+            }
+            else if (running != registry.running.end())
             {
                 lookup = running->second;
             }
             else if (registry.running.size() >= C_maxLookups)
             {
                 XLogger::Xlog (XLogLevelError, "XNetworkIO->Xconnect: " + String ((int) C_maxLookups) + " name lookups are "
-                                               + "still running; no lookup of " + name + ".");
+                                               + "still running; no lookup of " + name + " within the connect's time-out.");
                 return {};
             }
             else
@@ -504,6 +529,7 @@ namespace
                         const std::lock_guard<std::mutex> guard (registry.lock);
                         registry.running.erase (key);
                     }
+                    registry.ended.notify_all();
                     {
                         const std::lock_guard<std::mutex> guard (lookup->lock);
                         lookup->targets = std::move (found);
@@ -526,8 +552,7 @@ namespace
         bool done = false;
         {
             std::unique_lock<std::mutex> guard (lookup->lock);
-            const std::chrono::duration<double, std::milli> left (deadline - Time::getMillisecondCounterHiRes());
-            lookup->ended.wait_for (guard, std::chrono::duration_cast<std::chrono::steady_clock::duration> (left),
+            lookup->ended.wait_for (guard, xtimeLeft (deadline),
                                     [&lookup] { return lookup->done || XStopToken::XcurrentIsStopped(); });
             done = lookup->done;
 
