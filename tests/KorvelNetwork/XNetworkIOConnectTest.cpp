@@ -181,14 +181,14 @@ namespace
 {
     // The resolver of this namespace, made silent or slow: at each address that /etc/resolv.conf
     // names (IPv4; 127.0.0.1, the resolver's default, when it names none) a socket on port 53
-    // takes the queries and never answers them, or, given answerAfterMs, answers each after that
-    // long that the name is 127.0.0.1 (and has no IPv6 address). An address that is not one of
-    // the namespace's own is given to its loopback while the resolver lives. Nothing leaves the
-    // namespace.
+    // takes the queries and never answers them, or, after XanswerAfter, answers each query that
+    // comes after that long that the name is 127.0.0.1 (and has no IPv6 address). An address that
+    // is not one of the namespace's own is given to its loopback while the resolver lives.
+    // Nothing leaves the namespace. One at a time: every case that needs it runs in one test.
     class SilentResolver
     {
     public:
-        explicit SilentResolver (int answerAfterMs = -1)
+        SilentResolver()
         {
             std::ifstream config ("/etc/resolv.conf");
             std::vector<std::string> servers;
@@ -225,7 +225,7 @@ namespace
                 fds.push_back (fd);
             }
 
-            listener = std::thread ([this, answerAfterMs]
+            listener = std::thread ([this]
             {
                 std::vector<pollfd> descriptors;
                 for (int fd : fds)
@@ -270,9 +270,11 @@ namespace
                         ++queryCount;
                         answer.reply = replyTo (query, (size_t) size);
 
-                        if (answerAfterMs >= 0 && ! answer.reply.empty())
+                        const int delayMs = answerAfterMs;
+
+                        if (delayMs >= 0 && ! answer.reply.empty())
                         {
-                            answer.due = std::chrono::steady_clock::now() + std::chrono::milliseconds (answerAfterMs);
+                            answer.due = std::chrono::steady_clock::now() + std::chrono::milliseconds (delayMs);
                             pending.push_back (std::move (answer));
                         }
                     }
@@ -295,6 +297,8 @@ namespace
         // Every address of the resolver takes queries here.
         bool isListening() const   { return complete && ! fds.empty(); }
         int queries() const        { return queryCount; }
+        // Queries that come from now on are answered after delayMs; -1: none is.
+        void XanswerAfter (int delayMs)    { answerAfterMs = delayMs; }
 
     private:
         struct Pending
@@ -364,6 +368,7 @@ namespace
         std::vector<std::string> added;
         std::atomic<bool> ending { false };
         std::atomic<int> queryCount { 0 };
+        std::atomic<int> answerAfterMs { -1 };
         std::thread listener;
     };
 
@@ -371,14 +376,128 @@ namespace
     const String C_unansweredName ("silent-unit.palvet.invalid");
 }
 
+namespace
+{
+    // More names at once than lookups may run at once, with a resolver that answers each after a
+    // moment: every one is looked up and connected within its time-out, as a connect past the
+    // bound waits for a lookup to end (it failed at once, which the pool took for a refusal).
+    void connectMoreNamesThanTheBound (SilentResolver& resolver)
+    {
+        constexpr int C_names = 24;
+        resolver.XanswerAfter (200);
+        StreamingSocket listener;
+        ASSERT_TRUE (listener.createListener (0, localhost));
+        const int port = listener.getBoundPort();
+        std::atomic<int> connected { 0 }, ended { 0 };
+        std::vector<std::thread> connecting;
+
+        for (int index = 0; index < C_names; ++index)
+            connecting.emplace_back ([&, index]
+            {
+                StreamingSocket socket;
+
+                if (XNetworkIO::Xconnect (socket, "unit-" + String (index) + ".palvet.invalid", port, korveltest::C_faultWaitMs))
+                    ++connected;
+
+                ++ended;
+            });
+
+        // Accepted as they come, so that no connect waits for the listener's backlog.
+        std::vector<std::unique_ptr<StreamingSocket>> accepted;
+        korveltest::waitUntil ([&]
+        {
+            if (listener.waitUntilReady (true, 5) == 1)
+                accepted.emplace_back (listener.waitForNextConnection());
+
+            return ended == C_names;
+        }, korveltest::C_faultWaitMs + 5000);
+
+        for (auto& thread : connecting)
+            thread.join();
+
+        EXPECT_EQ (connected.load(), C_names);
+        resolver.XanswerAfter (-1);
+    }
+
+    // Past the bound, with lookups that never end: the wait for room ends at the connect's
+    // time-out and at its stop.
+    void connectPastTheBoundOfUnansweredLookups (SilentResolver& resolver)
+    {
+        constexpr int C_bound = 16;
+        const int queriesBefore = resolver.queries();
+
+        // Every place taken by a lookup that the resolver leaves unanswered.
+        XStopToken holding;
+        std::vector<std::thread> holders;
+
+        for (int index = 0; index < C_bound; ++index)
+            holders.emplace_back ([&, index]
+            {
+                const XStopToken::XScope scope (holding);
+                StreamingSocket socket;
+                XNetworkIO::Xconnect (socket, "held-" + String (index) + ".palvet.invalid", 80, 60000);
+            });
+
+        ASSERT_TRUE (korveltest::waitUntil ([&] { return resolver.queries() >= queriesBefore + C_bound; }, korveltest::C_faultWaitMs));
+
+        struct Case { const char* name; int timeoutMs; bool stopped; double boundMs; };
+        const Case cases[] = {
+            { "the time-out", 300, false, 300.0 + 2000.0 },
+            { "the stop", 60000, true, 2000.0 },
+        };
+
+        for (const auto& testCase : cases)
+        {
+            SCOPED_TRACE (testCase.name);
+            XStopToken token;
+            std::atomic<bool> ended { false }, connected { true };
+            std::atomic<double> endedAt { 0.0 };
+            const auto started = Time::getMillisecondCounterHiRes();
+            std::thread connecting ([&]
+            {
+                const XStopToken::XScope scope (token);
+                StreamingSocket socket;
+                connected = XNetworkIO::Xconnect (socket, "past-the-bound.palvet.invalid", 80, testCase.timeoutMs);
+                endedAt = Time::getMillisecondCounterHiRes();
+                ended = true;
+            });
+
+            if (testCase.stopped)
+            {
+                // Waiting for room, not ended by anything but its stop.
+                EXPECT_FALSE (korveltest::waitUntil ([&] { return ended.load(); }, 300));
+                token.XrequestStop();
+            }
+
+            const auto stoppedAt = Time::getMillisecondCounterHiRes();
+            EXPECT_TRUE (korveltest::waitUntil ([&] { return ended.load(); }, korveltest::C_faultWaitMs));
+            connecting.join();
+            EXPECT_FALSE (connected.load());
+            EXPECT_LT (endedAt - (testCase.stopped ? stoppedAt : started), testCase.boundMs);
+        }
+
+        holding.XrequestStop();
+
+        for (auto& thread : holders)
+            thread.join();
+    }
+}
+
 // A connect to a name whose resolver does not answer ends at the connect's time-out, and the
 // connect of stopped work (XStopToken) at its stop, whatever the resolver still waits for (it
 // gave up after its own seconds: the connect returned 10 s after a stop, with a time-out of 3 s).
-// An address given as a number asks the resolver nothing.
+// An address given as a number asks the resolver nothing. More connects at once than lookups may
+// run wait for room, within the same time-out and until the same stop.
 TEST (XNetworkIOConnect, ALookupEndsAtTheConnectsTimeOutAndAtItsStop)
 {
     SilentResolver resolver;
     ASSERT_TRUE (resolver.isListening());
+
+    // Before any lookup is left unanswered.
+    {
+        SCOPED_TRACE ("more names than the bound");
+        connectMoreNamesThanTheBound (resolver);
+    }
 
     // Each case its own port: a connect to the same name and port waits for the lookup under way.
     struct Case { const char* name; int port; int timeoutMs; bool stopped; double boundMs; };
@@ -425,109 +544,7 @@ TEST (XNetworkIOConnect, ALookupEndsAtTheConnectsTimeOutAndAtItsStop)
     StreamingSocket socket;
     EXPECT_TRUE (XNetworkIO::Xconnect (socket, localhost, listener.getBoundPort(), 1000));
     EXPECT_EQ (resolver.queries(), queriesBefore);
-}
 
-// Connects to more names at once than lookups may run at once, with a resolver that answers each
-// after a moment: every one is looked up and connected within its time-out; a connect past the
-// bound waits for a lookup to end rather than failing at once (it was refused as unreachable, and
-// its device blocked for its ticks). A connect past the bound whose lookups never end still ends
-// at its time-out and at its stop.
-TEST (XNetworkIOConnect, ConnectsPastTheBoundOfLookupsWaitForATurnWithinTheirTimeOut)
-{
-    constexpr int C_names = 24;
-    SilentResolver resolver (200);
-    ASSERT_TRUE (resolver.isListening());
-    StreamingSocket listener;
-    ASSERT_TRUE (listener.createListener (0, localhost));
-    const int port = listener.getBoundPort();
-    std::atomic<int> connected { 0 }, ended { 0 };
-    std::vector<std::thread> connecting;
-
-    for (int index = 0; index < C_names; ++index)
-        connecting.emplace_back ([&, index]
-        {
-            StreamingSocket socket;
-
-            if (XNetworkIO::Xconnect (socket, "unit-" + String (index) + ".palvet.invalid", port, korveltest::C_faultWaitMs))
-                ++connected;
-
-            ++ended;
-        });
-
-    // Accepted as they come, so that no connect waits for the listener's backlog.
-    std::vector<std::unique_ptr<StreamingSocket>> accepted;
-    korveltest::waitUntil ([&]
-    {
-        if (listener.waitUntilReady (true, 5) == 1)
-            accepted.emplace_back (listener.waitForNextConnection());
-
-        return ended == C_names;
-    }, korveltest::C_faultWaitMs + 5000);
-
-    for (auto& thread : connecting)
-        thread.join();
-
-    EXPECT_EQ (connected.load(), C_names);
-}
-
-TEST (XNetworkIOConnect, AConnectPastTheBoundOfLookupsEndsAtItsTimeOutAndAtItsStop)
-{
-    constexpr int C_bound = 16;
-    SilentResolver resolver;
-    ASSERT_TRUE (resolver.isListening());
-
-    // Every place taken by a lookup that the resolver leaves unanswered.
-    XStopToken holding;
-    std::vector<std::thread> holders;
-
-    for (int index = 0; index < C_bound; ++index)
-        holders.emplace_back ([&, index]
-        {
-            const XStopToken::XScope scope (holding);
-            StreamingSocket socket;
-            XNetworkIO::Xconnect (socket, "held-" + String (index) + ".palvet.invalid", 80, 60000);
-        });
-
-    ASSERT_TRUE (korveltest::waitUntil ([&] { return resolver.queries() >= C_bound; }, korveltest::C_faultWaitMs));
-
-    struct Case { const char* name; int timeoutMs; bool stopped; double boundMs; };
-    const Case cases[] = {
-        { "the time-out", 300, false, 300.0 + 2000.0 },
-        { "the stop", 60000, true, 2000.0 },
-    };
-
-    for (const auto& testCase : cases)
-    {
-        SCOPED_TRACE (testCase.name);
-        XStopToken token;
-        std::atomic<bool> ended { false }, connected { true };
-        std::atomic<double> endedAt { 0.0 };
-        const auto started = Time::getMillisecondCounterHiRes();
-        std::thread connecting ([&]
-        {
-            const XStopToken::XScope scope (token);
-            StreamingSocket socket;
-            connected = XNetworkIO::Xconnect (socket, "past-the-bound.palvet.invalid", 80, testCase.timeoutMs);
-            endedAt = Time::getMillisecondCounterHiRes();
-            ended = true;
-        });
-
-        if (testCase.stopped)
-        {
-            // Waiting for room, not ended by anything but its stop.
-            EXPECT_FALSE (korveltest::waitUntil ([&] { return ended.load(); }, 300));
-            token.XrequestStop();
-        }
-
-        const auto stoppedAt = Time::getMillisecondCounterHiRes();
-        EXPECT_TRUE (korveltest::waitUntil ([&] { return ended.load(); }, korveltest::C_faultWaitMs));
-        connecting.join();
-        EXPECT_FALSE (connected.load());
-        EXPECT_LT (endedAt - (testCase.stopped ? stoppedAt : started), testCase.boundMs);
-    }
-
-    holding.XrequestStop();
-
-    for (auto& thread : holders)
-        thread.join();
+    SCOPED_TRACE ("past the bound, unanswered");
+    connectPastTheBoundOfUnansweredLookups (resolver);
 }
