@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -521,22 +522,35 @@ namespace
             {
                 lookup = std::make_shared<XLookup>();
                 registry.running[key] = lookup;
-                std::thread ([lookup, host, service, key, &registry]
+
+                try
                 {
-                    std::vector<XTarget> found;
-                    xresolve (host, service, false, found);
+                    std::thread ([lookup, host, service, key, &registry]
                     {
-                        const std::lock_guard<std::mutex> guard (registry.lock);
-                        registry.running.erase (key);
-                    }
+                        std::vector<XTarget> found;
+                        xresolve (host, service, false, found);
+                        {
+                            const std::lock_guard<std::mutex> guard (registry.lock);
+                            registry.running.erase (key);
+                        }
+                        registry.ended.notify_all();
+                        {
+                            const std::lock_guard<std::mutex> guard (lookup->lock);
+                            lookup->targets = std::move (found);
+                            lookup->done = true;
+                        }
+                        lookup->ended.notify_all();
+                    }).detach();
+                }
+                catch (const std::system_error&)
+                {
+                    // No thread to look the name up: nobody would ever end this lookup, so it
+                    // leaves the registry at once and the connect fails.
+                    registry.running.erase (key);
                     registry.ended.notify_all();
-                    {
-                        const std::lock_guard<std::mutex> guard (lookup->lock);
-                        lookup->targets = std::move (found);
-                        lookup->done = true;
-                    }
-                    lookup->ended.notify_all();
-                }).detach();
+                    XLogger::Xlog (XLogLevelError, "XNetworkIO->Xconnect: no thread could be started to look up " + name + ".");
+                    return {};
+                }
             }
         }
 
