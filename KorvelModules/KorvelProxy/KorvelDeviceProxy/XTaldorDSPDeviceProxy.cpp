@@ -28,10 +28,6 @@ namespace
     const String C_schedulerFileName ("/root/data/scheduler.conf");
     const String C_controllerFileName ("/root/data/ProjectControlSchematic.xml");
     const String C_ctlTargetStart ("/CTL/");
-
-    // Whether the queued command between the pool's two hooks on this thread was carried out:
-    // the hooks and the command of one queued command run on one thread, in turn.
-    thread_local bool t_queuedCommandPerformed = false;
 }
 
 //==============================================================================
@@ -850,26 +846,19 @@ bool XTaldorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* buf
 //==============================================================================
 // Commands.
 
-void XTaldorDSPDeviceProxy::XpreppareProxyObjectForAsyncProcessing()
+void XTaldorDSPDeviceProxy::XqueuedCommandNotRun (XProxyCommandType command)
 {
-    t_queuedCommandPerformed = false;
-    XTaldorDeviceProxy::XpreppareProxyObjectForAsyncProcessing();
-}
-
-void XTaldorDSPDeviceProxy::XfinishProxyObjectForAsyncProcessing()
-{
-    // A command the pool dropped unrun (it shut down with the command queued) dropped every
-    // command of the proxy still queued, the hash read among them: none is queued any more, and
-    // the tick may ask again. Before the base's hook, which lets the proxy go.
-    if (! t_queuedCommandPerformed)
+    // A read of the hash that the pool dropped unrun (it shut down with the read queued): none
+    // is queued any more, and the tick may ask again.
+    if (command == (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded
+        || command == (XProxyCommandType) XTaldorDSPDeviceCommandReadNetlistHash)
         netlistHashReadQueued = false;
-    t_queuedCommandPerformed = false;
-    XTaldorDeviceProxy::XfinishProxyObjectForAsyncProcessing();
+
+    XTaldorDeviceProxy::XqueuedCommandNotRun (command);
 }
 
 bool XTaldorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
 {
-    t_queuedCommandPerformed = true;
     bool handled = false;
     bool result = false;
 
@@ -965,7 +954,7 @@ bool XTaldorDSPDeviceProxy::xperformOneArgumentCommand (int command, const var& 
 
     switch (command)
     {
-        case XTaldorDSPDeviceCommandRecallPreset:
+        case XProxyCommandRecallPreset:
         {
             const auto record = xgetTaldorRecord();
             return record != nullptr && XTaldorService::XgetInstance()->XsendDevicePresetRecall (record.get(), (uint32) (int) argument);

@@ -15,19 +15,20 @@
 class XDSPKorvelParameterID;
 class XTaldorDeviceID;
 
-// The remote commands the Taldor DSP processor proxy adds to the Taldor family's.
-enum XTaldorDSPDeviceCommand : int
-{
-    XTaldorDSPDeviceCommandUsageInfo = 32,          // no arguments
-    XTaldorDSPDeviceCommandNetlistLoaded = 45,      // no arguments: the unit finished loading a netlist
-    XTaldorDSPDeviceCommandReadNetlistHash = 46,    // no arguments: the hash of the netlist the unit runs, read
-                                                    // again after a read that failed (queued by the tick)
-    XTaldorDSPDeviceCommandRecallPreset = 21,       // preset number (integer)
-    XTaldorDSPDeviceCommandReadDiagnostic = 31,     // local file path (text)
-    XTaldorDSPDeviceCommandSamplingRate = 36,       // KorvelDSPSamplingRate (integer)
-    XTaldorDSPDeviceCommandReadBackup = 37,         // local file path (text)
-    XTaldorDSPDeviceCommandReadPalvetConfig = 38    // local file path (text)
-};
+// The remote commands the Taldor DSP processor proxy adds to the Taldor family's (its preset
+// recall is the shared 21, XBaseProxy.h).
+#define XTALDOR_DSP_DEVICE_COMMANDS(X)                                                               \
+    X (XTaldorDSPDeviceCommandReadDiagnostic, 31)   /* local file path (text) */                     \
+    X (XTaldorDSPDeviceCommandUsageInfo, 32)        /* no arguments */                               \
+    X (XTaldorDSPDeviceCommandSamplingRate, 36)     /* KorvelDSPSamplingRate (integer) */            \
+    X (XTaldorDSPDeviceCommandReadBackup, 37)       /* local file path (text) */                     \
+    X (XTaldorDSPDeviceCommandReadPalvetConfig, 38) /* local file path (text) */                     \
+    X (XTaldorDSPDeviceCommandNetlistLoaded, 45)    /* no arguments: the unit finished loading a     \
+                                                       netlist */                                    \
+    X (XTaldorDSPDeviceCommandReadNetlistHash, 47)  /* no arguments: the hash of the netlist the     \
+                                                       unit runs, read again after a read that       \
+                                                       failed (queued by the tick) */
+XPROXY_COMMAND_CODES (XTaldorDSPDeviceCommand, C_taldorDSPDeviceCommandCodes, XTALDOR_DSP_DEVICE_COMMANDS)
 
 // Waits and bounds of the Taldor DSP processor proxy; tests shorten them.
 struct XTaldorDSPDeviceProxySettings
@@ -82,7 +83,7 @@ public:
     // bit 128 going from set to clear drops both connections.
     bool XsetDeviceIDStatusFlag (unsigned int word) override;
     // The Cabrelon family's tick, then the periodic read (setting DSP_PERIODIC_READ, in ticks),
-    // then the read of a netlist hash that a failed read left pending (command 46, queued on a
+    // then the read of a netlist hash that a failed read left pending (command 47, queued on a
     // worker; at most one such read at a time, with a pause that doubles after each failure).
     void XtimerCallback() override;
     // On a controller, a unit that comes online may run any netlist: its hash is pending (as
@@ -92,10 +93,9 @@ public:
     // The family's firmware check, then the main-board version against the model's minimum
     // (local bit 32).
     void XupdateDeviceFirmwareStatus() override;
-    // The pool's hooks of a queued command, then the base's: a command dropped unrun (the pool
-    // shut down with it queued) lets the tick ask for a pending netlist hash again.
-    void XpreppareProxyObjectForAsyncProcessing() override;
-    void XfinishProxyObjectForAsyncProcessing() override;
+    // A read of the pending netlist hash (command 45 or 47) that the pool dropped unrun (it shut
+    // down with the read queued) lets the tick ask for the hash again; then the base's.
+    void XqueuedCommandNotRun (XProxyCommandType command) override;
     // The Taldor proxy's part, then the copies from their cache files; a record hash the cache
     // does not match is emptied, so that the next going-online check reads that image again.
     void XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition) override;
