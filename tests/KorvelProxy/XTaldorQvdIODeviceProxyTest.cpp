@@ -431,7 +431,6 @@ TEST_F (TaldorQvdIODeviceProxyTest, AWallPlateCommandThatEndsWhileTheHashIsReadA
     const ScopeGuard letGo { [&] { release = true; } };
 
     // The hash is pending (as after a panel load); the tick reads it, and the unit holds the read.
-    XTaldorDSPDeviceProxy::C_settings.netlistPanelSettleTicks = 0;
     proxy->XreadNetlistHashAgain();
     proxy->XtimerCallback();
     ASSERT_TRUE (pumpUntil ([&] { return hashReads.load() == 1; }, C_faultWaitMs));
