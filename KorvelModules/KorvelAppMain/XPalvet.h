@@ -31,6 +31,11 @@ struct XPalvetSettings
     int closingPaintWaitMs = 2000;      // the longest a quit waits for the closing overlay's paint
     int busyRetryMs = 20;               // a timer callback that arrives inside a running event
     int serviceStopWaitMs = 10000;      // wait for each service thread at shut-down
+    // After a panel load, the network ticks the served processors must all be seen online and not
+    // loading (since the load, or since the last load of any of them) before one that has not
+    // been seen loading since counts: a push loads the panel and its processors side by side,
+    // and each processor's load begins when its own unit takes it.
+    int netlistPanelSettleTicks = 10;
     // The destructor releases the process-wide singletons and ends the network layer. A test
     // process that builds several roots turns this off and keeps them for the next case.
     bool releaseProcessResources = true;
@@ -188,10 +193,12 @@ private:
     void xcheckServedNetlists();
     // A warning up or posted has nothing left to say: taken down, or not shown.
     void xwithdrawNetlistWarning();
-    StringArray xservedNetlists (const Array<int64>& deviceIDs, int count) const;
-    bool xservedNetlistsChanged() const;
+    StringArray xservedNetlists (const Array<int64>& deviceIDs, int count);
+    bool xservedNetlistsChanged();
     // The processors of the last check whose settled hash differs from the panel's, for the log.
     String xdescribeNetlistMismatches (const Array<int64>& deviceIDs, const StringArray& netlistHashes) const;
+    // True when the processor's state (of xservedNetlists) is a hash the panel's differs from.
+    static bool xdiffers (const String& served, const String& panelHash);
     bool xisPageUnlocked (int page) const;
     bool xisAccessWithdrawn() const;
     void xchangePage (int page);
@@ -258,6 +265,9 @@ private:
     bool configurationValidated = false;
     // What each served processor ran at the last check (see xservedNetlists).
     StringArray comparedNetlists;
+    // The served processors' loads of the panel's push have settled (netlistPanelSettleTicks):
+    // those not seen loading since the panel load count from then on, until the next load.
+    bool servedLoadsSettled = false;
     // The netlist warning is up (or posted), whether the last check still wants it, and whether
     // a check withdrew it while it was up.
     bool netlistWarningUp = false;

@@ -17,6 +17,8 @@
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/XSystemSetting.h"
 
+#include <limits>
+
 namespace
 {
     constexpr int C_noDefinition = 9999999;
@@ -55,6 +57,7 @@ bool XPalvet::XloadControlPanelFromConfig()
     // matches what the processors run.
     configurationValidated = false;
     comparedNetlists.clear();
+    servedLoadsSettled = false;
     xcleanupAllScreens();
     waitingPageRequest = -1;
 
@@ -103,9 +106,10 @@ bool XPalvet::XloadControlPanelFromConfig()
 
     accessCountdown = controlDevice->XgetAccessTimeout();
 
-    // The check compares the panel with hashes read after it was loaded, once the processors have
-    // been seen not loading for a few network ticks since: a push's processor load may begin
-    // after its panel's reload, and a hash read before that load says nothing about the push.
+    // The check compares the panel with hashes read after it was loaded, and a processor not seen
+    // loading since only once the served processors have been quiet for a few network ticks: a
+    // push's processor load may begin after its panel's reload, and a hash read before that load
+    // says nothing about the push.
     for (auto processorID : controlDevice->XgetTaldorDSPDeviceList())
         if (auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (processorID)))
             proxy->XreadNetlistHashAgain();
@@ -270,24 +274,42 @@ bool XPalvet::xregisterLuaDeviceDrivers (const StringArray& ips, const Array<uns
     });
 }
 
-StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count) const
+StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count)
 {
-    // Per processor: empty while it is offline or unknown, or runs no netlist at all (it waits
-    // for a project: no panel file could match it, so it is not compared), "-" while it takes a
-    // netlist, its hash has not been read since it came online, or the wait after a panel load
-    // runs (no hash to compare yet; no hash reads "-"), else "=" and the hash it runs.
-    StringArray states;
+    Array<XTaldorDSPDeviceProxy*> online;
+    online.insertMultiple (0, nullptr, count);
+    int quietTicks = std::numeric_limits<int>::max();
     for (int i = 0; i < count; ++i)
     {
         auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (deviceIDs[i]));
-        if (proxy == nullptr || ! proxy->XgetProxyOnlineStatus())
+        if (proxy != nullptr && proxy->XgetProxyOnlineStatus())
+        {
+            online.set (i, proxy);
+            quietTicks = jmin (quietTicks, proxy->XgetTicksSinceLoadSeen());
+        }
+    }
+
+    // A push's loads begin one by one, each when its own unit takes it; the controller sees a load
+    // only once it has begun. As long as the served processors keep beginning loads, one not seen
+    // loading since the panel's load may still have its load to come: it waits until none has
+    // been seen loading for netlistPanelSettleTicks, counted from the panel's load or the last
+    // load seen, and counts from then on (until the next panel load).
+    servedLoadsSettled = servedLoadsSettled || quietTicks >= C_settings.netlistPanelSettleTicks;
+
+    // Per processor: empty while it is offline or unknown (not compared), "-" while it takes a
+    // netlist, its hash has not been read since it came online, or it awaits the push's load
+    // (no hash to compare yet), else "=" and the hash it runs. A processor that holds no netlist
+    // (it waits for a project) reports no hash, or blanks: it runs the empty netlist, which
+    // differs from every panel's netlist but an empty one.
+    StringArray states;
+    for (auto* proxy : online)
+    {
+        if (proxy == nullptr)
             states.add ({});
-        else if (proxy->XisTakingNetlist())
+        else if (proxy->XisTakingNetlist() || (proxy->XisAwaitingLoadSincePanel() && ! servedLoadsSettled))
             states.add ("-");
-        else if (const auto hash = proxy->XgetDeviceNetlistHash(); hash.trim().isEmpty())
-            states.add ({});
         else
-            states.add ("=" + hash);
+            states.add ("=" + proxy->XgetDeviceNetlistHash().trim());
     }
     return states;
 }
@@ -305,7 +327,7 @@ bool XPalvet::XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const Str
         // side) has no hash to compare yet: the check waits for it.
         if (served == "-")
             settled = false;
-        else if (served.isNotEmpty() && served.substring (1) != netlistHashes[i])
+        else if (xdiffers (served, netlistHashes[i]))
         {
             message = XLiteral::XgetString (494);
             result = false;
@@ -318,20 +340,26 @@ bool XPalvet::XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const Str
     return result;
 }
 
+bool XPalvet::xdiffers (const String& served, const String& panelHash)
+{
+    return served.startsWith ("=") && served.substring (1) != panelHash.trim();
+}
+
 String XPalvet::xdescribeNetlistMismatches (const Array<int64>& deviceIDs, const StringArray& netlistHashes) const
 {
     StringArray lines;
     for (int i = 0; i < jmin (deviceIDs.size(), netlistHashes.size(), comparedNetlists.size()); ++i)
     {
         const auto& served = comparedNetlists[i];
-        if (served.startsWith ("=") && served.substring (1) != netlistHashes[i])
-            lines.add ("processor " + String::toHexString (deviceIDs[i]) + " runs \"" + served.substring (1)
-                       + "\", the panel's netlist is \"" + netlistHashes[i] + "\"");
+        if (xdiffers (served, netlistHashes[i]))
+            lines.add ("processor " + String::toHexString (deviceIDs[i]) + " runs "
+                       + (served.length() > 1 ? "\"" + served.substring (1) + "\"" : String ("no netlist"))
+                       + ", the panel's netlist is \"" + netlistHashes[i] + "\"");
     }
     return lines.joinIntoString ("; ");
 }
 
-bool XPalvet::xservedNetlistsChanged() const
+bool XPalvet::xservedNetlistsChanged()
 {
     if (controlDevice == nullptr)
         return false;

@@ -66,6 +66,10 @@ void XBaseProxy::XcommandQueued()
 {
 }
 
+void XBaseProxy::XqueuedCommandNotRun (XProxyCommandType)
+{
+}
+
 bool XBaseProxy::XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command,
                                         const XProxyCommandArguments& arguments)
 {

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
+#include "KorvelProxy/XProxyCommandCodes.h"
 #include "KorvelUtility/XStopToken.h"
 #include <array>
 #include <atomic>
@@ -16,19 +17,20 @@ enum XProxyProcessingMode : int
 };
 
 // The command code of a remote command. Its values belong to the proxy class that handles them;
-// the base passes them through untouched. The codes named here are the ones several classes
-// share.
-enum XProxyCommandType : int
-{
-    XProxyCommandDeviceOnline = 6,          // the unit went online
-    XProxyCommandDeviceOffline = 7,         // the unit went offline
-    XProxyCommandLoadProject = 13,          // project load into a DSP processor
-    XProxyCommandLoadProjectForced = 14,    // the same, forced
-    XProxyCommandReadAllValues = 15,        // read all values of a DSP processor again
-    XProxyCommandDSPWrite = 100,            // value proxy: write the pending value to the device
-    XProxyCommandDSPRead = 101,             // value proxy: read the value from the device
-    XProxyCommandDSPSubscription = 102      // value proxy: bring the device's subscription in line
-};
+// the base passes them through untouched. The codes named here are the ones several kinds of
+// proxy carry out, each in its own way (XProxyCommandCodes.h).
+// 6 with any one argument is a Cabrelon device's ready status 1 (its way of going online).
+#define XPROXY_SHARED_COMMANDS(X)                                                       \
+    X (XProxyCommandDeviceOnline, 6)        /* the unit went online */                  \
+    X (XProxyCommandDeviceOffline, 7)       /* the unit went offline */                 \
+    X (XProxyCommandLoadProject, 13)        /* project load into a DSP processor */     \
+    X (XProxyCommandLoadProjectForced, 14)  /* the same, forced */                      \
+    X (XProxyCommandReadAllValues, 15)      /* read all values of a DSP processor */    \
+    X (XProxyCommandRecallPreset, 21)       /* a DSP processor recalls a preset */      \
+    X (XProxyCommandDSPWrite, 100)          /* value proxy: write the pending value */  \
+    X (XProxyCommandDSPRead, 101)           /* value proxy: read the device's value */  \
+    X (XProxyCommandDSPSubscription, 102)   /* value proxy: subscription brought in line */
+XPROXY_COMMAND_CODES (XProxyCommandType, C_sharedProxyCommandCodes, XPROXY_SHARED_COMMANDS)
 
 // What changed in a proxy, sent as one letter of C_actionText (optionally "@" and a number):
 // 0 to 25 are "a" to "z", 26 to 41 are "A" to "P".
@@ -117,7 +119,10 @@ private:
       XpreppareProxyObjectForAsyncProcessing()  on the worker, right before the command.
       XperformRemoteCommand(...)                on the worker; skipped when the command cannot
                                                 run (more than eight arguments, or the pool shut
-                                                down before it started).
+                                                down before it started), and then
+      XqueuedCommandNotRun(command)             is called instead (on the worker, or on the
+                                                shutting-down thread), so that a proxy that
+                                                marks a command of its own as queued can let it go.
       XfinishProxyObjectForAsyncProcessing()    on the worker (or the shutting-down thread for
                                                 a command that never started); a value proxy
                                                 drops the reference taken at queue time here.
@@ -140,6 +145,7 @@ public:
     virtual void XfinishProxyObjectForAsyncProcessing();
     // See the class comment; empty here.
     virtual void XcommandQueued();
+    virtual void XqueuedCommandNotRun (XProxyCommandType command);
 
     // Runs (mode 1) or queues (mode 0) one command. True when a queued command was accepted by
     // the pool, or when the synchronous command returned true. False (logged) for an invalid

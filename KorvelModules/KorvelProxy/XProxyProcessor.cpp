@@ -110,6 +110,7 @@ void XProxyProcessor::xrunStoredCommand()
     {
         XLogger::Xlog (XLogLevelError, "XProxyProcessor->run: Invalid number of argument :" + String (arguments.XgetCount())
                                        + " Operation Skipped");
+        proxy->XqueuedCommandNotRun (command);
     }
     else
     {

@@ -265,6 +265,7 @@ void XProxyProcessorPoolState::xshutDown()
         XLogger::Xlog (XLogLevelError, "XProxyProcessorPool->XshutDown: Command " + String ((int) command.command)
                                        + " still queued at shut-down. Dropped.");
         command.proxy->XpreppareProxyObjectForAsyncProcessing();
+        command.proxy->XqueuedCommandNotRun (command.command);
         command.proxy->XfinishProxyObjectForAsyncProcessing();
     }
 

@@ -40,6 +40,8 @@
 #include "support/ProjectOnlineCheck.h"
 
 #include <gtest/gtest.h>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -169,6 +171,8 @@ namespace DesignerStoryTest
 
         void TearDown() override
         {
+            // A rack that still holds a load of the push lets it go.
+            ending = true;
             editors.clear();
             if (project != nullptr)
                 project->XclearContainer();
@@ -316,50 +320,99 @@ namespace DesignerStoryTest
         }
 
         //==============================================================================
-        // 1. The design.
-        void design()
+        // The steps that every design takes.
+
+        // A new project of the name, shown in the project editor as its panel shows it; the editor.
+        XBaseEditor* newProject (const String& name)
         {
             project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr)));
-            ASSERT_NE (project, nullptr);
-            project->XsetName ("Hall");
-            // The project editor panel shows its project in the project editor.
+            if (project == nullptr)
+                return nullptr;
+            project->XsetName (name);
             auto* projectEditor = dynamic_cast<XBaseEditor*> (XBaseObject::XcreateObject (C_projectEditorID, nullptr,
                                                                                           static_cast<XBaseObject*> (project.get())));
-            ASSERT_NE (projectEditor, nullptr);
+            if (projectEditor == nullptr)
+                return nullptr;
             projectEditor->XinstantiateContainerGUIComponent();
             editors.emplace_back (projectEditor);
+            return projectEditor;
+        }
 
-            // The processor, its schematic: the template's input and output, a gain between
-            // them and a peak meter on the gain's output.
-            dsp = drop<XTaldorDSPDevice> (*projectEditor, *project, C_processorModel, { 100, 100 });
-            ASSERT_NE (dsp, nullptr);
-            dsp->XsetName ("Rack");
-            auto* schematic = dsp->XgetSchematic();
-            ASSERT_NE (schematic, nullptr) << "the processor came without its schematic";
-            auto* schematicEditor = editorOf (*dsp);
-            ASSERT_NE (schematicEditor, nullptr);
+        // A processor of the name dropped on the project, with a gain between its schematic's input
+        // and output (the template's); the gain. The schematic's editor too, for what follows.
+        XDSPModuleComponent* dropProcessorWithGain (XBaseEditor& projectEditor, const String& name, Point<int> at,
+                                                    XTaldorDSPDevice*& device, XBaseEditor*& schematicEditor)
+        {
+            device = drop<XTaldorDSPDevice> (projectEditor, *project, C_processorModel, at);
+            if (device == nullptr)
+                return nullptr;
+            device->XsetName (name);
+            auto* schematic = device->XgetSchematic();
+            schematicEditor = schematic != nullptr ? editorOf (*device) : nullptr;
+            if (schematicEditor == nullptr)
+            {
+                ADD_FAILURE() << "the processor came without its schematic";
+                return nullptr;
+            }
             auto* input = dynamic_cast<XConnectivityComponent*> (childNamed (*schematic, "Input"));
             auto* output = dynamic_cast<XConnectivityComponent*> (childNamed (*schematic, "Output"));
-            ASSERT_NE (input, nullptr);
-            ASSERT_NE (output, nullptr);
-            gain = drop<XDSPModuleComponent> (*schematicEditor, *schematic, C_gainModule, { 500, 100 });
-            meter = drop<XDSPModuleComponent> (*schematicEditor, *schematic, C_meterModule, { 800, 300 });
-            ASSERT_NE (gain, nullptr);
-            ASSERT_NE (meter, nullptr);
-            ASSERT_TRUE (link (*input, 0, *gain, 0));
-            ASSERT_TRUE (link (*gain, 0, *output, 0));
-            ASSERT_TRUE (link (*gain, 0, *meter, 0));
+            auto* made = drop<XDSPModuleComponent> (*schematicEditor, *schematic, C_gainModule, { 500, 100 });
+            if (input == nullptr || output == nullptr || made == nullptr || ! link (*input, 0, *made, 0) || ! link (*made, 0, *output, 0))
+            {
+                ADD_FAILURE() << "no gain between the schematic's input and output";
+                return nullptr;
+            }
+            return made;
+        }
 
-            // The controller and its page: a fader on the gain, a peak meter on the level.
-            panel = drop<XTaldorControlDevice> (*projectEditor, *project, C_controllerModel, { 400, 100 });
-            ASSERT_NE (panel, nullptr);
+        // The project editor's push, with the arrays of its online check: the units pushed.
+        void push (ProjectOnlineCheck& online, Array<XPhysicalDevice*>& pushed)
+        {
+            bool pushOption = false;
+            String pushMessage;
+            ASSERT_TRUE (project->XgoOnline (pushed, online.devices, online.online, online.selected, online.modified, online.load, pushOption,
+                                             pushMessage))
+                << pushMessage;
+        }
+
+        // The controller dropped on the project, named; its page's editor, and the page.
+        XBaseEditor* dropController (XBaseEditor& projectEditor, Point<int> at, XTaldorControlPanelContainer*& page)
+        {
+            panel = drop<XTaldorControlDevice> (projectEditor, *project, C_controllerModel, at);
+            if (panel == nullptr)
+                return nullptr;
             panel->XsetName ("Foyer");
-            XTaldorControlPanelContainer* page = nullptr;
+            page = nullptr;
             for (auto* child : panel->XgetAllChildrenArray())
                 if (page == nullptr)
                     page = dynamic_cast<XTaldorControlPanelContainer*> (child);
-            ASSERT_NE (page, nullptr) << "the controller came without its page";
-            auto* pageEditor = editorOfChild (*panel, *page);
+            if (page == nullptr)
+            {
+                ADD_FAILURE() << "the controller came without its page";
+                return nullptr;
+            }
+            return editorOfChild (*panel, *page);
+        }
+
+        //==============================================================================
+        // 1. The design.
+        void design()
+        {
+            auto* projectEditor = newProject ("Hall");
+            ASSERT_NE (projectEditor, nullptr);
+
+            // The processor, its schematic: the template's input and output, a gain between
+            // them and a peak meter on the gain's output.
+            XBaseEditor* schematicEditor = nullptr;
+            gain = dropProcessorWithGain (*projectEditor, "Rack", { 100, 100 }, dsp, schematicEditor);
+            ASSERT_NE (gain, nullptr);
+            meter = drop<XDSPModuleComponent> (*schematicEditor, *dsp->XgetSchematic(), C_meterModule, { 800, 300 });
+            ASSERT_NE (meter, nullptr);
+            ASSERT_TRUE (link (*gain, 0, *meter, 0));
+
+            // The controller and its page: a fader on the gain, a peak meter on the level.
+            XTaldorControlPanelContainer* page = nullptr;
+            auto* pageEditor = dropController (*projectEditor, { 400, 100 }, page);
             ASSERT_NE (pageEditor, nullptr);
             fader = drop<XControlBaseComponent> (*pageEditor, *page, C_faderControl, C_fader.getPosition());
             ASSERT_NE (fader, nullptr);
@@ -553,6 +606,196 @@ namespace DesignerStoryTest
             return runs;
         }
 
+        //==============================================================================
+        // A push of three processors: the processor above, on the fixed ports, and two more in
+        // the peer namespace on ports of their own, each with a gain on the controller's page.
+        static constexpr int C_racks = 3;
+
+        static FakeTaldorDeviceSettings rackSettings (int rack)
+        {
+            auto settings = processorSettings();
+            settings.controlPort = settings.updatePort = settings.groupPort = settings.udpPort = 0;
+            // After the processor's own 00-1C-2B-3A-49-58.
+            settings.mac = "00-1C-2B-3A-49-" + String::toHexString (0x58 + rack).toUpperCase().toStdString();
+            settings.name = "Rack " + std::to_string (rack + 1);
+            return settings;
+        }
+
+        FakeTaldorProcessor& rackUnit (int rack)   { return rack == 0 ? processor : *otherRacks[(size_t) rack - 1]; }
+
+        static int64 idOf (FakeTaldorProcessor& unit)
+        {
+            unsigned char mac[6] = {};
+            XUtility::XconvertStringToMacAddress (unit.taldorDevice().settings().mac, mac);
+            return (int64) XUtility::XconvertMacAddressToID (mac);
+        }
+
+        // The racks, each with its schematic (input, gain, output) and its fader on the page.
+        void designRacks()
+        {
+            auto* projectEditor = newProject ("Halls");
+            ASSERT_NE (projectEditor, nullptr);
+            for (int rack = 0; rack < C_racks; ++rack)
+            {
+                XBaseEditor* schematicEditor = nullptr;
+                rackGains[rack] = dropProcessorWithGain (*projectEditor, "Rack " + String (rack + 1), { 100 + 200 * rack, 100 }, racks[rack],
+                                                         schematicEditor);
+                ASSERT_NE (rackGains[rack], nullptr);
+            }
+
+            XTaldorControlPanelContainer* page = nullptr;
+            auto* pageEditor = dropController (*projectEditor, { 400, 400 }, page);
+            ASSERT_NE (pageEditor, nullptr);
+            for (int rack = 0; rack < C_racks; ++rack)
+            {
+                auto* rackFader = drop<XControlBaseComponent> (*pageEditor, *page, C_faderControl, { 150, 60 + 130 * rack });
+                ASSERT_NE (rackFader, nullptr);
+                rackFader->XsetComponentSize (500, 60);
+                ASSERT_TRUE (bind (*rackFader, *racks[rack], *rackGains[rack], 0, 0));
+            }
+        }
+
+        // The controller's ticks, as its heartbeats show them: one pass a second of its Taldor
+        // service, whose heartbeats to the subnet and to the limited broadcast both reach the
+        // processor on the fixed ports, one right after the other. A thread of its own counts the
+        // passes into `controllerTicks` from the first look.
+        class HeartbeatPasses
+        {
+        public:
+            HeartbeatPasses (FakeTaldorProcessor& heard, std::atomic<int>& passes)
+                : unit (heard), counted (passes), thread ([this] { run(); })
+            {
+            }
+
+            ~HeartbeatPasses()
+            {
+                stopping = true;
+                thread.join();
+            }
+
+        private:
+            int heartbeats()
+            {
+                int count = 0;
+                for (const auto& frame : unit.taldorDevice().frames())
+                    count += frame.datagram && frame.command == "HeartBeat" && frame.sourceAddress == PeerNetwork::C_secondPeerAddress ? 1 : 0;
+                return count;
+            }
+
+            void run()
+            {
+                using namespace std::chrono;
+                int seen = heartbeats();
+                auto lastPass = steady_clock::now() - hours (1);
+                while (! stopping)
+                {
+                    const int now = heartbeats();
+                    if (now > seen && steady_clock::now() - lastPass > milliseconds (500))
+                    {
+                        ++counted;
+                        lastPass = steady_clock::now();
+                    }
+                    seen = now;
+                    std::this_thread::sleep_for (milliseconds (10));
+                }
+            }
+
+            FakeTaldorProcessor& unit;
+            std::atomic<int>& counted;
+            std::atomic<bool> stopping { false };
+            std::thread thread;
+        };
+
+        int controllerTicks() const     { return ticksSeen.load(); }
+
+        static bool isRunOf (const TaldorFrame& request, const std::string& target)
+        {
+            if (request.command != "Run" || request.sourceAddress != PeerNetwork::C_controllerAddress)
+                return false;
+            for (const auto& segment : TaldorWire::segmentsOf (request.bytes, TaldorWire::Kind::string))
+                if (segment.target == target)
+                    return true;
+            return false;
+        }
+
+        // How a rack takes the push's load: at once, once the controller has ticked that many
+        // times since it reloaded the pushed panel, or never (it refuses it).
+        struct RackLoad
+        {
+            int afterTicks = 0;
+            bool refused = false;
+        };
+
+        // The design pushed to the controller and the racks: the designer finds them, maps each
+        // device to its unit and pushes; the racks begin their loads as `loads` says, and each
+        // load's end is noted in controller ticks. Returns once the controller has reloaded the
+        // pushed panel.
+        void pushRacks (const std::array<RackLoad, C_racks>& loads)
+        {
+            ASSERT_NO_FATAL_FAILURE (designRacks());
+            for (int rack = 1; rack < C_racks; ++rack)
+            {
+                otherRacks.push_back (std::make_unique<FakeTaldorProcessor> (rackSettings (rack)));
+                ASSERT_TRUE (otherRacks.back()->isListening());
+            }
+            for (int rack = 0; rack < C_racks; ++rack)
+                rackUnit (rack).setIntercept ([this, rack, load = loads[(size_t) rack]] (const TaldorFrame& request, std::string& reply)
+                {
+                    if (isRunOf (request, "/Dev/NetlistRun"))
+                        loadEnds[rack] = controllerTicks();
+                    if (! isRunOf (request, "/Dev/NetlistInit"))
+                        return false;
+                    if (load.refused)
+                    {
+                        reply = TaldorWire::frame ("Error", { { "/Int/Error", "3" } });
+                        return true;
+                    }
+                    // Bounded, like every wait of the test.
+                    korveltest::waitUntil ([&] { return ending || (reloadedAt >= 0 && controllerTicks() >= reloadedAt + load.afterTicks); },
+                                           4 * C_pushWaitMs);
+                    return false;
+                });
+
+            ASSERT_NO_FATAL_FAILURE (startDesignerNetwork());
+            passes = std::make_unique<HeartbeatPasses> (processor, ticksSeen);
+            ASSERT_NO_FATAL_FAILURE (startController());
+            XPalvetPhysicalDevice* controllerUnit = nullptr;
+            std::array<XTaldorDSPPhysicalDevice*, C_racks> units {};
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
+            {
+                controllerUnit = announced.first<XPalvetPhysicalDevice>();
+                for (int rack = 0; rack < C_racks; ++rack)
+                {
+                    units[(size_t) rack] = nullptr;
+                    for (auto* device : announced.added)
+                        if (auto* unit = dynamic_cast<XTaldorDSPPhysicalDevice*> (device); unit != nullptr && unit->XgetDeviceID() == idOf (rackUnit (rack)))
+                            units[(size_t) rack] = unit;
+                }
+                if (controllerUnit == nullptr || ! controllerUnit->XisDeviceOnline())
+                    return false;
+                for (auto* unit : units)
+                    if (unit == nullptr || ! unit->XisDeviceOnline())
+                        return false;
+                return true;
+            }, C_discoveryWaitMs)) << "found " << announced.added.size() << " devices; the controller: " << controller->log();
+            ASSERT_TRUE (panel->XmapPhysicalDevice (controllerUnit->XgetDeviceID()));
+            for (int rack = 0; rack < C_racks; ++rack)
+                ASSERT_TRUE (racks[rack]->XmapPhysicalDevice (units[(size_t) rack]->XgetDeviceID()));
+
+            ProjectOnlineCheck online;
+            ASSERT_TRUE (online.run (*project)) << online.message;
+            ASSERT_NE (online.status, KorvelResultStatusError) << online.message;
+            Array<XPhysicalDevice*> pushed;
+            ASSERT_NO_FATAL_FAILURE (push (online, pushed));
+            ASSERT_EQ (pushed.size(), 1 + C_racks);
+
+            // The controller reloads the panel once its file is in.
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return home.dataFolder().getChildFile ("ControlPanelConfig.xml").existsAsFile(); },
+                                                    C_pushWaitMs))
+                << "the controller got no panel: " << controller->log();
+            reloadedAt = controllerTicks();
+        }
+
         std::optional<XLogCapture> log;
         FixedPortsLock ports;
         FakeTaldorProcessor processor { processorSettings() };
@@ -577,6 +820,17 @@ namespace DesignerStoryTest
         std::unique_ptr<ControllerProcess> controller;
         Window window;
         Image last;
+
+        // The push of three racks: what the racks' answers note and the controller's ticks (the
+        // racks and the count go first, before what they use).
+        XTaldorDSPDevice* racks[C_racks] {};
+        XDSPModuleComponent* rackGains[C_racks] {};
+        std::atomic<bool> ending { false };
+        std::atomic<int> ticksSeen { 0 };
+        std::atomic<int> reloadedAt { -1 };
+        std::atomic<int> loadEnds[C_racks] { { -1 }, { -1 }, { -1 } };
+        std::unique_ptr<HeartbeatPasses> passes;
+        std::vector<std::unique_ptr<FakeTaldorProcessor>> otherRacks;
     };
 
     TEST_F (DesignerStory, ADesignMadeInTheModelRunsOnTheControllerAndTheProcessor)
@@ -639,11 +893,7 @@ namespace DesignerStoryTest
         }
 
         Array<XPhysicalDevice*> pushed;
-        bool pushOption = false;
-        String pushMessage;
-        ASSERT_TRUE (project->XgoOnline (pushed, online.devices, online.online, online.selected, online.modified, online.load, pushOption,
-                                         pushMessage))
-            << pushMessage;
+        ASSERT_NO_FATAL_FAILURE (push (online, pushed));
         EXPECT_TRUE (pushed.contains (controllerUnit));
         EXPECT_TRUE (pushed.contains (processorUnit));
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
@@ -763,5 +1013,82 @@ namespace DesignerStoryTest
             cells.addArray (row);
         for (const auto& name : deviceNames)
             EXPECT_TRUE (cells.contains (name)) << name << " is not in the bill of materials: " << cells.joinIntoString ("|");
+    }
+
+    // The designer's push queues each unit's load on its own proxy, the controller's first: the
+    // controller reloads its panel while the racks take their loads, each when its own unit
+    // begins it. Here rack 1 loads at once, rack 2 a few of the controller's ticks after the
+    // reload and rack 3 after more ticks than the wait that follows a panel load (10), but
+    // within that wait after rack 2's load. The controller sees each load once it has begun; as
+    // long as the racks keep beginning loads it compares none that has not loaded yet, and the
+    // valid push draws no warning, then or later. (The controller's ticks are counted in the
+    // passes of its heartbeats, one a second as its network tick runs.)
+    TEST_F (DesignerStory, APushOfThreeRacksOneSlowToBeginItsLoadDrawsNoNetlistWarning)
+    {
+        constexpr int C_settleTicks = 10;
+        ASSERT_NO_FATAL_FAILURE (pushRacks ({ { { 0, false }, { 5, false }, { 12, false } } }));
+
+        // Every rack has taken its load.
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
+        {
+            for (auto& end : loadEnds)
+                if (end.load() < 0)
+                    return false;
+            return true;
+        }, 2 * C_pushWaitMs)) << "the controller: " << controller->log();
+        std::cout << "the racks' loads ended " << loadEnds[0].load() - reloadedAt.load() << ", " << loadEnds[1].load() - reloadedAt.load()
+                  << " and " << loadEnds[2].load() - reloadedAt.load() << " controller ticks after the panel's reload" << std::endl;
+        EXPECT_GT (loadEnds[2].load() - reloadedAt.load(), C_settleTicks) << "rack 3 began its load within the wait after the reload";
+
+        // The wait after the last load, and a housekeeping tick more, have passed: no warning.
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return controllerTicks() >= loadEnds[2].load() + C_settleTicks + 3; },
+                                                2 * C_pushWaitMs));
+        EXPECT_FALSE (controller->log().contains ("Netlist warning up")) << controller->log();
+        StringArray errorLines;
+        for (const auto& line : StringArray::fromLines (controller->log()))
+            if (line.contains ("*ERROR"))
+                errorLines.add (line);
+        EXPECT_TRUE (errorLines.isEmpty()) << errorLines.joinIntoString ("\n");
+    }
+
+    // The same push, but rack 3 refuses its load and keeps running what it ran (nothing). That is
+    // a real difference: the controller warns about it at its first check once no load has been
+    // seen for the wait (from rack 2's load, the last), within a housekeeping tick (1 s here).
+    TEST_F (DesignerStory, APushThatARackRefusesIsWarnedAboutOnceTheOtherLoadsHaveSettled)
+    {
+        constexpr int C_settleTicks = 10;
+        ASSERT_NO_FATAL_FAILURE (pushRacks ({ { { 0, false }, { 5, false }, { 0, true } } }));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return loadEnds[0].load() >= 0 && loadEnds[1].load() >= 0; }, 2 * C_pushWaitMs))
+            << "the controller: " << controller->log();
+
+        int warnedAt = -1;
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
+        {
+            if (! controller->log().contains ("Netlist warning up"))
+                return false;
+            warnedAt = controllerTicks();
+            return true;
+        }, 2 * C_pushWaitMs)) << "the refused load was not warned about; the controller: " << controller->log();
+        const int afterLastLoad = warnedAt - jmax (loadEnds[0].load(), loadEnds[1].load());
+        std::cout << "warned " << afterLastLoad << " controller ticks after the last load" << std::endl;
+        EXPECT_GE (afterLastLoad, C_settleTicks - 2) << "warned before the wait after the last load had passed";
+        EXPECT_LE (afterLastLoad, C_settleTicks + 1 + 3) << "not warned within a housekeeping tick after the wait";
+        const auto rack3 = String::toHexString (idOf (rackUnit (2)));
+        EXPECT_TRUE (controller->log().contains ("processor " + rack3 + " runs no netlist")) << controller->log();
+        EXPECT_EQ (controller->log().indexOf ("Netlist warning up"), controller->log().lastIndexOf ("Netlist warning up"))
+            << "warned more than once";
+
+        // The designer's log holds the refused request and the load it failed, at error level,
+        // and the online action of rack 3, which holds no project (its tries wait for one, then
+        // give up); nothing else there.
+        if (log.has_value())
+        {
+            for (const auto& line : StringArray::fromLines (log->XgetText()))
+                if (line.contains (" *ERROR"))
+                    EXPECT_TRUE (line.contains ("XTaldorService->") || line.contains ("xloadDeviceNetlistPresetSchematic")
+                                 || line.contains ("Online Full Read action failed after all retry"))
+                        << line;
+            log.reset();
+        }
     }
 }

@@ -12,6 +12,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelProxy/XDSPProxyManager.h"
@@ -119,7 +120,7 @@ namespace
             savedCabrelon = XCabrelonService::C_settings;
             savedProcessorProxy = XTaldorDSPDeviceProxy::C_settings;
             // A short wait after each panel load, so that a check that compares waits a few ticks.
-            XTaldorDSPDeviceProxy::C_settings.netlistPanelSettleTicks = 2;
+            XPalvet::C_settings.netlistPanelSettleTicks = 2;
             // One heartbeat pass per 100 ms, so that a stopped heartbeat shows within a second.
             XTaldorService::C_settings.heartbeatIntervalMs = C_servicePassMs;
             XCabrelonService::C_settings.heartbeatIntervalMs = C_servicePassMs;
@@ -128,11 +129,12 @@ namespace
         void TearDown() override
         {
             fakeProcessor.reset();
+            otherProcessors.clear();
             XPalvetFixture::TearDown();
             // The services have stopped: the processors' proxies go, so that the next test's
             // controller meets each processor afresh rather than a proxy still online with the
             // hash and status word this test left (only an offline proxy can be removed).
-            forgetFakeProcessor();
+            forgetProcessors();
             XTaldorService::C_settings = savedTaldor;
             XCabrelonService::C_settings = savedCabrelon;
             XTaldorDSPDeviceProxy::C_settings = savedProcessorProxy;
@@ -162,11 +164,13 @@ namespace
         // reports after.
         static constexpr int64 C_fakeProcessorID = 0x001C2B3A4958;
 
-        // The processor, running the netlist of the hash.
-        void startFakeProcessor (const std::string& hash)
+        // The processor, running the netlist of the hash; of another model, a wall plate for one.
+        void startFakeProcessor (const std::string& hash, const std::string& model = {})
         {
-            fakeProcessor = std::make_unique<korveltest::FakeTaldorProcessor> (korveltest::FakeTaldorProcessor::processorSettings(),
-                                                                               C_servicePassMs);
+            auto settings = korveltest::FakeTaldorProcessor::processorSettings();
+            if (! model.empty())
+                settings.model = model;
+            fakeProcessor = std::make_unique<korveltest::FakeTaldorProcessor> (settings, C_servicePassMs);
             ASSERT_TRUE (fakeProcessor->isListening());
             settledWord = fakeProcessor->taldorDevice().statusWord();
             reports (hash);
@@ -174,10 +178,91 @@ namespace
 
         void reports (const std::string& hash)
         {
-            auto info = fakeProcessor->project().reportedInfo();
+            reports (*fakeProcessor, hash);
+        }
+
+        static void reports (korveltest::FakeTaldorProcessor& processor, const std::string& hash)
+        {
+            auto info = processor.project().reportedInfo();
             info.netlistHash = hash;
             info.netlistSize = 64;
-            fakeProcessor->project().setInfo (info);
+            processor.project().setInfo (info);
+        }
+
+        //==============================================================================
+        // Processors beside the fake one, in the peer namespace on ports of their own: device IDs
+        // (MACs) C_fakeProcessorID + 1 and on.
+        static constexpr int C_otherProcessors = 2;
+
+        void startOtherProcessors (int count, const std::string& hash)
+        {
+            for (int i = 0; i < count && i < C_otherProcessors; ++i)
+            {
+                const uint64 id = (uint64) (C_fakeProcessorID + 1 + i);
+                auto settings = korveltest::FakeTaldorProcessor::processorSettings();
+                settings.controlPort = settings.updatePort = settings.groupPort = settings.udpPort = 0;
+                settings.mac.clear();
+                for (int shift = 40; shift >= 0; shift -= 8)
+                    settings.mac += String::toHexString ((int) ((id >> shift) & 0xff)).paddedLeft ('0', 2).toUpperCase().toStdString()
+                                  + (shift > 0 ? "-" : "");
+                settings.name = "Processor " + std::to_string (i + 2);
+                otherProcessors.push_back (std::make_unique<korveltest::FakeTaldorProcessor> (settings, C_servicePassMs));
+                ASSERT_TRUE (otherProcessors.back()->isListening());
+                reports (*otherProcessors.back(), hash);
+            }
+        }
+
+        // The fake processor and the others, with their device IDs.
+        std::vector<std::pair<korveltest::FakeTaldorProcessor*, int64>> units()
+        {
+            std::vector<std::pair<korveltest::FakeTaldorProcessor*, int64>> all { { fakeProcessor.get(), C_fakeProcessorID } };
+            for (size_t i = 0; i < otherProcessors.size(); ++i)
+                all.push_back ({ otherProcessors[i].get(), C_fakeProcessorID + 1 + (int64) i });
+            return all;
+        }
+
+        // A panel that serves the processors, each with the netlist hash of the panel's copy.
+        static String servingPanel (const std::vector<std::pair<int64, std::string>>& served)
+        {
+            StringArray ids;
+            String hashes;
+            for (size_t i = 0; i < served.size(); ++i)
+            {
+                ids.add (String (served[i].first));
+                hashes << " DSP_HASH_" << (int) i << "=\"" << String (served[i].second) << "\"";
+            }
+            return xpanel (" DSP_DEVICES=\"" + ids.joinIntoString (" ") + "\"" + hashes, xpage (0, "Home"));
+        }
+
+        static XTaldorDSPDeviceProxy* proxyOf (int64 id)
+        {
+            return dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (id));
+        }
+
+        static void forgetProcessor (int64 id)
+        {
+            if (auto* proxy = proxyOf (id))
+            {
+                proxy->XsetProxyOnlineStatus (false);
+                XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) id);
+            }
+        }
+
+        static void forgetProcessors()
+        {
+            for (int id = 0; id <= C_otherProcessors; ++id)
+                forgetProcessor (C_fakeProcessorID + id);
+        }
+
+        // The end of a row of a table: the next row's controller meets the processors afresh.
+        void endRow()
+        {
+            root.reset();
+            fakeProcessor.reset();
+            otherProcessors.clear();
+            boxes.texts.clear();
+            boxes.withdrawn.clear();
+            forgetProcessors();
         }
 
         // A panel whose one served processor is the fake, with the netlist hash of the panel's copy.
@@ -188,35 +273,39 @@ namespace
         }
 
         // The controller's proxy of the fake processor goes (it must be offline for that).
-        static void forgetFakeProcessor()
-        {
-            if (auto* proxy = fakeProcessorProxy())
-            {
-                proxy->XsetProxyOnlineStatus (false);
-                XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) C_fakeProcessorID);
-            }
-        }
-
-        static XTaldorDSPDeviceProxy* fakeProcessorProxy()
-        {
-            return dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (C_fakeProcessorID));
-        }
+        static void forgetFakeProcessor()           { forgetProcessor (C_fakeProcessorID); }
+        static XTaldorDSPDeviceProxy* fakeProcessorProxy()  { return proxyOf (C_fakeProcessorID); }
 
         // What the controller sees the processor run: "-" while it is unknown, offline or loading.
-        static String served()
+        static String servedBy (int64 id)
         {
-            auto* proxy = fakeProcessorProxy();
+            auto* proxy = proxyOf (id);
             return proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XisTakingNetlist() ? proxy->XgetDeviceNetlistHash() : String ("-");
         }
 
+        static String served()          { return servedBy (C_fakeProcessorID); }
+
+        // The controller has seen the processor online and not loading for the ticks of the wait
+        // after a panel load: the next check compares it, whether it loaded or not.
+        static bool quietOn (int64 id)
+        {
+            auto* proxy = proxyOf (id);
+            return proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XisTakingNetlist()
+                && proxy->XgetTicksSinceLoadSeen() >= XPalvet::C_settings.netlistPanelSettleTicks;
+        }
+
+        static bool quiet()             { return quietOn (C_fakeProcessorID); }
+
         // The controller sees the processor online with the loading bit in its status word: the
         // load itself, not a moment offline, which shows as "-" too.
-        static bool seesLoading()
+        static bool seesLoadingOn (int64 id)
         {
-            auto* proxy = fakeProcessorProxy();
+            auto* proxy = proxyOf (id);
             return proxy != nullptr && proxy->XgetProxyOnlineStatus()
                 && (proxy->XgetDeviceStatusFlag() & XTaldorDSPDeviceProxy::C_statusLoadingNetlist) != 0;
         }
+
+        static bool seesLoading()       { return seesLoadingOn (C_fakeProcessorID); }
 
         // The processor takes the netlist of the hash; true when the controller saw the load begin
         // and then sees the processor run it. The processor reports the netlist it takes from the
@@ -229,15 +318,20 @@ namespace
         // controller no longer saw as a change, brought no read of it.
         bool loads (const std::string& hash)
         {
+            return loads (*fakeProcessor, C_fakeProcessorID, hash);
+        }
+
+        bool loads (korveltest::FakeTaldorProcessor& processor, int64 id, const std::string& hash)
+        {
             // A processor the controller does not see online and settled yet could not show a load.
-            if (! GuiTestSupport::pumpUntil ([&] { return served() != "-"; }, C_waitMs))
+            if (! GuiTestSupport::pumpUntil ([&] { return servedBy (id) != "-"; }, C_waitMs))
                 return false;
-            auto& device = fakeProcessor->taldorDevice();
-            reports (hash);
+            auto& device = processor.taldorDevice();
+            reports (processor, hash);
             device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
-            const bool began = GuiTestSupport::pumpUntil (seesLoading, C_waitMs);
+            const bool began = GuiTestSupport::pumpUntil ([&] { return seesLoadingOn (id); }, C_waitMs);
             device.setStatus (settledWord);
-            return began && GuiTestSupport::pumpUntil ([&] { return served() == String (hash); }, C_waitMs);
+            return began && GuiTestSupport::pumpUntil ([&] { return servedBy (id) == String (hash); }, C_waitMs);
         }
 
         // The root past event 2 with the panel of the hash loaded, and the processor running the
@@ -308,6 +402,7 @@ namespace
         XCabrelonServiceSettings savedCabrelon;
         XTaldorDSPDeviceProxySettings savedProcessorProxy;
         std::unique_ptr<korveltest::FakeTaldorProcessor> fakeProcessor;
+        std::vector<std::unique_ptr<korveltest::FakeTaldorProcessor>> otherProcessors;
         unsigned settledWord = 0;
     };
 }
@@ -682,72 +777,140 @@ namespace
     // started after it was loaded, or it came back from offline): the check compares only the
     // hash read from it since it came online, never the empty one the record starts with. A
     // processor that runs the panel's netlist is not warned about; one that runs another is,
-    // with a log line that names both hashes; one that holds no netlist (it waits for a project)
-    // is not compared until it runs one: the panel's netlist then says nothing, another warns.
+    // with a log line that names both hashes. One that holds no netlist (it waits for a project)
+    // differs from a panel that expects one, and is warned about too; what it takes afterwards is
+    // a change: the panel's netlist then says nothing more, another is warned about again. A wall
+    // plate is a processor of its own kind, with commands of its own, and is checked alike.
     TEST_F (XPalvetServicesFixture, AProcessorFoundOnlineIsComparedWithTheHashReadFromIt)
     {
         ASSERT_TRUE (PeerNetwork::available());
         const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", other = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
-        const struct Row { const char* name; std::string running; std::string loaded; bool warned; } rows[] = {
-            { "runs the panel's netlist", panelHash, {}, false },
-            { "runs another netlist", other, {}, true },
-            { "holds no netlist, then takes the panel's", {}, panelHash, false },
-            { "holds no netlist, then takes another", {}, other, true },
+        const struct Kind { const char* name; const char* model; } kinds[] = {
+            { "a DSP processor", "" },
+            { "a wall plate", "QVD-IO-XLR" },
+        };
+        // The warnings once it has been read, and once it has taken the netlist it loads.
+        const struct Row { const char* name; std::string running; std::string loaded; int warned; int warnedAfterLoad; } rows[] = {
+            { "runs the panel's netlist", panelHash, {}, 0, 0 },
+            { "runs another netlist", other, {}, 1, 1 },
+            { "holds no netlist", {}, {}, 1, 1 },
+            { "holds no netlist, then takes the panel's", {}, panelHash, 1, 1 },
+            { "holds no netlist, then takes another", {}, other, 1, 2 },
+        };
+        const String warning = XLiteral::XgetString (494);
+        // The warning's log line names what was compared.
+        const auto line = [&] (const std::string& runs)
+        {
+            return "XPalvet::xcheckServedNetlists: Netlist warning up: processor " + String::toHexString (C_fakeProcessorID).toStdString()
+                 + " runs " + (runs.empty() ? std::string ("no netlist") : "\"" + runs + "\"") + ", the panel's netlist is \""
+                 + panelHash + "\"";
+        };
+        // The next tick compares; the boxes of that many warnings show, and the ticks after it
+        // add none.
+        const auto warnedAfterTicks = [&] (int expected)
+        {
+            root->timerCallback();
+            if (expected > boxes.texts.size())
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.size() >= expected; }, C_waitMs));
+            for (int tick = 0; tick < 2; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            StringArray warnings;
+            for (int i = 0; i < expected; ++i)
+                warnings.add (warning);
+            EXPECT_EQ (boxes.texts, warnings) << boxes.texts.joinIntoString ("|");
+        };
+
+        for (const auto& kind : kinds)
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE (std::string (kind.name) + ", " + row.name);
+                korveltest::LogCapture log;
+                const ScopeGuard rowEnds { [&] { endRow(); } };
+
+                ASSERT_NO_FATAL_FAILURE (startFakeProcessor (row.running, kind.model));
+                if (row.running.empty())
+                {
+                    auto info = fakeProcessor->project().reportedInfo();
+                    info.netlistSize = 0;
+                    fakeProcessor->project().setInfo (info);
+                }
+                ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
+                ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return fakeProcessorProxy() != nullptr && fakeProcessorProxy()->XgetProxyOnlineStatus(); },
+                                                        C_waitMs));
+                EXPECT_EQ (dynamic_cast<XTaldorQvdIODeviceProxy*> (fakeProcessorProxy()) != nullptr, *kind.model != 0);
+                // The first tick may come before the hash was read: it says nothing either way
+                // unless the read hash differs.
+                root->timerCallback();
+                ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! fakeProcessorProxy()->XisTakingNetlist(); }, C_waitMs))
+                    << "the hash of what the processor runs was never read";
+                EXPECT_EQ (fakeProcessorProxy()->XgetDeviceNetlistHash(), String (row.running));
+                warnedAfterTicks (row.warned);
+                EXPECT_EQ (log.count (line (row.running)), row.warned) << log.text();
+
+                if (! row.loaded.empty())
+                {
+                    ASSERT_TRUE (loads (row.loaded)) << served();
+                    warnedAfterTicks (row.warnedAfterLoad);
+                    EXPECT_EQ (log.count (line (row.loaded)), row.warnedAfterLoad - row.warned) << log.text();
+                }
+            }
+    }
+
+    // A processor that cannot tell what it holds answers a size of -1, of its netlist or of its
+    // schematic. That is no answer: the read settles nothing, the processor is not compared (its
+    // hash is not the panel's, and no warning shows), and its hash is asked again after a pause
+    // that grows with each such answer. Once it answers, it is compared.
+    TEST_F (XPalvetServicesFixture, AProcessorThatAnswersASizeOfMinusOneIsAskedAgainAndComparedOnceItAnswers)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", other = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+        const struct Row { const char* name; bool netlist; } rows[] = {
+            { "its netlist's size", true },
+            { "its schematic's size", false },
         };
         const String warning = XLiteral::XgetString (494);
 
         for (const auto& row : rows)
         {
             SCOPED_TRACE (row.name);
-            korveltest::LogCapture log;
-            const ScopeGuard endRow { [&]
-            {
-                root.reset();
-                fakeProcessor.reset();
-                boxes.texts.clear();
-                boxes.withdrawn.clear();
-                forgetFakeProcessor();
-            } };
+            std::atomic<int> reads { 0 };
+            const ScopeGuard rowEnds { [&] { endRow(); } };
 
-            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (row.running));
-            if (row.running.empty())
+            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (other));
+            auto info = fakeProcessor->project().reportedInfo();
+            const auto answered = info;
+            (row.netlist ? info.netlistSize : info.schematicSize) = 0xFFFFFFFFu;
+            fakeProcessor->project().setInfo (info);
+            fakeProcessor->setIntercept ([&] (const korveltest::TaldorFrame& request, std::string&)
             {
-                auto info = fakeProcessor->project().reportedInfo();
-                info.netlistSize = 0;
-                fakeProcessor->project().setInfo (info);
-            }
+                const auto segments = korveltest::TaldorWire::segmentsOf (request.bytes, korveltest::TaldorWire::Kind::string);
+                if (request.command == "GetStr" && ! segments.empty() && segments.front().target == "/Dev/ProjectID")
+                    ++reads;
+                return false;
+            });
             ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (panelHash)));
-            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return fakeProcessorProxy() != nullptr && fakeProcessorProxy()->XgetProxyOnlineStatus(); },
-                                                    C_waitMs));
-            // The first tick may come before the hash was read: it says nothing either way
-            // unless the read hash differs.
-            root->timerCallback();
-            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! fakeProcessorProxy()->XisTakingNetlist(); }, C_waitMs));
-            EXPECT_EQ (fakeProcessorProxy()->XgetDeviceNetlistHash(), String (row.running));
 
-            if (! row.loaded.empty())
+            // Asked, and asked again after its pause; the check after each answer compares
+            // nothing.
+            for (int seen = 0; seen < 2; seen = reads.load())
             {
-                for (int tick = 0; tick < 2; ++tick)
-                    root->timerCallback();
-                GuiTestSupport::pumpMessages (100);
-                EXPECT_TRUE (boxes.texts.isEmpty()) << "a processor that holds no netlist was compared: " << boxes.texts.joinIntoString ("|");
-                ASSERT_TRUE (loads (row.loaded)) << served();
-            }
-
-            root->timerCallback();
-            const auto expected = row.warned ? StringArray (warning) : StringArray();
-            if (row.warned)
-                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == expected; }, C_waitMs)) << boxes.texts.joinIntoString ("|");
-            for (int tick = 0; tick < 2; ++tick)
+                ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return reads.load() > seen; }, 2 * C_waitMs)) << reads.load();
                 root->timerCallback();
+            }
+            auto* proxy = fakeProcessorProxy();
+            ASSERT_NE (proxy, nullptr);
+            EXPECT_TRUE (proxy->XisTakingNetlist()) << "the read of a size of -1 settled the hash \"" << proxy->XgetDeviceNetlistHash() << "\"";
             GuiTestSupport::pumpMessages (100);
-            EXPECT_EQ (boxes.texts, expected) << boxes.texts.joinIntoString ("|");
+            EXPECT_TRUE (boxes.texts.isEmpty()) << "a processor that did not answer was compared: " << boxes.texts.joinIntoString ("|");
 
-            // The warning's log line names what was compared.
-            const std::string line = "XPalvet::xcheckServedNetlists: Netlist warning up: processor "
-                                     + String::toHexString (C_fakeProcessorID).toStdString() + " runs \"" + other
-                                     + "\", the panel's netlist is \"" + panelHash + "\"";
-            EXPECT_EQ (log.count (line), row.warned ? 1 : 0) << log.text();
+            // It answers: compared.
+            fakeProcessor->project().setInfo (answered);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! proxy->XisTakingNetlist(); }, 4 * C_waitMs));
+            EXPECT_EQ (proxy->XgetDeviceNetlistHash(), String (other));
+            root->timerCallback();
+            EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+                << boxes.texts.joinIntoString ("|");
         }
     }
 
@@ -809,8 +972,13 @@ namespace
         ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
 
         ASSERT_TRUE (pushes (servingPanel (pushed)));
-        // The processor's hash is read again after the panel's load; the check compares that one.
+        // The processor's hash is read again after the panel's load; the checks wait while a load
+        // of the push may still come, and the first check after that wait compares the hash read.
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (running); }, C_waitMs)) << served();
+        root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_TRUE (boxes.texts.isEmpty() || quiet()) << "warned during the wait for the push's load";
+        ASSERT_TRUE (GuiTestSupport::pumpUntil (quiet, C_waitMs));
         root->timerCallback();
         EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (XLiteral::XgetString (494)); }, C_waitMs))
             << boxes.texts.joinIntoString ("|");
@@ -879,7 +1047,7 @@ namespace
                           other = "cccccccccccccccccccccccccccccccc";
         const String warning = XLiteral::XgetString (494);
         // However late the load begins in network ticks, the test begins it itself, after its checks.
-        XTaldorDSPDeviceProxy::C_settings.netlistPanelSettleTicks = 1000000;
+        XPalvet::C_settings.netlistPanelSettleTicks = 1000000;
         const struct Row { const char* name; const std::string& loaded; bool warned; } rows[] = {
             { "the push's netlist", pushed, false },
             { "another netlist", other, true },
@@ -938,10 +1106,117 @@ namespace
             GuiTestSupport::pumpMessages (100);
             EXPECT_EQ (boxes.texts, row.warned ? StringArray (warning) : StringArray()) << boxes.texts.joinIntoString ("|");
 
-            // The next row's controller meets the processor afresh.
-            root.reset();
-            fakeProcessor.reset();
-            forgetFakeProcessor();
+            endRow();
+        }
+    }
+
+    // A designer's push loads the panel and its processors side by side, each processor's load
+    // beginning when its own unit takes it: here one after the other, the later ones well after
+    // the wait that follows the panel's reload. While the served processors keep beginning loads,
+    // one not seen loading since the reload may still have its load to come: the checks compare
+    // it only once none has been seen loading for that wait. A valid push then draws no warning
+    // while a load is still to come; a processor that never takes the push's netlist is warned
+    // about at the first check after the wait.
+    TEST_F (XPalvetServicesFixture, APushWhoseProcessorsBeginTheirLoadsOneAfterAnotherIsWaitedFor)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string before = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd";
+        const String warning = XLiteral::XgetString (494);
+        constexpr int C_wait = 5;
+        XPalvet::C_settings.netlistPanelSettleTicks = C_wait;
+        auto* system = XSystemSetting::XgetInstance();
+        const int savedHousekeeping = system->DSP_3RD_PARTY_PERIODIC_READ;
+        const ScopeGuard restoreHousekeeping { [&] { system->DSP_3RD_PARTY_PERIODIC_READ = savedHousekeeping; } };
+        const struct Row { const char* name; bool lastTakesIt; } rows[] = {
+            { "every processor takes the push", true },
+            { "the last never takes it", false },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            const ScopeGuard rowEnds { [&] { endRow(); } };
+
+            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (before));
+            ASSERT_NO_FATAL_FAILURE (startOtherProcessors (C_otherProcessors, before));
+            const auto all = units();
+            std::vector<std::pair<int64, std::string>> runBefore, runPushed;
+            for (const auto& unit : all)
+            {
+                runBefore.push_back ({ unit.second, before });
+                runPushed.push_back ({ unit.second, pushed });
+            }
+            ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (runBefore)));
+            // Only the test's checks run (no housekeeping of the root's own between them).
+            system->DSP_3RD_PARTY_PERIODIC_READ = 3600;
+            for (const auto& unit : all)
+                ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return servedBy (unit.second) == String (before); }, C_waitMs))
+                    << servedBy (unit.second);
+            root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+            // The ticks since a processor was last seen loading (or since the panel's load).
+            const auto ticksOf = [] (int64 id)
+            {
+                auto* proxy = proxyOf (id);
+                return proxy != nullptr ? proxy->XgetTicksSinceLoadSeen() : -1;
+            };
+            const auto untilTicks = [&] (int64 id, int ticks)
+            {
+                return GuiTestSupport::pumpUntil ([&] { return ticksOf (id) >= ticks; }, (ticks + 5) * 1000 + C_waitMs);
+            };
+            const auto checkSaysNothing = [&] (const std::string& when)
+            {
+                root->timerCallback();
+                GuiTestSupport::pumpMessages (100);
+                EXPECT_TRUE (boxes.texts.isEmpty()) << when << ": " << boxes.texts.joinIntoString ("|");
+            };
+
+            // The push: the panel first, then the processors' loads, each when its unit takes it.
+            // The first begins two ticks after the panel's reload; each later one only once the
+            // wait after the reload has passed for it (it was seen quiet all along), but before
+            // the wait after the load before it has.
+            ASSERT_TRUE (pushes (servingPanel (runPushed)));
+            checkSaysNothing ("after the panel's reload");
+            ASSERT_TRUE (untilTicks (all[0].second, 2));
+            ASSERT_TRUE (loads (*all[0].first, all[0].second, pushed)) << servedBy (all[0].second);
+            checkSaysNothing ("after the first load");
+            const size_t loading = row.lastTakesIt ? all.size() : all.size() - 1;
+            for (size_t next = 1; next < loading; ++next)
+            {
+                ASSERT_TRUE (untilTicks (all[next].second, C_wait));
+                ASSERT_TRUE (untilTicks (all[next - 1].second, C_wait - 2));
+                ASSERT_LT (ticksOf (all[next - 1].second), C_wait) << "the test came too late for the load";
+                checkSaysNothing ("processor " + std::to_string (next + 1) + "'s load still to come");
+                ASSERT_TRUE (loads (*all[next].first, all[next].second, pushed)) << servedBy (all[next].second);
+                checkSaysNothing ("after processor " + std::to_string (next + 1) + "'s load");
+            }
+
+            // No load comes any more. Every check until the wait after the last load has passed
+            // says nothing; the first check after it compares every processor.
+            const auto lastLoaded = all[loading - 1].second;
+            for (int ticks = ticksOf (lastLoaded); ticks < C_wait; ticks = ticksOf (lastLoaded))
+            {
+                checkSaysNothing ("at " + std::to_string (ticks) + " ticks after the last load");
+                ASSERT_TRUE (untilTicks (lastLoaded, ticks + 1));
+            }
+            root->timerCallback();
+            if (row.lastTakesIt)
+            {
+                GuiTestSupport::pumpMessages (100);
+                EXPECT_TRUE (boxes.texts.isEmpty()) << "a valid push was warned about: " << boxes.texts.joinIntoString ("|");
+            }
+            else
+            {
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+                    << "the processor that did not take the push was not warned about at the first check after the wait: "
+                    << boxes.texts.joinIntoString ("|");
+            }
+            for (int tick = 0; tick < 2; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_EQ (boxes.texts, row.lastTakesIt ? StringArray() : StringArray (warning)) << boxes.texts.joinIntoString ("|");
         }
     }
 

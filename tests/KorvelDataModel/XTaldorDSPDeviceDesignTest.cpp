@@ -584,7 +584,7 @@ namespace XTaldorDSPDesignTest
             maker.journal->calls.clear();
 
             EXPECT_TRUE (mapped->XactivateDevicePreset (true, 4));
-            EXPECT_EQ (proxy.take (1), StringArray (korveltest::describe ((int) XTaldorDSPDeviceCommandRecallPreset, { var (4) })));
+            EXPECT_EQ (proxy.take (1), StringArray (korveltest::describe ((int) XProxyCommandRecallPreset, { var (4) })));
             EXPECT_TRUE (xcalls ({ "preset " }).isEmpty());
 
             // The device goes before the unit it is mapped to.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 // The Taldor DSP device proxy against a fake processor over real sockets (peer namespace, fixed
@@ -482,6 +483,67 @@ TEST_F (TaldorDSPDeviceProxyTest, AHashReadThatAPoolDroppedIsAskedAgainByTheTick
     EXPECT_TRUE (settled) << "the dropped read left the hash pending with no read asked again";
     EXPECT_EQ (processor.count ("GetStr /Dev/ProjectID") - readsBefore, 1);
     EXPECT_EQ (proxy->XgetDeviceNetlistHash().toStdString(), processor.reportedInfo().netlistHash);
+}
+
+// A processor that cannot tell what it holds answers a size of -1 (its netlist's, or its
+// schematic's): no answer. The hash stays pending for good, and the tick asks again after pauses
+// that double up to netlistHashRereadMaxTicks: often at first (a unit back after a moment is
+// read within a tick or two), then every so many ticks, never at every tick. A processor that
+// holds no netlist (sizes 0, no hash) answers: its empty hash settles at the first read.
+TEST_F (TaldorDSPDeviceProxyTest, AUnitThatAnswersASizeOfMinusOneIsAskedAgainEverLessOften)
+{
+    const struct Row { const char* name; uint32 netlistSize, schematicSize; bool answers; } rows[] = {
+        { "netlist size -1", XTaldorDSPDeviceProxy::C_noImageSize, 16, false },
+        { "schematic size -1", 64, XTaldorDSPDeviceProxy::C_noImageSize, false },
+        { "no netlist", 0, 0, true },
+    };
+    constexpr int C_ticks = 300;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        makeProxy();
+        FakeTaldorProcessor::Info info;
+        info.projectID = "DEV-7";
+        info.netlistHash = row.netlistSize == 0 ? "" : "0123456789abcdef0123456789abcdef";
+        info.netlistSize = row.netlistSize;
+        info.schematicSize = row.schematicSize;
+        processor.setInfo (info);
+
+        const int before = processor.count ("GetStr /Dev/ProjectID");
+        proxy->XreadNetlistHashAgain();
+        std::vector<int> readAt;
+        for (int tick = 1; tick <= C_ticks; ++tick)
+        {
+            proxy->XtimerCallback();
+            // A read the tick asked for has ended before the next tick.
+            ASSERT_TRUE (waitUntil ([&] { return ! proxy->XisPinned(); }, C_waitMs));
+            while ((int) readAt.size() < processor.count ("GetStr /Dev/ProjectID") - before)
+                readAt.push_back (tick);
+        }
+
+        if (row.answers)
+        {
+            EXPECT_EQ (readAt, std::vector<int> { 1 });
+            EXPECT_FALSE (proxy->XisTakingNetlist());
+            EXPECT_TRUE (proxy->XgetDeviceNetlistHash().isEmpty());
+            continue;
+        }
+
+        EXPECT_TRUE (proxy->XisTakingNetlist()) << "the answer of a size of -1 settled the hash";
+        ASSERT_GE (readAt.size(), 3u);
+        EXPECT_EQ (readAt.front(), 1);
+        std::string schedule;
+        for (size_t i = 1; i < readAt.size(); ++i)
+        {
+            const int gap = readAt[i] - readAt[i - 1];
+            EXPECT_GE (gap, readAt[i - 1] - (i >= 2 ? readAt[i - 2] : 0)) << "the pause shrank";
+            EXPECT_LE (gap, XTaldorDSPDeviceProxy::C_settings.netlistHashRereadMaxTicks + 1);
+            schedule += " " + std::to_string (readAt[i]);
+        }
+        EXPECT_EQ (readAt[readAt.size() - 1] - readAt[readAt.size() - 2], XTaldorDSPDeviceProxy::C_settings.netlistHashRereadMaxTicks + 1);
+        std::cout << row.name << ": " << readAt.size() << " reads in " << C_ticks << " ticks, at 1" << schedule << std::endl;
+    }
 }
 
 // A processor that held no image when it came online fails the going-online check, waits for a

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 
 #include <gtest/gtest.h>
 #include <chrono>
@@ -402,4 +403,50 @@ TEST_F (TaldorQvdIODeviceProxyTest, AStopDuringTheConfigurationReadEndsTheCheckA
     EXPECT_EQ (words, std::vector<std::string> { "GetStr" });
     EXPECT_FALSE (log.contains ("*ERROR")) << log.text();
     EXPECT_EQ (proxy->XisDeviceReady(), statusBefore);
+}
+
+// The tick reads a pending netlist hash one read at a time. A command of the wall plate's own (the
+// run of its queued setting sends, none left) that runs and ends while that read waits for the
+// unit is not the read: the ticks meanwhile ask for no second one, and the unit is asked once.
+TEST_F (TaldorQvdIODeviceProxyTest, AWallPlateCommandThatEndsWhileTheHashIsReadAsksForNoSecondRead)
+{
+    const auto proxy = wallPlate ("QVD-IO-XLR");
+    std::atomic<bool> release { false };
+    std::atomic<int> hashReads { 0 };
+    answerFirst ([&] (const TaldorFrame& request, std::string& reply)
+    {
+        if (request.command != "GetStr" || request.bytes.find (targetText (KorvelSystemTargetDevNetlistHash)) == std::string::npos)
+            return false;
+
+        ++hashReads;
+        waitUntil ([&] { return release.load(); }, C_faultWaitMs);
+        reply = TaldorWire::frame ("Ok", { { targetText (KorvelSystemTargetDevProjectID), "P1" },
+                                           { targetText (KorvelSystemTargetDevNetlistHash), "0123456789abcdef0123456789abcdef" },
+                                           { targetText (KorvelSystemTargetDevNetlistSize), "64" },
+                                           { targetText (KorvelSystemTargetDevSchematicHash), "" },
+                                           { targetText (KorvelSystemTargetDevSchematicSize), "0" } },
+                                   TaldorWire::Kind::string);
+        return true;
+    });
+    const ScopeGuard letGo { [&] { release = true; } };
+
+    // The hash is pending (as after a panel load); the tick reads it, and the unit holds the read.
+    proxy->XreadNetlistHashAgain();
+    proxy->XtimerCallback();
+    ASSERT_TRUE (pumpUntil ([&] { return hashReads.load() == 1; }, C_faultWaitMs));
+
+    // The wall plate's own command runs and ends (its worker is free again) while the read waits.
+    auto* pool = XProxyProcessorPool::XgetInstance();
+    ASSERT_EQ (pool->XgetRunningWorkerCount(), 1);
+    ASSERT_TRUE (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorQvdIODeviceCommandSendSettings, {}));
+    ASSERT_TRUE (pumpUntil ([&] { return pool->XgetRunningWorkerCount() == 1 && pool->XgetQueuedCommandCount() == 0; }, C_faultWaitMs));
+
+    for (int tick = 0; tick < 3; ++tick)
+        proxy->XtimerCallback();
+
+    // Every read asked has ended once the proxy is free.
+    release = true;
+    ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs));
+    EXPECT_FALSE (proxy->XisTakingNetlist());
+    EXPECT_EQ (hashReads.load(), 1) << "a second read of the hash was asked while the first waited";
 }

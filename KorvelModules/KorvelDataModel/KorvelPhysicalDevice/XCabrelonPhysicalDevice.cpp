@@ -45,7 +45,6 @@ namespace
 
     enum : int
     {
-        C_recallPresetCommand = 21,
         C_miniPanelCommand = XCabrelonPanelCommandLoadMiniConfig,
         C_webConfigCommand = XCabrelonPanelCommandLoadWebConfig
     };
@@ -550,7 +549,7 @@ bool XCabrelonDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile (File& fi
 
 bool XCabrelonDSPPhysicalDevice::XrecallDevicePreset (unsigned short presetNumber)
 {
-    return xcommandAs<XCabrelonDSPDeviceProxy> (C_recallPresetCommand, { var ((int) presetNumber) });
+    return xcommandAs<XCabrelonDSPDeviceProxy> (XProxyCommandRecallPreset, { var ((int) presetNumber) });
 }
 
 bool XCabrelonDSPPhysicalDevice::XloadDeviceNetlistSchematic (XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset,

@@ -95,6 +95,6 @@ bool XIP232PhysicalDevice::XconfigIP232Device (const XIP232DeviceID* configurati
         return false;
 
     clone.release();
-    return gateway->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XIP232DeviceProxy::C_configureCommand,
+    return gateway->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XIP232DeviceCommandConfigure,
                                            { var (copy.get()) });
 }

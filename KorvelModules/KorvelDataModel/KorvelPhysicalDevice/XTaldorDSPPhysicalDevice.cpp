@@ -109,7 +109,7 @@ bool XTaldorDSPPhysicalDevice::XloadDeviceNetlistSchematic (XDSPKorvelNetlist* n
 
 bool XTaldorDSPPhysicalDevice::XrecallDevicePreset (unsigned short presetNumber)
 {
-    return xcommandAs<XTaldorDSPDeviceProxy> (XTaldorDSPDeviceCommandRecallPreset, { var ((int) presetNumber) });
+    return xcommandAs<XTaldorDSPDeviceProxy> (XProxyCommandRecallPreset, { var ((int) presetNumber) });
 }
 
 bool XTaldorDSPPhysicalDevice::XreadDiagnosticResult (String& localPath)

@@ -555,7 +555,7 @@ bool XCabrelonDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, 
                 XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), false);
                 return true;
 
-            case C_refreshCommand:
+            case XCabrelonDSPDeviceCommandRefresh:
             {
                 const bool refreshed = C_proxyBehaviour.load() == KorvelDSPDeviceProxyBehaviourFullRead
                                            ? xrunOnlineCheck (false, true, true) == XCheckOutcome::done
@@ -574,7 +574,7 @@ bool XCabrelonDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, 
                 break;
         }
     }
-    else if (count == 1 && (int) command == C_recallPresetCommand)
+    else if (count == 1 && command == XProxyCommandRecallPreset)
     {
         const auto record = XgetDeviceIDObj();
         return XCabrelonService::XgetInstance()->XsendDevicePresetRecallRequest (record.get(),

@@ -16,6 +16,12 @@ class XDSPKorvelParameterID;
 class XDSPProxy;
 class XCabrelonDeviceID;
 
+// The remote command the Cabrelon DSP processor proxy adds to the Cabrelon family's (its preset
+// recall is the shared 21, XBaseProxy.h).
+#define XCABRELON_DSP_DEVICE_COMMANDS(X) \
+    X (XCabrelonDSPDeviceCommandRefresh, 8)     /* no arguments: the copies or the values again */
+XPROXY_COMMAND_CODES (XCabrelonDSPDeviceCommand, C_cabrelonDSPDeviceCommandCodes, XCABRELON_DSP_DEVICE_COMMANDS)
+
 // The waits of the going-online work; tests shorten them.
 struct XCabrelonDSPDeviceProxySettings
 {
@@ -132,8 +138,6 @@ protected:
 
     void xdeReferenceAllDSPProxyObject();
 
-    static constexpr int C_refreshCommand = 8;
-    static constexpr int C_recallPresetCommand = 21;
     // The console application switched on at the end of a load.
     static constexpr KorvelConsoleAppFlag C_consoleAppOn = (KorvelConsoleAppFlag) 1;
 

@@ -88,7 +88,7 @@ bool XCabrelonDeviceProxy::XperformRemoteCommand (XProxyCommandType command, con
             }
             break;
 
-        case XCabrelonDeviceCommandReady:
+        case XProxyCommandDeviceOnline:
             if (count == 1)
             {
                 XsetDeviceReadyStatus (KorvelDeviceReadyStatusReady);

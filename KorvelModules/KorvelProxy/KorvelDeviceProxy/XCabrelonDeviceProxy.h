@@ -11,28 +11,28 @@ class XKorvelFirmware;
 class XKorvelNetworkConfig;
 class XCabrelonDeviceID;
 
-// The remote commands of the Cabrelon device proxy (6 and 7 as queued by the online state have
-// no arguments and belong to the subclasses).
-enum XCabrelonDeviceCommand : int
-{
-    XCabrelonDeviceCommandReset = 0,            // no arguments
-    XCabrelonDeviceCommandSetName = 1,          // name (text)
-    XCabrelonDeviceCommandFlash = 2,            // on (bool)
-    XCabrelonDeviceCommandMute = 3,             // on (bool)
-    XCabrelonDeviceCommandSetPassword = 4,      // password (text)
-    XCabrelonDeviceCommandSetEthernet = 5,      // XKorvelNetworkConfig (object)
-    XCabrelonDeviceCommandReady = 6,            // any one argument: ready status 1
-    XCabrelonDeviceCommandTCPTest = 9,          // no arguments
-    XCabrelonDeviceCommandUDPTest = 10,         // no arguments
-    XCabrelonDeviceCommandUDPLoopStart = 11,    // interface name (text)
-    XCabrelonDeviceCommandUDPLoopStop = 12,     // no arguments
-    XCabrelonDeviceCommandClearUserData = 16,   // no arguments
-    XCabrelonDeviceCommandLoadFirmware = 23,    // XKorvelFirmware (object)
-    XCabrelonDeviceCommandLoadUSBFirmware = 24, // XKorvelFirmware (object)
-    XCabrelonDeviceCommandSyncClock = 25,       // no arguments
-    XCabrelonDeviceCommandSetDNS = 26,          // DNS address (integer, first byte most significant)
-    XCabrelonDeviceCommandSetTimeZone = 27      // NTP on (bool), time zone (text)
-};
+// The remote commands of the Cabrelon device proxy. It takes the shared 6 (XBaseProxy.h) with
+// any one argument as ready status 1; 6 and 7 as queued by the online state have no arguments
+// and belong to the subclasses.
+#define XCABRELON_DEVICE_COMMANDS(X)                                                            \
+    X (XCabrelonDeviceCommandReset, 0)            /* no arguments */                            \
+    X (XCabrelonDeviceCommandSetName, 1)          /* name (text) */                             \
+    X (XCabrelonDeviceCommandFlash, 2)            /* on (bool) */                               \
+    X (XCabrelonDeviceCommandMute, 3)             /* on (bool) */                               \
+    X (XCabrelonDeviceCommandSetPassword, 4)      /* password (text) */                         \
+    X (XCabrelonDeviceCommandSetEthernet, 5)      /* XKorvelNetworkConfig (object) */           \
+    X (XCabrelonDeviceCommandTCPTest, 9)          /* no arguments */                            \
+    X (XCabrelonDeviceCommandUDPTest, 10)         /* no arguments */                            \
+    X (XCabrelonDeviceCommandUDPLoopStart, 11)    /* interface name (text) */                   \
+    X (XCabrelonDeviceCommandUDPLoopStop, 12)     /* no arguments */                            \
+    X (XCabrelonDeviceCommandClearUserData, 16)   /* no arguments */                            \
+    X (XCabrelonDeviceCommandLoadFirmware, 23)    /* XKorvelFirmware (object) */                \
+    X (XCabrelonDeviceCommandLoadUSBFirmware, 24) /* XKorvelFirmware (object) */                \
+    X (XCabrelonDeviceCommandSyncClock, 25)       /* no arguments */                            \
+    X (XCabrelonDeviceCommandSetDNS, 26)          /* DNS address (integer, first byte most      \
+                                                     significant) */                            \
+    X (XCabrelonDeviceCommandSetTimeZone, 27)     /* NTP on (bool), time zone (text) */
+XPROXY_COMMAND_CODES (XCabrelonDeviceCommand, C_cabrelonDeviceCommandCodes, XCABRELON_DEVICE_COMMANDS)
 
 // The state of a network test.
 enum KorvelNetworkTestStatus : int

@@ -10,12 +10,14 @@ class XCabrelonDeviceID;
 
 // The remote commands that load a configuration into a panel or a site manager. Each comes with
 // the name the device is to carry.
-enum XCabrelonPanelCommand : int
-{
-    XCabrelonPanelCommandLoadPanelConfig = 17,  // touch, PC: XCabrelonPanelConfig, XCabrelonPanelImageConfig, name
-    XCabrelonPanelCommandLoadMiniConfig = 18,   // mini: XCabrelonMiniPanelConfig, XDSPKorvelSchematic, name, force
-    XCabrelonPanelCommandLoadWebConfig = 20     // site manager: XCabrelonWebFileListConfig, XCabrelonPanelImageConfig, name
-};
+#define XCABRELON_PANEL_COMMANDS(X)                                                                          \
+    X (XCabrelonPanelCommandLoadPanelConfig, 17) /* touch, PC: XCabrelonPanelConfig, XCabrelonPanelImageConfig, \
+                                                    name */                                                    \
+    X (XCabrelonPanelCommandLoadMiniConfig, 18)  /* mini: XCabrelonMiniPanelConfig, XDSPKorvelSchematic, name,  \
+                                                    force */                                                   \
+    X (XCabrelonPanelCommandLoadWebConfig, 20)   /* site manager: XCabrelonWebFileListConfig,                   \
+                                                    XCabrelonPanelImageConfig, name */
+XPROXY_COMMAND_CODES (XCabrelonPanelCommand, C_cabrelonPanelCommandCodes, XCABRELON_PANEL_COMMANDS)
 
 /*  What the device proxies of the Cabrelon panels and of the site manager share: the bracket of
     a load (loading flag and progress steps, cleared on every way out), their commands with their

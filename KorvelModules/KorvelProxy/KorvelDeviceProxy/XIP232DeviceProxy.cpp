@@ -16,7 +16,7 @@ XIP232DeviceProxy::~XIP232DeviceProxy() = default;
 
 bool XIP232DeviceProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
 {
-    if ((int) command != C_configureCommand)
+    if ((int) command != XIP232DeviceCommandConfigure)
         return XDeviceProxy::XperformRemoteCommand (command, arguments);
 
     auto* configuration = dynamic_cast<XIP232DeviceID*> (arguments[0].getObject());

@@ -7,6 +7,10 @@
 
 class XIP232DeviceID;
 
+#define XIP232_DEVICE_COMMANDS(X) \
+    X (XIP232DeviceCommandConfigure, 22)    /* an XIP232DeviceID (object): the new configuration */
+XPROXY_COMMAND_CODES (XIP232DeviceCommand, C_ip232DeviceCommandCodes, XIP232_DEVICE_COMMANDS)
+
 /*  The controller's view of one IP-to-RS232 adapter: the settings of its XIP232DeviceID record
     (version, forwarding target, own port, mode and serial line) and remote command 22, which
     sends an adapter a new configuration through the IP232 service on a pooled worker. Each
@@ -51,7 +55,6 @@ public:
     void XreportTaken() noexcept;
 
     static const String C_defaultIP232DeviceImageName;      // "device_ip232_png"
-    static constexpr int C_configureCommand = 22;
     static constexpr int C_extraOnlineTicks = 10;
     // What an adapter without a record answers.
     static constexpr unsigned char C_noRecordMode = 1;

@@ -28,10 +28,6 @@ namespace
     const String C_schedulerFileName ("/root/data/scheduler.conf");
     const String C_controllerFileName ("/root/data/ProjectControlSchematic.xml");
     const String C_ctlTargetStart ("/CTL/");
-
-    // Whether the queued command between the pool's two hooks on this thread was carried out:
-    // the hooks and the command of one queued command run on one thread, in turn.
-    thread_local bool t_queuedCommandPerformed = false;
 }
 
 //==============================================================================
@@ -71,13 +67,13 @@ String XTaldorDSPDeviceProxy::XgetDeviceNetlistHash() const
 
 bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
 {
-    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPendingFrom.load() != 0
-        || netlistPanelSettleTicksLeft.load() > 0;
+    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPendingFrom.load() != 0;
 }
 
 void XTaldorDSPDeviceProxy::XreadNetlistHashAgain() noexcept
 {
-    netlistPanelSettleTicksLeft = jmax (0, C_settings.netlistPanelSettleTicks);
+    awaitingLoadSincePanel = true;
+    ticksSinceLoadSeen = 0;
     xmarkNetlistHashPending();
 }
 
@@ -850,26 +846,19 @@ bool XTaldorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* buf
 //==============================================================================
 // Commands.
 
-void XTaldorDSPDeviceProxy::XpreppareProxyObjectForAsyncProcessing()
+void XTaldorDSPDeviceProxy::XqueuedCommandNotRun (XProxyCommandType command)
 {
-    t_queuedCommandPerformed = false;
-    XTaldorDeviceProxy::XpreppareProxyObjectForAsyncProcessing();
-}
-
-void XTaldorDSPDeviceProxy::XfinishProxyObjectForAsyncProcessing()
-{
-    // A command the pool dropped unrun (it shut down with the command queued) dropped every
-    // command of the proxy still queued, the hash read among them: none is queued any more, and
-    // the tick may ask again. Before the base's hook, which lets the proxy go.
-    if (! t_queuedCommandPerformed)
+    // A read of the hash that the pool dropped unrun (it shut down with the read queued): none
+    // is queued any more, and the tick may ask again.
+    if (command == (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded
+        || command == (XProxyCommandType) XTaldorDSPDeviceCommandReadNetlistHash)
         netlistHashReadQueued = false;
-    t_queuedCommandPerformed = false;
-    XTaldorDeviceProxy::XfinishProxyObjectForAsyncProcessing();
+
+    XTaldorDeviceProxy::XqueuedCommandNotRun (command);
 }
 
 bool XTaldorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
 {
-    t_queuedCommandPerformed = true;
     bool handled = false;
     bool result = false;
 
@@ -965,7 +954,7 @@ bool XTaldorDSPDeviceProxy::xperformOneArgumentCommand (int command, const var& 
 
     switch (command)
     {
-        case XTaldorDSPDeviceCommandRecallPreset:
+        case XProxyCommandRecallPreset:
         {
             const auto record = xgetTaldorRecord();
             return record != nullptr && XTaldorService::XgetInstance()->XsendDevicePresetRecall (record.get(), (uint32) (int) argument);
@@ -1032,7 +1021,7 @@ bool XTaldorDSPDeviceProxy::xreadPendingNetlistHash (XTaldorDeviceID& record, bo
     const bool answered = ! XisStopRequested()
                           && XTaldorService::XgetInstance()->XreadDeviceConfigInfo (&record, projectID, netlistHash, netlistSize,
                                                                                      schematicHash, schematicSize)
-                          && netlistSize != C_noImageSize;
+                          && netlistSize != C_noImageSize && schematicSize != C_noImageSize;
 
     // An answer that comes after the proxy's stop is not taken either: the stopped proxy's
     // commands are ending, and the read is asked again once it runs.
@@ -1057,11 +1046,10 @@ bool XTaldorDSPDeviceProxy::xreadPendingNetlistHash (XTaldorDeviceID& record, bo
 
 void XTaldorDSPDeviceProxy::xtickNetlistHashReread()
 {
-    // A tick at which the unit is seen online and not loading counts for the wait after a panel
-    // load. The ticks run on the message thread, as the check does: a loaded machine that
-    // delays the push's processor load delays them alike.
-    if (netlistPanelSettleTicksLeft.load() > 0 && XgetProxyOnlineStatus() && (XgetDeviceStatusFlag() & C_statusLoadingNetlist) == 0)
-        --netlistPanelSettleTicksLeft;
+    if ((XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0)
+        ticksSinceLoadSeen = 0;
+    else if (XgetProxyOnlineStatus() && ticksSinceLoadSeen.load() < C_maxTicksCounted)
+        ++ticksSinceLoadSeen;
 
     if (netlistHashPendingFrom.load() == 0 || (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || XisStopRequested())
         return;
@@ -1135,14 +1123,20 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
     // this end has answered: marked in the step that stores the word clearing the bit, before
     // any look can see that word, so that no look in between sees neither.
     unsigned int previous = 0;
-    const auto markLoadEnd = [this, &wentOff] (XDeviceID&, unsigned int replaced)
+    const auto markLoadEnd = [this, word, &wentOff] (XDeviceID&, unsigned int replaced)
     {
-        if (wentOff (replaced, C_statusLoadingNetlist))
+        const bool ended = wentOff (replaced, C_statusLoadingNetlist);
+
+        // A load seen, however short (between two ticks): the unit awaits no load of a panel's
+        // push any more, and the read after its end decides.
+        if (ended || (word & C_statusLoadingNetlist) != 0)
         {
-            // The load was seen: the read after it decides, with no wait after a panel load.
-            netlistPanelSettleTicksLeft = 0;
-            xmarkNetlistHashPending();
+            awaitingLoadSincePanel = false;
+            ticksSinceLoadSeen = 0;
         }
+
+        if (ended)
+            xmarkNetlistHashPending();
     };
 
     if (! xstoreTaldorStatusWord (word, previous, markLoadEnd))

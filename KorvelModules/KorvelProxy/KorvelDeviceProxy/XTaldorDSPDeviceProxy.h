@@ -15,19 +15,20 @@
 class XDSPKorvelParameterID;
 class XTaldorDeviceID;
 
-// The remote commands the Taldor DSP processor proxy adds to the Taldor family's.
-enum XTaldorDSPDeviceCommand : int
-{
-    XTaldorDSPDeviceCommandUsageInfo = 32,          // no arguments
-    XTaldorDSPDeviceCommandNetlistLoaded = 45,      // no arguments: the unit finished loading a netlist
-    XTaldorDSPDeviceCommandReadNetlistHash = 46,    // no arguments: the hash of the netlist the unit runs, read
-                                                    // again after a read that failed (queued by the tick)
-    XTaldorDSPDeviceCommandRecallPreset = 21,       // preset number (integer)
-    XTaldorDSPDeviceCommandReadDiagnostic = 31,     // local file path (text)
-    XTaldorDSPDeviceCommandSamplingRate = 36,       // KorvelDSPSamplingRate (integer)
-    XTaldorDSPDeviceCommandReadBackup = 37,         // local file path (text)
-    XTaldorDSPDeviceCommandReadPalvetConfig = 38    // local file path (text)
-};
+// The remote commands the Taldor DSP processor proxy adds to the Taldor family's (its preset
+// recall is the shared 21, XBaseProxy.h).
+#define XTALDOR_DSP_DEVICE_COMMANDS(X)                                                               \
+    X (XTaldorDSPDeviceCommandReadDiagnostic, 31)   /* local file path (text) */                     \
+    X (XTaldorDSPDeviceCommandUsageInfo, 32)        /* no arguments */                               \
+    X (XTaldorDSPDeviceCommandSamplingRate, 36)     /* KorvelDSPSamplingRate (integer) */            \
+    X (XTaldorDSPDeviceCommandReadBackup, 37)       /* local file path (text) */                     \
+    X (XTaldorDSPDeviceCommandReadPalvetConfig, 38) /* local file path (text) */                     \
+    X (XTaldorDSPDeviceCommandNetlistLoaded, 45)    /* no arguments: the unit finished loading a     \
+                                                       netlist */                                    \
+    X (XTaldorDSPDeviceCommandReadNetlistHash, 47)  /* no arguments: the hash of the netlist the     \
+                                                       unit runs, read again after a read that       \
+                                                       failed (queued by the tick) */
+XPROXY_COMMAND_CODES (XTaldorDSPDeviceCommand, C_taldorDSPDeviceCommandCodes, XTALDOR_DSP_DEVICE_COMMANDS)
 
 // Waits and bounds of the Taldor DSP processor proxy; tests shorten them.
 struct XTaldorDSPDeviceProxySettings
@@ -39,10 +40,6 @@ struct XTaldorDSPDeviceProxySettings
     uint32 currentValueBufferBytes = 1048576;  // the largest current-value buffer taken
     int netlistHashRereadMaxTicks = 30;     // the longest pause, in network ticks, between the reads of a
                                             // netlist hash that failed (1, 2, 4, ... ticks up to it)
-    int netlistPanelSettleTicks = 10;       // after a controller's panel load, the network ticks the unit
-                                            // must be seen online and not loading before its hash counts:
-                                            // a push loads the panel and the processors side by side, and
-                                            // the processor's load may begin after the panel's reload
 };
 
 /*  The device proxy of one Taldor DSP processor. It answers what the processor reported about
@@ -82,7 +79,7 @@ public:
     // bit 128 going from set to clear drops both connections.
     bool XsetDeviceIDStatusFlag (unsigned int word) override;
     // The Cabrelon family's tick, then the periodic read (setting DSP_PERIODIC_READ, in ticks),
-    // then the read of a netlist hash that a failed read left pending (command 46, queued on a
+    // then the read of a netlist hash that a failed read left pending (command 47, queued on a
     // worker; at most one such read at a time, with a pause that doubles after each failure).
     void XtimerCallback() override;
     // On a controller, a unit that comes online may run any netlist: its hash is pending (as
@@ -92,10 +89,9 @@ public:
     // The family's firmware check, then the main-board version against the model's minimum
     // (local bit 32).
     void XupdateDeviceFirmwareStatus() override;
-    // The pool's hooks of a queued command, then the base's: a command dropped unrun (the pool
-    // shut down with it queued) lets the tick ask for a pending netlist hash again.
-    void XpreppareProxyObjectForAsyncProcessing() override;
-    void XfinishProxyObjectForAsyncProcessing() override;
+    // A read of the pending netlist hash (command 45 or 47) that the pool dropped unrun (it shut
+    // down with the read queued) lets the tick ask for the hash again; then the base's.
+    void XqueuedCommandNotRun (XProxyCommandType command) override;
     // The Taldor proxy's part, then the copies from their cache files; a record hash the cache
     // does not match is emptied, so that the next going-online check reads that image again.
     void XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition) override;
@@ -114,14 +110,20 @@ public:
     String XgetDeviceNetlistHash() const;
     // True while the unit takes a netlist: from the loading bit of its status word until the
     // proxy has read the hash of the netlist the unit then runs, so that nothing compares the
-    // hash of the netlist it ran before; also while the hash is pending after another mark, and
-    // during the wait after a panel load (XreadNetlistHashAgain).
+    // hash of the netlist it ran before; also while the hash is pending after another mark (the
+    // unit came online, XreadNetlistHashAgain).
     bool XisTakingNetlist() const;
-    // After a controller's panel load: the hash counts as pending (XisTakingNetlist) until a read
-    // asked from now on has answered (the tick asks for it) and the unit has been seen online and
-    // not loading at netlistPanelSettleTicks ticks since. A load that begins meanwhile ends the
-    // wait: its end marks the hash pending, and the read after it decides. Safe from any thread.
+    // After a controller's panel load: the hash is pending (XisTakingNetlist) until a read asked
+    // from now on has answered (the tick asks for it), and the unit counts as awaiting a load
+    // (XisAwaitingLoadSincePanel) until it is seen loading a netlist: a push loads the panel and
+    // its processors side by side, and a processor's load may begin after the panel's reload.
+    // Its end marks the hash pending again, and the read after it decides. Safe from any thread.
     void XreadNetlistHashAgain() noexcept;
+    bool XisAwaitingLoadSincePanel() const noexcept         { return awaitingLoadSincePanel.load(); }
+    // The network ticks at which the unit was seen online and not loading a netlist, since it was
+    // last seen loading one (or since XreadNetlistHashAgain, whichever came last). Counted by the
+    // tick, on the message thread, where the controller's netlist check reads it.
+    int XgetTicksSinceLoadSeen() const noexcept             { return ticksSinceLoadSeen.load(); }
     String XgetDeviceSchematicHash() const;
     String XgetDevicePresetHash (uint16 preset) const;
     bool XgetDeviceSchedulerEnabled() const;
@@ -191,6 +193,8 @@ public:
     static constexpr uint32 C_noImageSize = 0xFFFFFFFFu;
     static constexpr unsigned int C_statusLoadingNetlist = 32;
     static constexpr unsigned int C_statusUpdatingConfig = 128;
+    // The count of XgetTicksSinceLoadSeen stops there.
+    static constexpr int C_maxTicksCounted = 1 << 30;
     static XTaldorDSPDeviceProxySettings C_settings;
 
 protected:
@@ -268,10 +272,12 @@ private:
     // and the end of an answered read.
     void xmarkNetlistHashPending() noexcept;
     void xnetlistReadEnded (uint64 read) noexcept;
-    // One read of what the processor holds for the pending netlist hash (commands 45 and 46): the
-    // record takes the hash and the hash settles only when the unit answered with a netlist size
-    // and the proxy was not stopped meanwhile. A read that failed settles nothing: the tick reads
-    // again. `changed` is set when the record's hash changed. True when the read settled it.
+    // One read of what the processor holds for the pending netlist hash (commands 45 and 47): the
+    // record takes the hash and the hash settles only when the unit answered with both sizes (a
+    // size of -1, C_noImageSize, is a unit that cannot tell, as the going-online check takes it)
+    // and the proxy was not stopped meanwhile. A unit that holds no netlist answers: its empty
+    // hash settles. A read that failed settles nothing: the tick reads again. `changed` is set
+    // when the record's hash changed. True when the read settled it.
     bool xreadPendingNetlistHash (XTaldorDeviceID& record, bool& changed);
     void xtickNetlistHashReread();
     // The record change of the read's netlist hash, made unless a later read came first; true
@@ -282,18 +288,19 @@ private:
     std::atomic<int> periodicReadCounter { 0 };
     // 0 while the record's netlist hash is what the processor runs. When the loading bit goes
     // off (or at another mark), one more than the number of the last read asked before: the
-    // hash stays pending until a read with at least that number (command 45, 46 or a
+    // hash stays pending until a read with at least that number (command 45, 47 or a
     // going-online check) has answered. Two loads can end back to back with the first load's
     // read still waiting for the processor; that read, asked before the second end, leaves the
     // hash pending for the second's read.
     std::atomic<uint64> netlistHashPendingFrom { 0 };
-    // A command 45 or 46 queued whose read has not ended: the tick asks for no other meanwhile.
+    // A command 45 or 47 queued whose read has not ended: the tick asks for no other meanwhile.
     std::atomic<bool> netlistHashReadQueued { false };
     // Ticks until the tick reads a pending hash again, and the reads that failed in a row.
     std::atomic<int> netlistHashRereadWait { 0 };
     std::atomic<int> netlistHashReadFailures { 0 };
-    // The ticks still to pass after a panel load (XreadNetlistHashAgain) before the hash counts.
-    std::atomic<int> netlistPanelSettleTicksLeft { 0 };
+    // See XisAwaitingLoadSincePanel and XgetTicksSinceLoadSeen.
+    std::atomic<bool> awaitingLoadSincePanel { false };
+    std::atomic<int> ticksSinceLoadSeen { 0 };
     // The going-online check and command 45 run on any workers, side by side: each read of what
     // the processor holds takes a number before it asks, and the record takes the netlist hash of
     // a read only when no read that asked later has given it one already. Otherwise a check that

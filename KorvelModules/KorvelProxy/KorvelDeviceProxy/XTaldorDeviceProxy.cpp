@@ -118,7 +118,7 @@ bool XTaldorDeviceProxy::xperformZeroArgumentCommand (int command, bool& handled
         case XCabrelonDeviceCommandReset:
             return xremoteResetDevice();
 
-        case XCabrelonDeviceCommandReady:
+        case XProxyCommandDeviceOnline:
             XsetDeviceReadyStatus (KorvelDeviceReadyStatusReady);
             return true;
 

@@ -10,13 +10,12 @@
 class XTaldorDeviceID;
 
 // The remote commands the Taldor device proxy adds to the Cabrelon family's.
-enum XTaldorDeviceCommand : int
-{
-    XTaldorDeviceCommandWanInfoQuery = 39,      // no arguments
-    XTaldorDeviceCommandReadClock = 40,         // no arguments
-    XTaldorDeviceCommandRecoveryBoot = 30,      // package path (text), KorvelTaldorRecoveryType (integer)
-    XTaldorDeviceCommandReadLogFile = 43        // local file path (text)
-};
+#define XTALDOR_DEVICE_COMMANDS(X)                                                                   \
+    X (XTaldorDeviceCommandRecoveryBoot, 30)  /* package path (text), KorvelTaldorRecoveryType (integer) */ \
+    X (XTaldorDeviceCommandWanInfoQuery, 39)  /* no arguments */                                       \
+    X (XTaldorDeviceCommandReadClock, 40)     /* no arguments */                                       \
+    X (XTaldorDeviceCommandReadLogFile, 43)   /* local file path (text) */
+XPROXY_COMMAND_CODES (XTaldorDeviceCommand, C_taldorDeviceCommandCodes, XTALDOR_DEVICE_COMMANDS)
 
 // Which device files the going-online checks ask a unit about; the application chooses it when
 // it starts the Taldor device proxy manager.

@@ -7,10 +7,9 @@
 
 // The panel load of the Taldor family's panels: the configuration, the Lua driver list (Vawen and
 // Palvet only) and the name the unit is to carry.
-enum XTaldorPanelCommand : int
-{
-    XTaldorPanelCommandLoadPanelConfig = 19
-};
+#define XTALDOR_PANEL_COMMANDS(X) \
+    X (XTaldorPanelCommandLoadPanelConfig, 19)
+XPROXY_COMMAND_CODES (XTaldorPanelCommand, C_taldorPanelCommandCodes, XTALDOR_PANEL_COMMANDS)
 
 //==============================================================================
 // A Taldor control panel, reached through the Cabrelon protocol: its configuration goes as

@@ -9,13 +9,12 @@
 class XTaldorService;
 
 // The reads of a wall plate's settings and the run of its queued setting sends (no arguments).
-enum XTaldorQvdIODeviceCommand : int
-{
-    XTaldorQvdIODeviceCommandReadBluetooth = 41,
-    XTaldorQvdIODeviceCommandReadUSB = 42,
-    XTaldorQvdIODeviceCommandReadAmp = 44,
-    XTaldorQvdIODeviceCommandSendSettings = 46
-};
+#define XTALDOR_QVDIO_DEVICE_COMMANDS(X)               \
+    X (XTaldorQvdIODeviceCommandReadBluetooth, 41)     \
+    X (XTaldorQvdIODeviceCommandReadUSB, 42)           \
+    X (XTaldorQvdIODeviceCommandReadAmp, 44)           \
+    X (XTaldorQvdIODeviceCommandSendSettings, 46)
+XPROXY_COMMAND_CODES (XTaldorQvdIODeviceCommand, C_taldorQvdIODeviceCommandCodes, XTALDOR_QVDIO_DEVICE_COMMANDS)
 
 /*  The proxy of the Taldor family's wall-plate I/O devices ("QVD-IO-XLR", "QVD-IO-USB",
     "QVD-IO-BT" and the amplifier "DELFA-AMP"): a DSP processor proxy that holds its model's
