@@ -533,6 +533,43 @@ namespace
                                 // on the report the device sent before the request ("rep0")
         std::vector<std::string> calls;  // the calls in the order they began
     };
+
+    // A device that answers "ask" with "ans1" and then "rep1", and a client whose listener records
+    // into `calls`, the call on `hangOn` hanging.
+    struct HangingDevice
+    {
+        explicit HangingDevice (const char* hangOn)
+            : device ([] (const std::string& chunk)
+              {
+                  return chunk == "ask" ? Segments { { "ans1", 0 }, { "rep1", 0 } } : Segments {};
+              }),
+              listener (calls),
+              running (&listener),
+              target (device.address())
+        {
+            calls.hangOn = hangOn;
+        }
+
+        // Opens the connection ("open" sent); when the listener's call on "rep0" is to hang, the
+        // device then sends that report and the call hangs. True when so far all went.
+        bool open (const XGenericProtocolDescription& description)
+        {
+            if (! send (running.client, device.address(), device.port(), description, "open") || ! device.waitForBytes (4, C_faultWaitMs))
+                return false;
+
+            if (calls.hangOn != "rep0")
+                return true;
+
+            device.push ({ { "rep0" } });
+            return waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs);
+        }
+
+        FakeGenericTcpDevice device;
+        HangingCalls calls;
+        HangingListener listener;
+        RunningClient running;
+        String target;
+    };
 }
 
 // On one connection the device's messages and the apply of a reply that its caller leaves to the
@@ -552,27 +589,13 @@ TEST (XTCPGenericClient, AHandOnThatHangsHoldsNoCallerAndTheOnesAfterItFollowInO
     for (const auto& row : cases)
     {
         SCOPED_TRACE (row.name);
-        FakeGenericTcpDevice device ([] (const std::string& chunk)
-        {
-            return chunk == "ask" ? Segments { { "ans1", 0 }, { "rep1", 0 } } : Segments {};
-        });
-        HangingCalls calls;
-        calls.hangOn = row.hangOn;
-        HangingListener listener (calls);
-        RunningClient running (&listener);
-        String target (device.address());
-
+        HangingDevice hanging (row.hangOn);
+        auto& device = hanging.device;
+        auto& calls = hanging.calls;
         // The connection, and with the listener's row the report before the request.
-        ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
-        ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
+        ASSERT_TRUE (hanging.open (*description));
 
-        if (calls.hangOn == "rep0")
-        {
-            device.push ({ { "rep0" } });
-            ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
-        }
-
-        const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask", calls);
+        const ApplyingCaller caller (hanging.running.client, hanging.target, device.port(), description.get(), "ask", calls);
 
         EXPECT_TRUE (waitUntil ([&] { return caller.returned.load(); }, C_faultWaitMs)) << "the caller waited for a hand-on";
         EXPECT_EQ (caller.replied.load(), 4);
@@ -586,40 +609,66 @@ TEST (XTCPGenericClient, AHandOnThatHangsHoldsNoCallerAndTheOnesAfterItFollowInO
     }
 }
 
-// A connection retired while its thread is in a reply's apply that hangs (another caller's read
-// timed out and closed it) still hands on what the device sent behind that reply, once the apply
-// has ended: only a stop of the whole client drops it.
-TEST (XTCPGenericClient, ARetiredConnectionHandsOnWhatCameBehindAnApplyThatHung)
+// A connection retired while its thread is in a call that hangs (a reply's apply, or a listener's
+// call on a report that came before the request; another caller's read timed out and closed the
+// connection) still hands on what the device sent behind it once the call has ended; but what
+// it still holds goes, as the rest of the client's queues do, when the client stops meanwhile.
+TEST (XTCPGenericClient, ARetiredConnectionHandsOnWhatCameBehindACallThatHungUnlessTheClientStops)
 {
     ASSERT_TRUE (PeerNetwork::available());
-    const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
-    FakeGenericTcpDevice device ([] (const std::string& chunk)
+    struct RetiredCase
     {
-        return chunk == "ask" ? Segments { { "ans1", 0 }, { "rep1", 0 } } : Segments {};
-    });
-    HangingCalls calls;
-    calls.hangOn = "ans1";
-    HangingListener listener (calls);
-    RunningClient running (&listener);
-    String target (device.address());
+        const char* name;
+        const char* hangOn;
+        bool stopWhileHanging;
+        std::vector<std::string> calls;  // the calls in the order they began
+    };
+    const std::vector<RetiredCase> cases {
+        { "ApplyHangs", "ans1", false, { "ans1", "rep1" } },
+        { "ListenerHangs", "rep0", false, { "rep0", "ans1", "rep1" } },
+        { "ApplyHangsAtTheStop", "ans1", true, { "ans1" } },
+        { "ListenerHangsAtTheStop", "rep0", true, { "rep0" } },
+    };
+    const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
 
-    ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
-    ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.name);
+        HangingDevice hanging (row.hangOn);
+        auto& device = hanging.device;
+        auto& calls = hanging.calls;
+        auto& running = hanging.running;
+        ASSERT_TRUE (hanging.open (*description));
 
-    const ApplyingCaller caller (running.client, target, device.port(), description.get(), "ask", calls);
+        const ApplyingCaller caller (running.client, hanging.target, device.port(), description.get(), "ask", calls);
+        ASSERT_TRUE (waitUntil ([&] { return caller.returned.load() && calls.hanging.load(); }, C_faultWaitMs));
+        EXPECT_EQ (caller.replied.load(), 4);
+        ASSERT_TRUE (device.waitForBytes (7, C_faultWaitMs));
 
-    ASSERT_TRUE (waitUntil ([&] { return calls.hanging.load(); }, C_faultWaitMs));
-    EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > 1; }, 300));
+        // Another caller's read times out and closes the connection; the next send retires it.
+        std::string reply;
+        EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, "two", reply), -1);
+        EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "more"));
+        ASSERT_TRUE (device.waitForConnections (2, C_faultWaitMs));
 
-    // Another caller's read times out and closes the connection; the next send retires it.
-    std::string reply;
-    EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, "two", reply), -1);
-    EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "more"));
-    ASSERT_TRUE (device.waitForConnections (2, C_faultWaitMs));
+        if (row.stopWhileHanging)
+            running.client.XstopClient();
 
-    calls.released.signal();
-    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == 2 && caller.replied == 4; }, C_faultWaitMs));
-    EXPECT_EQ (calls.all(), (std::vector<std::string> { "ans1", "rep1" }));
+        calls.released.signal();
+
+        if (row.stopWhileHanging)
+        {
+            EXPECT_TRUE (waitUntil ([&] { return ! calls.hanging.load(); }, C_faultWaitMs));
+            // A wait that must run out: nothing queued behind the hanging call is handed on.
+            EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > row.calls.size(); }, 300));
+        }
+        else
+        {
+            EXPECT_TRUE (waitUntil ([&] { return calls.all().size() == row.calls.size(); }, C_faultWaitMs));
+        }
+
+        EXPECT_EQ (calls.all(), row.calls);
+    }
 }
 
 namespace

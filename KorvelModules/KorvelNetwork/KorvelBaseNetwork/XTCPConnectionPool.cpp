@@ -29,6 +29,10 @@ XTCPConnectionPool::~XTCPConnectionPool()
 void XTCPConnectionPool::XsetRunning (bool shouldRun)
 {
     const ScopedLock guard (lock);
+
+    if (shouldRun && runStopped->load())
+        runStopped = std::make_shared<std::atomic<bool>> (false);
+
     running = shouldRun;
 }
 
@@ -318,6 +322,7 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
     }
 
     connections[key] = fresh;
+    fresh->XjoinPoolRun (runStopped);
     connectedThisTick.insert (key);
     lostKeys.erase (key);
     // Before its thread starts: it hands on nothing before the connections it replaced.
@@ -452,6 +457,9 @@ void XTCPConnectionPool::Xstop()
     {
         const ScopedLock guard (lock);
         running = false;
+        // Every connection of this run, also one that left the pool with its thread still
+        // handing on, drops what it still holds.
+        runStopped->store (true);
         current.assign (connections.begin(), connections.end());
         connections.clear();
 
@@ -471,7 +479,6 @@ void XTCPConnectionPool::Xstop()
     // connection's thread does not hold up its own end.
     for (auto& entry : current)
     {
-        entry.second->XmarkPoolStopped();
         entry.second->XdetachOwner();
         entry.second->XmarkConnectionToBeClose();
         entry.second->signalThreadShouldExit();

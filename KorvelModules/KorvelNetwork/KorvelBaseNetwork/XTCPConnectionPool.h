@@ -179,6 +179,10 @@ private:
     std::vector<XLeaving> leaving;        // in the order the connections left
     std::atomic<int> idleTimeout;
     bool running = false;
+    // The mark of the current run, shared by every connection taken in during it (guarded by
+    // lock): set by the stop, which so reaches the connections that have left the pool too; a
+    // start after a stop begins a new one.
+    std::shared_ptr<std::atomic<bool>> runStopped = std::make_shared<std::atomic<bool>> (false);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPConnectionPool)
 };

@@ -143,11 +143,11 @@ bool XTCPPooledConnection::xawaitPredecessor()
     bool closedMeanwhile = false;
 
     for (const auto& predecessor : predecessors)
-        while (! poolStopped && ! predecessor->XwaitFor (C_predecessorLookMs))
+        while (! xisPoolStopped() && ! predecessor->XwaitFor (C_predecessorLookMs))
             closedMeanwhile = closedMeanwhile || closed;
 
     handOver->XsetWaiting (false);
-    return ! poolStopped && ! closedMeanwhile;
+    return ! xisPoolStopped() && ! closedMeanwhile;
 }
 
 void XTCPPooledConnection::XfinishReading()

@@ -58,8 +58,10 @@ public:
     // (or has no route), so trying it again costs no connect time-out.
     bool XwasRefused() const                    { return refused; }
     void XmarkConnectionToBeClose()             { active = false; }
-    // Its pool stops: see xisPoolStopped.
-    void XmarkPoolStopped()                     { poolStopped = true; }
+    // Before the thread starts, as the pool takes the connection in: the mark of the pool's run,
+    // set when that run stops (see xisPoolStopped). It stays with the connection once it has left
+    // the pool, so that the pool's stop reaches a retired connection whose thread still runs.
+    void XjoinPoolRun (std::shared_ptr<const std::atomic<bool>> runStopped)   { poolStopped = std::move (runStopped); }
     void XsetCloseOnIdle (bool closeOnIdle)     { closeOnIdleFlag = closeOnIdle; }
     // Closes and drops the socket, clears the active flag and ends the thread's loop.
     virtual void XcloseConnection();
@@ -144,9 +146,9 @@ protected:
     int xread (void* destination, int capacity, int waitMs);
     // Set by XfinishReading: the thread reads on without its pause until the stream ends.
     bool xisFinishing() const                   { return finishing; }
-    // True once the pool this connection belongs to has stopped (not when only this connection
-    // was retired): what its thread still holds then is dropped.
-    bool xisPoolStopped() const                 { return poolStopped; }
+    // True once the pool this connection was taken into has stopped (not when only this
+    // connection was retired): what its thread still holds then is dropped.
+    bool xisPoolStopped() const                 { return poolStopped->load(); }
 
     const String className;
     const String address;
@@ -172,7 +174,8 @@ private:
     std::atomic<bool> endedByPeer { false };
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
-    std::atomic<bool> poolStopped { false };
+    // Set before the thread starts, then only read: the pool's run (never stopped until joined).
+    std::shared_ptr<const std::atomic<bool>> poolStopped = std::make_shared<std::atomic<bool>> (false);
     std::atomic<bool> closedByStop { false };  // closed by work that was stopped (XStopToken)
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
     std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then only read
