@@ -62,25 +62,15 @@ bool XCabrelonDeviceProxy::xperformTCPTest()
 
 bool XCabrelonDeviceProxy::xperformUDPTest()
 {
-    const auto record = XgetDeviceIDObj();
-
-    return xsendUDPTestPacket ([&]
-    {
-        return record != nullptr && XCabrelonService::XgetInstance()->XperformUdpTest (record.get());
-    });
+    return xsendUDPTestPacket (nullptr);
 }
 
 bool XCabrelonDeviceProxy::xperformUDPTestOnInterface (String& interfaceName)
 {
-    const auto record = XgetDeviceIDObj();
-
-    return xsendUDPTestPacket ([&]
-    {
-        return record != nullptr && XCabrelonService::XgetInstance()->XperformUdpTestOnInterface (record.get(), interfaceName);
-    });
+    return xsendUDPTestPacket (&interfaceName);
 }
 
-bool XCabrelonDeviceProxy::xsendUDPTestPacket (const std::function<bool()>& send)
+bool XCabrelonDeviceProxy::xsendUDPTestPacket (String* interfaceName)
 {
     {
         const ScopedLock lock (udpTestLock);
@@ -90,7 +80,11 @@ bool XCabrelonDeviceProxy::xsendUDPTestPacket (const std::function<bool()>& send
         ++udpPacketsSent;
     }
 
-    const bool sent = send();
+    const auto record = XgetDeviceIDObj();
+    auto* service = XCabrelonService::XgetInstance();
+    const bool sent = record != nullptr
+                      && (interfaceName != nullptr ? service->XperformUdpTestOnInterface (record.get(), *interfaceName)
+                                                   : service->XperformUdpTest (record.get()));
 
     if (! sent)
     {
