@@ -80,6 +80,10 @@ public:
     static uint32 XgetColourARGB (const String& colourName);
 
     static const String C_timeFormat;  // "%Y-%m-%d %H:%M:%S", local time
+    // The time as C_timeFormat writes it. Safe from any thread, unlike formatting with the shared
+    // constant itself: Time::formatted converts the format inside the String it is given (its
+    // UTF-32 form goes into that String's buffer), which threads that format at once race on.
+    static String XformatClockText (Time time);
     static String XgetSystemClock();
     static String XgetCurrentTimeStampUpToSecond();
     static int64 XgenerateRandom64BitNumber();

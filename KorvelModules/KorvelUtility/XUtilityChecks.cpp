@@ -192,8 +192,8 @@ bool XUtility::XvalidateTimeWithSystemClock (const String& deviceTime, bool& dev
 {
     // Texts of this fixed format sort in time order, so plain text comparison suffices.
     const auto tolerance = RelativeTime::seconds (xclockToleranceSeconds);
-    const String upperBound = (now + tolerance).formatted (C_timeFormat);
-    const String lowerBound = (now - tolerance).formatted (C_timeFormat);
+    const String upperBound = XformatClockText (now + tolerance);
+    const String lowerBound = XformatClockText (now - tolerance);
 
     deviceAhead = upperBound.compare (deviceTime) < 0;
     return upperBound.compare (deviceTime) > 0 && lowerBound.compare (deviceTime) < 0;

@@ -254,9 +254,15 @@ uint32 XUtility::XgetColourARGB (const String& colourName)
 //==============================================================================
 const String XUtility::C_timeFormat ("%Y-%m-%d %H:%M:%S");
 
+String XUtility::XformatClockText (Time time)
+{
+    // A format of this call's own.
+    return time.formatted (String (C_timeFormat.toRawUTF8()));
+}
+
 String XUtility::XgetSystemClock()
 {
-    return Time::getCurrentTime().formatted (C_timeFormat);
+    return XformatClockText (Time::getCurrentTime());
 }
 
 String XUtility::XgetCurrentTimeStampUpToSecond()

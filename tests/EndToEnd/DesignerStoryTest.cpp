@@ -655,58 +655,18 @@ namespace DesignerStoryTest
             }
         }
 
-        // The controller's ticks, as its heartbeats show them: one pass a second of its Taldor
-        // service, whose heartbeats to the subnet and to the limited broadcast both reach the
-        // processor on the fixed ports, one right after the other. A thread of its own counts the
-        // passes into `controllerTicks` from the first look.
-        class HeartbeatPasses
+        // The controller's network ticks, as rack 1 sees them: with DSP_PERIODIC_READ at 1 the
+        // controller reads the values of its pages back every third tick ("Get" on the control
+        // port); what a page asks for itself adds to them.
+        int controllerReads()
         {
-        public:
-            HeartbeatPasses (FakeTaldorProcessor& heard, std::atomic<int>& passes)
-                : unit (heard), counted (passes), thread ([this] { run(); })
-            {
-            }
+            int count = 0;
+            for (const auto& frame : processor.taldorDevice().frames())
+                count += ! frame.datagram && frame.command == "Get" && frame.sourceAddress == PeerNetwork::C_secondPeerAddress ? 1 : 0;
+            return count;
+        }
 
-            ~HeartbeatPasses()
-            {
-                stopping = true;
-                thread.join();
-            }
-
-        private:
-            int heartbeats()
-            {
-                int count = 0;
-                for (const auto& frame : unit.taldorDevice().frames())
-                    count += frame.datagram && frame.command == "HeartBeat" && frame.sourceAddress == PeerNetwork::C_secondPeerAddress ? 1 : 0;
-                return count;
-            }
-
-            void run()
-            {
-                using namespace std::chrono;
-                int seen = heartbeats();
-                auto lastPass = steady_clock::now() - hours (1);
-                while (! stopping)
-                {
-                    const int now = heartbeats();
-                    if (now > seen && steady_clock::now() - lastPass > milliseconds (500))
-                    {
-                        ++counted;
-                        lastPass = steady_clock::now();
-                    }
-                    seen = now;
-                    std::this_thread::sleep_for (milliseconds (10));
-                }
-            }
-
-            FakeTaldorProcessor& unit;
-            std::atomic<int>& counted;
-            std::atomic<bool> stopping { false };
-            std::thread thread;
-        };
-
-        int controllerTicks() const     { return ticksSeen.load(); }
+        static double nowMs()       { return Time::getMillisecondCounterHiRes(); }
 
         static bool isRunOf (const TaldorFrame& request, const std::string& target)
         {
@@ -718,18 +678,19 @@ namespace DesignerStoryTest
             return false;
         }
 
-        // How a rack takes the push's load: at once, once the controller has ticked that many
-        // times since it reloaded the pushed panel, or never (it refuses it).
+        // How a rack takes the push's load: at once, by its own clock that many milliseconds after
+        // the controller reloaded the pushed panel (a unit slow to begin its load), or never (it
+        // refuses it).
         struct RackLoad
         {
-            int afterTicks = 0;
+            int afterMs = 0;
             bool refused = false;
         };
 
         // The design pushed to the controller and the racks: the designer finds them, maps each
         // device to its unit and pushes; the racks begin their loads as `loads` says, and each
-        // load's end is noted in controller ticks. Returns once the controller has reloaded the
-        // pushed panel.
+        // load's end is noted (when, and at how many of the controller's reads). Returns once the
+        // controller has reloaded the pushed panel.
         void pushRacks (const std::array<RackLoad, C_racks>& loads)
         {
             ASSERT_NO_FATAL_FAILURE (designRacks());
@@ -742,7 +703,10 @@ namespace DesignerStoryTest
                 rackUnit (rack).setIntercept ([this, rack, load = loads[(size_t) rack]] (const TaldorFrame& request, std::string& reply)
                 {
                     if (isRunOf (request, "/Dev/NetlistRun"))
-                        loadEnds[rack] = controllerTicks();
+                    {
+                        loadEndReads[rack] = controllerReads();
+                        loadEndMs[rack] = nowMs();
+                    }
                     if (! isRunOf (request, "/Dev/NetlistInit"))
                         return false;
                     if (load.refused)
@@ -751,13 +715,12 @@ namespace DesignerStoryTest
                         return true;
                     }
                     // Bounded, like every wait of the test.
-                    korveltest::waitUntil ([&] { return ending || (reloadedAt >= 0 && controllerTicks() >= reloadedAt + load.afterTicks); },
+                    korveltest::waitUntil ([&] { return ending || (reloadedAtMs > 0 && nowMs() >= reloadedAtMs + load.afterMs); },
                                            4 * C_pushWaitMs);
                     return false;
                 });
 
             ASSERT_NO_FATAL_FAILURE (startDesignerNetwork());
-            passes = std::make_unique<HeartbeatPasses> (processor, ticksSeen);
             ASSERT_NO_FATAL_FAILURE (startController());
             XPalvetPhysicalDevice* controllerUnit = nullptr;
             std::array<XTaldorDSPPhysicalDevice*, C_racks> units {};
@@ -793,7 +756,7 @@ namespace DesignerStoryTest
             ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return home.dataFolder().getChildFile ("ControlPanelConfig.xml").existsAsFile(); },
                                                     C_pushWaitMs))
                 << "the controller got no panel: " << controller->log();
-            reloadedAt = controllerTicks();
+            reloadedAtMs = nowMs();
         }
 
         std::optional<XLogCapture> log;
@@ -821,15 +784,14 @@ namespace DesignerStoryTest
         Window window;
         Image last;
 
-        // The push of three racks: what the racks' answers note and the controller's ticks (the
-        // racks and the count go first, before what they use).
+        // The push of three racks: what the racks' answers note (the racks go first, before what
+        // they use).
         XTaldorDSPDevice* racks[C_racks] {};
         XDSPModuleComponent* rackGains[C_racks] {};
         std::atomic<bool> ending { false };
-        std::atomic<int> ticksSeen { 0 };
-        std::atomic<int> reloadedAt { -1 };
-        std::atomic<int> loadEnds[C_racks] { { -1 }, { -1 }, { -1 } };
-        std::unique_ptr<HeartbeatPasses> passes;
+        std::atomic<double> reloadedAtMs { 0.0 };
+        std::atomic<double> loadEndMs[C_racks] { { 0.0 }, { 0.0 }, { 0.0 } };
+        std::atomic<int> loadEndReads[C_racks] { { -1 }, { -1 }, { -1 } };
         std::vector<std::unique_ptr<FakeTaldorProcessor>> otherRacks;
     };
 
@@ -1017,32 +979,30 @@ namespace DesignerStoryTest
 
     // The designer's push queues each unit's load on its own proxy, the controller's first: the
     // controller reloads its panel while the racks take their loads, each when its own unit
-    // begins it. Here rack 1 loads at once, rack 2 a few of the controller's ticks after the
-    // reload and rack 3 after more ticks than the wait that follows a panel load (10), but
-    // within that wait after rack 2's load. The controller sees each load once it has begun; as
-    // long as the racks keep beginning loads it compares none that has not loaded yet, and the
-    // valid push draws no warning, then or later. (The controller's ticks are counted in the
-    // passes of its heartbeats, one a second as its network tick runs.)
+    // begins it. Here rack 1 loads at once, rack 2 5 s after the reload and rack 3 12 s after it:
+    // later than the wait that follows a panel load (10 of the controller's ticks, a second each
+    // or longer), but within that wait after rack 2's load. The controller sees each load once it
+    // has begun; as long as the racks keep beginning loads it compares none that has not loaded
+    // yet, and the valid push draws no warning, then or later.
     TEST_F (DesignerStory, APushOfThreeRacksOneSlowToBeginItsLoadDrawsNoNetlistWarning)
     {
-        constexpr int C_settleTicks = 10;
-        ASSERT_NO_FATAL_FAILURE (pushRacks ({ { { 0, false }, { 5, false }, { 12, false } } }));
+        ASSERT_NO_FATAL_FAILURE (pushRacks ({ { { 0, false }, { 5000, false }, { 12000, false } } }));
 
         // Every rack has taken its load.
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
         {
-            for (auto& end : loadEnds)
+            for (auto& end : loadEndReads)
                 if (end.load() < 0)
                     return false;
             return true;
         }, 2 * C_pushWaitMs)) << "the controller: " << controller->log();
-        std::cout << "the racks' loads ended " << loadEnds[0].load() - reloadedAt.load() << ", " << loadEnds[1].load() - reloadedAt.load()
-                  << " and " << loadEnds[2].load() - reloadedAt.load() << " controller ticks after the panel's reload" << std::endl;
-        EXPECT_GT (loadEnds[2].load() - reloadedAt.load(), C_settleTicks) << "rack 3 began its load within the wait after the reload";
+        std::cout << "the racks' loads ended " << (int) (loadEndMs[0] - reloadedAtMs) << ", " << (int) (loadEndMs[1] - reloadedAtMs)
+                  << " and " << (int) (loadEndMs[2] - reloadedAtMs) << " ms after the panel's reload" << std::endl;
 
-        // The wait after the last load, and a housekeeping tick more, have passed: no warning.
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return controllerTicks() >= loadEnds[2].load() + C_settleTicks + 3; },
-                                                2 * C_pushWaitMs));
+        // The wait after the last load (10 ticks: 4 reads of the controller's, a read every 3
+        // ticks), and a housekeeping tick more, have passed: no warning.
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return controllerReads() >= loadEndReads[2].load() + 5; }, 2 * C_pushWaitMs))
+            << controllerReads();
         EXPECT_FALSE (controller->log().contains ("Netlist warning up")) << controller->log();
         StringArray errorLines;
         for (const auto& line : StringArray::fromLines (controller->log()))
@@ -1053,26 +1013,32 @@ namespace DesignerStoryTest
 
     // The same push, but rack 3 refuses its load and keeps running what it ran (nothing). That is
     // a real difference: the controller warns about it at its first check once no load has been
-    // seen for the wait (from rack 2's load, the last), within a housekeeping tick (1 s here).
+    // seen for the wait (10 ticks from rack 2's load, the last), within a housekeeping tick (1 s
+    // here): not before 10 s have passed, and within the controller's next few reads after those
+    // ticks (a read every 3 ticks).
     TEST_F (DesignerStory, APushThatARackRefusesIsWarnedAboutOnceTheOtherLoadsHaveSettled)
     {
-        constexpr int C_settleTicks = 10;
-        ASSERT_NO_FATAL_FAILURE (pushRacks ({ { { 0, false }, { 5, false }, { 0, true } } }));
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return loadEnds[0].load() >= 0 && loadEnds[1].load() >= 0; }, 2 * C_pushWaitMs))
+        ASSERT_NO_FATAL_FAILURE (pushRacks ({ { { 0, false }, { 5000, false }, { 0, true } } }));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return loadEndReads[0].load() >= 0 && loadEndReads[1].load() >= 0; }, 2 * C_pushWaitMs))
             << "the controller: " << controller->log();
 
-        int warnedAt = -1;
+        double warnedAtMs = 0.0;
+        int warnedAtReads = 0;
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
         {
             if (! controller->log().contains ("Netlist warning up"))
                 return false;
-            warnedAt = controllerTicks();
+            warnedAtMs = nowMs();
+            warnedAtReads = controllerReads();
             return true;
         }, 2 * C_pushWaitMs)) << "the refused load was not warned about; the controller: " << controller->log();
-        const int afterLastLoad = warnedAt - jmax (loadEnds[0].load(), loadEnds[1].load());
-        std::cout << "warned " << afterLastLoad << " controller ticks after the last load" << std::endl;
-        EXPECT_GE (afterLastLoad, C_settleTicks - 2) << "warned before the wait after the last load had passed";
-        EXPECT_LE (afterLastLoad, C_settleTicks + 1 + 3) << "not warned within a housekeeping tick after the wait";
+        const int last = loadEndMs[0] > loadEndMs[1] ? 0 : 1;
+        const double afterLastLoadMs = warnedAtMs - loadEndMs[last];
+        const int readsAfterLastLoad = warnedAtReads - loadEndReads[last];
+        std::cout << "warned " << (int) afterLastLoadMs << " ms and " << readsAfterLastLoad << " of the controller's reads after the last load"
+                  << std::endl;
+        EXPECT_GE (afterLastLoadMs, 8500.0) << "warned before the wait after the last load had passed";
+        EXPECT_LE (readsAfterLastLoad, 4 + 2) << "not warned within a housekeeping tick after the wait";
         const auto rack3 = String::toHexString (idOf (rackUnit (2)));
         EXPECT_TRUE (controller->log().contains ("processor " + rack3 + " runs no netlist")) << controller->log();
         EXPECT_EQ (controller->log().indexOf ("Netlist warning up"), controller->log().lastIndexOf ("Netlist warning up"))

@@ -76,7 +76,7 @@ namespace
             std::string body;
 
             if (command == 0x0046)
-                body = (Time::getCurrentTime() + RelativeTime::seconds (clockOffset.load())).formatted (XUtility::C_timeFormat).toStdString();
+                body = XUtility::XformatClockText (Time::getCurrentTime() + RelativeTime::seconds (clockOffset.load())).toStdString();
 
             if (command == 0x004F)
             {

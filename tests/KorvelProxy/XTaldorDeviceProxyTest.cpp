@@ -319,7 +319,7 @@ TEST_F (TaldorDeviceProxyTest, ClockSyncJudgesTheUnitsClock)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.offsetSeconds);
-        const auto clock = (Time::getCurrentTime() + RelativeTime::seconds (row.offsetSeconds)).formatted (XUtility::C_timeFormat).toStdString();
+        const auto clock = XUtility::XformatClockText (Time::getCurrentTime() + RelativeTime::seconds (row.offsetSeconds)).toStdString();
 
         device->setResponder ([&] (const TaldorFrame& request, std::string& reply)
         {

@@ -1,5 +1,8 @@
 #include "KorvelUtility/XUtility.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -172,7 +175,7 @@ TEST (XUtilityChecks, SimplePasswordIsEmptyOrFourDigits)
 TEST (XUtilityChecks, DeviceClockMustBeWithinThirtySecondsExclusive)
 {
     const Time now (2019, 2, 7, 9, 5, 2);  // 2019-03-07 09:05:02 local time
-    const auto text = [&now] (int offset) { return (now + RelativeTime::seconds (offset)).formatted (XUtility::C_timeFormat); };
+    const auto text = [&now] (int offset) { return XUtility::XformatClockText (now + RelativeTime::seconds (offset)); };
 
     struct Case { int offset; bool valid; bool ahead; };
     const Case cases[] = {
@@ -196,4 +199,32 @@ TEST (XUtilityChecks, DeviceClockMustBeWithinThirtySecondsExclusive)
     bool ahead = true;
     EXPECT_TRUE (XUtility::XvalidateTimeWithSystemClock (XUtility::XgetSystemClock(), ahead));
     EXPECT_FALSE (ahead);
+}
+
+// The clock texts are made on many threads at once (the going-online checks of several units on
+// their workers, the clock answers of the control port on its connections): each made whole, in
+// the format, whatever the others do meanwhile.
+TEST (XUtilityChecks, ClockTextsAreMadeOnManyThreadsAtOnce)
+{
+    constexpr int C_threads = 8, C_rounds = 500;
+    std::atomic<int> malformed { 0 }, outOfTolerance { 0 };
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < C_threads; ++t)
+        threads.emplace_back ([&]
+        {
+            for (int round = 0; round < C_rounds; ++round)
+            {
+                const auto clock = XUtility::XgetSystemClock();
+                malformed += clock.length() == 19 && clock[4] == '-' && clock[10] == ' ' && clock[13] == ':' ? 0 : 1;
+                bool ahead = false;
+                outOfTolerance += XUtility::XvalidateTimeWithSystemClock (clock, ahead) ? 0 : 1;
+            }
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (malformed.load(), 0);
+    EXPECT_EQ (outOfTolerance.load(), 0);
 }

@@ -710,7 +710,7 @@ bool XCabrelonDeviceProxy::xsyncDeviceRealTimeClock()
     auto* service = XCabrelonService::XgetInstance();
     String deviceClock;
 
-    if (! service->XloadRTClockToDevice (record.get(), now.formatted (XUtility::C_timeFormat))
+    if (! service->XloadRTClockToDevice (record.get(), XUtility::XformatClockText (now))
         || ! service->XreadDeviceRTClock (record.get(), deviceClock))
         return false;
 
