@@ -293,8 +293,11 @@ StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count)
     // only once it has begun. As long as the served processors keep beginning loads, one not seen
     // loading since the panel's load may still have its load to come: it waits until none has
     // been seen loading for netlistPanelSettleTicks, counted from the panel's load or the last
-    // load seen, and counts from then on (until the next panel load).
-    servedLoadsSettled = servedLoadsSettled || quietTicks >= C_settings.netlistPanelSettleTicks;
+    // load seen, and counts from then on (until the next panel load). A processor that was offline
+    // meanwhile (none of its ticks counted) has not been seen quiet that long itself: it waits for
+    // its own ticks too, counted since it came back.
+    const int settleTicks = C_settings.netlistPanelSettleTicks;
+    servedLoadsSettled = servedLoadsSettled || quietTicks >= settleTicks;
 
     // Per processor: empty while it is offline or unknown (not compared), "-" while it takes a
     // netlist, its hash has not been read since it came online, or it awaits the push's load
@@ -306,7 +309,8 @@ StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count)
     {
         if (proxy == nullptr)
             states.add ({});
-        else if (proxy->XisTakingNetlist() || (proxy->XisAwaitingLoadSincePanel() && ! servedLoadsSettled))
+        else if (proxy->XisTakingNetlist()
+                 || (proxy->XisAwaitingLoadSincePanel() && ! (servedLoadsSettled && proxy->XgetTicksSinceLoadSeen() >= settleTicks)))
             states.add ("-");
         else
             states.add ("=" + proxy->XgetDeviceNetlistHash().trim());

@@ -1220,6 +1220,69 @@ namespace
         }
     }
 
+    // A served processor is off the network while the wait after a push's panel reload runs (a
+    // moment offline, a restart): none of its ticks were seen, and the checks of that time had no
+    // processor online to compare. Back online, it has yet to be seen quiet for the wait, as if the
+    // panel had just come: it may still begin the push's load. A valid push whose load it begins
+    // then draws no warning; one that it never takes is warned about at the first check after that
+    // wait.
+    TEST_F (XPalvetServicesFixture, AProcessorOfflineDuringTheWaitAfterAPushWaitsOnceItIsBack)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string before = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd";
+        const String warning = XLiteral::XgetString (494);
+        constexpr int C_wait = 4;
+        XPalvet::C_settings.netlistPanelSettleTicks = C_wait;
+        const struct Row { const char* name; bool takesIt; } rows[] = {
+            { "it takes the push once back", true },
+            { "it never takes the push", false },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            const ScopeGuard rowEnds { [&] { endRow(); } };
+            ASSERT_NO_FATAL_FAILURE (startServing (before, before));
+            root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+            // Off the network: its heartbeats end, and the controller sees it offline.
+            fakeProcessor.reset();
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! fakeProcessorProxy()->XgetProxyOnlineStatus(); }, 2 * C_waitMs));
+
+            // The push's panel, and checks while it is offline: nothing to compare.
+            ASSERT_TRUE (pushes (servingPanel (pushed)));
+            for (int tick = 0; tick < 2; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+            // Back, still running the netlist before the push; read again, not yet seen quiet.
+            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (before));
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (before); }, C_waitMs)) << served();
+            ASSERT_LT (fakeProcessorProxy()->XgetTicksSinceLoadSeen(), C_wait) << "the test came too late for the check";
+            root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_TRUE (boxes.texts.isEmpty()) << "compared before the processor back online was seen quiet for the wait: "
+                                                << boxes.texts.joinIntoString ("|");
+
+            if (row.takesIt)
+                ASSERT_TRUE (loads (pushed)) << served();
+
+            // The first check after its wait compares it.
+            ASSERT_TRUE (GuiTestSupport::pumpUntil (quiet, (C_wait + 5) * 1000 + C_waitMs));
+            root->timerCallback();
+            if (! row.takesIt)
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+                    << boxes.texts.joinIntoString ("|");
+            for (int tick = 0; tick < 2; ++tick)
+                root->timerCallback();
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_EQ (boxes.texts, row.takesIt ? StringArray() : StringArray (warning)) << boxes.texts.joinIntoString ("|");
+        }
+    }
+
     // The warning is up (its nested loop) when the designer pushes the panel that the processor
     // runs: the reload's check takes it down, and the panel's later ticks say nothing.
     TEST_F (XPalvetServicesFixture, AWarningUpGoesWhenAMatchingPanelIsPushed)
