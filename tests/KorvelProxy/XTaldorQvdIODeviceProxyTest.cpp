@@ -405,48 +405,77 @@ TEST_F (TaldorQvdIODeviceProxyTest, AStopDuringTheConfigurationReadEndsTheCheckA
     EXPECT_EQ (proxy->XisDeviceReady(), statusBefore);
 }
 
-// The tick reads a pending netlist hash one read at a time. A command of the wall plate's own (the
-// run of its queued setting sends, none left) that runs and ends while that read waits for the
-// unit is not the read: the ticks meanwhile ask for no second one, and the unit is asked once.
-TEST_F (TaldorQvdIODeviceProxyTest, AWallPlateCommandThatEndsWhileTheHashIsReadAsksForNoSecondRead)
+// The tick reads a pending netlist hash one read at a time. Something else that ends while that
+// read waits for the unit is not the end of every read: a command of the wall plate's own (the
+// run of its queued setting sends, none left), or the tick's read itself while the read after a
+// load that ended meanwhile still waits. The ticks meanwhile ask for no other read, and the unit
+// is asked only the reads of the tick and of the load.
+TEST_F (TaldorQvdIODeviceProxyTest, AHashReadOrCommandThatEndsWhileAnotherHashReadWaitsAsksForNoFurtherRead)
 {
-    const auto proxy = wallPlate ("QVD-IO-XLR");
-    std::atomic<bool> release { false };
-    std::atomic<int> hashReads { 0 };
-    answerFirst ([&] (const TaldorFrame& request, std::string& reply)
+    const struct Row { const char* name; bool loadEnds; int reads; } rows[] = {
+        { "the wall plate's own command ends", false, 1 },
+        { "the tick's read ends, the load's still waits", true, 2 },
+    };
+
+    for (const auto& row : rows)
     {
-        if (request.command != "GetStr" || request.bytes.find (targetText (KorvelSystemTargetDevNetlistHash)) == std::string::npos)
-            return false;
+        SCOPED_TRACE (row.name);
+        const auto proxy = wallPlate ("QVD-IO-XLR");
+        // The unit holds each read of the hash until the test lets that many go.
+        std::atomic<int> hashReads { 0 }, released { 0 };
+        answerFirst ([&] (const TaldorFrame& request, std::string& reply)
+        {
+            if (request.command != "GetStr" || request.bytes.find (targetText (KorvelSystemTargetDevNetlistHash)) == std::string::npos)
+                return false;
 
-        ++hashReads;
-        waitUntil ([&] { return release.load(); }, C_faultWaitMs);
-        reply = TaldorWire::frame ("Ok", { { targetText (KorvelSystemTargetDevProjectID), "P1" },
-                                           { targetText (KorvelSystemTargetDevNetlistHash), "0123456789abcdef0123456789abcdef" },
-                                           { targetText (KorvelSystemTargetDevNetlistSize), "64" },
-                                           { targetText (KorvelSystemTargetDevSchematicHash), "" },
-                                           { targetText (KorvelSystemTargetDevSchematicSize), "0" } },
-                                   TaldorWire::Kind::string);
-        return true;
-    });
-    const ScopeGuard letGo { [&] { release = true; } };
+            const int read = ++hashReads;
+            waitUntil ([&] { return released.load() >= read; }, C_faultWaitMs);
+            reply = TaldorWire::frame ("Ok", { { targetText (KorvelSystemTargetDevProjectID), "P1" },
+                                               { targetText (KorvelSystemTargetDevNetlistHash), "0123456789abcdef0123456789abcdef" },
+                                               { targetText (KorvelSystemTargetDevNetlistSize), "64" },
+                                               { targetText (KorvelSystemTargetDevSchematicHash), "" },
+                                               { targetText (KorvelSystemTargetDevSchematicSize), "0" } },
+                                       TaldorWire::Kind::string);
+            return true;
+        });
+        const ScopeGuard letGo { [&]
+        {
+            released = 1 << 20;
+            pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs);
+            answerFirst ({});
+        } };
 
-    // The hash is pending (as after a panel load); the tick reads it, and the unit holds the read.
-    proxy->XreadNetlistHashAgain();
-    proxy->XtimerCallback();
-    ASSERT_TRUE (pumpUntil ([&] { return hashReads.load() == 1; }, C_faultWaitMs));
-
-    // The wall plate's own command runs and ends (its worker is free again) while the read waits.
-    auto* pool = XProxyProcessorPool::XgetInstance();
-    ASSERT_EQ (pool->XgetRunningWorkerCount(), 1);
-    ASSERT_TRUE (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorQvdIODeviceCommandSendSettings, {}));
-    ASSERT_TRUE (pumpUntil ([&] { return pool->XgetRunningWorkerCount() == 1 && pool->XgetQueuedCommandCount() == 0; }, C_faultWaitMs));
-
-    for (int tick = 0; tick < 3; ++tick)
+        // The hash is pending (as after a panel load); the tick reads it, and the unit holds the read.
+        proxy->XreadNetlistHashAgain();
         proxy->XtimerCallback();
+        ASSERT_TRUE (pumpUntil ([&] { return hashReads.load() == 1; }, C_faultWaitMs));
 
-    // Every read asked has ended once the proxy is free.
-    release = true;
-    ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs));
-    EXPECT_FALSE (proxy->XisTakingNetlist());
-    EXPECT_EQ (hashReads.load(), 1) << "a second read of the hash was asked while the first waited";
+        auto* pool = XProxyProcessorPool::XgetInstance();
+        ASSERT_EQ (pool->XgetRunningWorkerCount(), 1);
+        if (row.loadEnds)
+        {
+            // A load begins and ends: its read is asked and held too; then the tick's read ends.
+            const unsigned word = proxy->XgetDeviceStatusFlag();
+            ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (word | XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+            ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (word));
+            ASSERT_TRUE (pumpUntil ([&] { return hashReads.load() == 2; }, C_faultWaitMs));
+            released = 1;
+        }
+        else
+        {
+            // The wall plate's own command runs and ends (its worker is free again).
+            ASSERT_TRUE (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous,
+                                                       (XProxyCommandType) XTaldorQvdIODeviceCommandSendSettings, {}));
+        }
+        ASSERT_TRUE (pumpUntil ([&] { return pool->XgetRunningWorkerCount() == 1 && pool->XgetQueuedCommandCount() == 0; }, C_faultWaitMs));
+
+        for (int tick = 0; tick < 3; ++tick)
+            proxy->XtimerCallback();
+
+        // Every read asked has ended once the proxy is free.
+        released = 1 << 20;
+        ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs));
+        EXPECT_FALSE (proxy->XisTakingNetlist());
+        EXPECT_EQ (hashReads.load(), row.reads) << "a read of the hash was asked while another waited";
+    }
 }

@@ -84,6 +84,15 @@ void XTaldorDSPDeviceProxy::xmarkNetlistHashPending() noexcept
     netlistHashPendingFrom = configReadsAsked.load() + 1;
 }
 
+void XTaldorDSPDeviceProxy::xhashReadEnded() noexcept
+{
+    // One of the queued reads has ended; never below none (a read run by other means than the
+    // queue was never counted).
+    for (auto queued = netlistHashReadsQueued.load(); queued > 0;)
+        if (netlistHashReadsQueued.compare_exchange_weak (queued, queued - 1))
+            break;
+}
+
 void XTaldorDSPDeviceProxy::xnetlistReadEnded (uint64 read) noexcept
 {
     // Settled only by a read asked after the last load's end; a load that ends meanwhile moves
@@ -852,7 +861,7 @@ void XTaldorDSPDeviceProxy::XqueuedCommandNotRun (XProxyCommandType command)
     // is queued any more, and the tick may ask again.
     if (command == (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded
         || command == (XProxyCommandType) XTaldorDSPDeviceCommandReadNetlistHash)
-        netlistHashReadQueued = false;
+        xhashReadEnded();
 
     XTaldorDeviceProxy::XqueuedCommandNotRun (command);
 }
@@ -930,7 +939,7 @@ bool XTaldorDSPDeviceProxy::xperformZeroArgumentCommand (int command, bool& hand
 
             if (record == nullptr)
             {
-                netlistHashReadQueued = false;
+                xhashReadEnded();
                 return false;
             }
 
@@ -1029,7 +1038,7 @@ bool XTaldorDSPDeviceProxy::xreadPendingNetlistHash (XTaldorDeviceID& record, bo
     {
         const int failures = jmin (++netlistHashReadFailures, 16);
         netlistHashRereadWait = jmin (1 << (failures - 1), jmax (1, C_settings.netlistHashRereadMaxTicks));
-        netlistHashReadQueued = false;
+        xhashReadEnded();
         return false;
     }
 
@@ -1040,7 +1049,7 @@ bool XTaldorDSPDeviceProxy::xreadPendingNetlistHash (XTaldorDeviceID& record, bo
     netlistHashReadFailures = 0;
     netlistHashRereadWait = 0;
     xnetlistReadEnded (configRead);
-    netlistHashReadQueued = false;
+    xhashReadEnded();
     return true;
 }
 
@@ -1060,14 +1069,14 @@ void XTaldorDSPDeviceProxy::xtickNetlistHashReread()
         return;
     }
 
-    bool idle = false;
+    int idle = 0;
 
-    if (! netlistHashReadQueued.compare_exchange_strong (idle, true))
+    if (! netlistHashReadsQueued.compare_exchange_strong (idle, 1))
         return;
 
     if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandReadNetlistHash, {}))
     {
-        netlistHashReadQueued = false;
+        xhashReadEnded();
         netlistHashRereadWait = jmax (1, C_settings.netlistHashRereadMaxTicks);
     }
 }
@@ -1080,7 +1089,7 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
     {
         // Nothing can be read, now or later.
         xnetlistReadEnded (xaskConfigRead());
-        netlistHashReadQueued = false;
+        xhashReadEnded();
         return false;
     }
 
@@ -1149,13 +1158,13 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
 
     if (loadEnded)
     {
-        netlistHashReadQueued = true;
+        ++netlistHashReadsQueued;
 
         if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
         {
             XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
             // The hash stays pending: the tick reads it.
-            netlistHashReadQueued = false;
+            xhashReadEnded();
         }
     }
 

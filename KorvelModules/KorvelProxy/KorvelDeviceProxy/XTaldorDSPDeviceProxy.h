@@ -272,6 +272,8 @@ private:
     // and the end of an answered read.
     void xmarkNetlistHashPending() noexcept;
     void xnetlistReadEnded (uint64 read) noexcept;
+    // A command 45 or 47 counted in netlistHashReadsQueued has ended, or will not run.
+    void xhashReadEnded() noexcept;
     // One read of what the processor holds for the pending netlist hash (commands 45 and 47): the
     // record takes the hash and the hash settles only when the unit answered with both sizes (a
     // size of -1, C_noImageSize, is a unit that cannot tell, as the going-online check takes it)
@@ -293,8 +295,9 @@ private:
     // read still waiting for the processor; that read, asked before the second end, leaves the
     // hash pending for the second's read.
     std::atomic<uint64> netlistHashPendingFrom { 0 };
-    // A command 45 or 47 queued whose read has not ended: the tick asks for no other meanwhile.
-    std::atomic<bool> netlistHashReadQueued { false };
+    // The commands 45 and 47 queued whose reads have not ended (a load's end queues its 45 while
+    // the tick's 47 may still wait for the unit): the tick asks for no other while one is left.
+    std::atomic<int> netlistHashReadsQueued { 0 };
     // Ticks until the tick reads a pending hash again, and the reads that failed in a row.
     std::atomic<int> netlistHashRereadWait { 0 };
     std::atomic<int> netlistHashReadFailures { 0 };
