@@ -454,12 +454,13 @@ TEST_F (TaldorQvdIODeviceProxyTest, AHashReadOrCommandThatEndsWhileAnotherHashRe
         ASSERT_EQ (pool->XgetRunningWorkerCount(), 1);
         if (row.loadEnds)
         {
-            // A load begins and ends: its read is asked and held too; then the tick's read ends.
+            // A load begins and ends while the tick's read waits; the tick's read then ends, and
+            // the unit holds the read after the load.
             const unsigned word = proxy->XgetDeviceStatusFlag();
             ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (word | XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
             ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (word));
-            ASSERT_TRUE (pumpUntil ([&] { return hashReads.load() == 2; }, C_faultWaitMs));
             released = 1;
+            ASSERT_TRUE (pumpUntil ([&] { return hashReads.load() == 2; }, C_faultWaitMs));
         }
         else
         {
