@@ -16,6 +16,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelUtility/XStopToken.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/Every.h"
 #include "support/StopAfter.h"
 
 #if __has_include("KorvelUtility/XTicketLock.h")
@@ -62,6 +63,7 @@ namespace
         std::thread (work).join();
     }
 
+    using korveltest::Every;
     using korveltest::StopAfter;
 
     bool readable (int fd, int waitMs)
@@ -596,49 +598,6 @@ BENCHMARK (BM_TCPPoolCommandsMeetingOnOneDevice)
 // services' client), with the network tick given every tickMs on a thread of its own.
 namespace
 {
-    class Ticking
-    {
-    public:
-        Ticking (XNetworkTimerListener& client, int periodMs, std::function<void()> afterTick = {})
-            : thread ([this, &client, periodMs, afterTick]
-              {
-                  std::unique_lock<std::mutex> guard (lock);
-
-                  while (! woken.wait_for (guard, std::chrono::milliseconds (periodMs), [this] { return ending; }))
-                  {
-                      guard.unlock();
-                      client.XtimerCallback();
-                      ++count;
-
-                      if (afterTick)
-                          afterTick();
-
-                      guard.lock();
-                  }
-              })
-        {
-        }
-
-        ~Ticking()
-        {
-            {
-                const std::lock_guard<std::mutex> guard (lock);
-                ending = true;
-            }
-            woken.notify_all();
-            thread.join();
-        }
-
-        int ticks() const   { return count; }
-
-    private:
-        std::mutex lock;
-        std::condition_variable woken;
-        bool ending = false;
-        std::atomic<int> count { 0 };
-        std::thread thread;
-    };
-
     int ask (XTCPClient& client, int port, const std::string& text)
     {
         String target (C_localhost);
@@ -687,7 +646,7 @@ static void BM_TCPPoolDeviceGreetingOnSomeConnections (benchmark::State& state)
 
         offMessageThread ([&]
         {
-            const Ticking ticking (client, tickMs);
+            const Every ticking (tickMs, [&] { client.XtimerCallback(); });
             const auto started = Clock::now();
 
             while (msSince (started) < 3000.0)
@@ -732,7 +691,7 @@ static void BM_TCPPoolPeerDroppingEveryConnection (benchmark::State& state)
 
         offMessageThread ([&]
         {
-            const Ticking ticking (client, 5);
+            const Every ticking (5, [&] { client.XtimerCallback(); });
             const auto started = Clock::now();
 
             while (msSince (started) < 3000.0)
@@ -773,8 +732,9 @@ static void BM_TCPPoolUnitBackForOneTick (benchmark::State& state)
             std::mutex lock;
             std::condition_variable ticked;
             int tickCount = 0;
-            const Ticking ticking (client, 20, [&]
+            const Every ticking (20, [&]
             {
+                client.XtimerCallback();
                 const std::lock_guard<std::mutex> guard (lock);
                 ++tickCount;
                 ticked.notify_all();
@@ -834,7 +794,7 @@ static void BM_TCPPoolQuickDeviceThatAnswersAndCloses (benchmark::State& state)
 
         offMessageThread ([&]
         {
-            const Ticking ticking (client, 1000);
+            const Every ticking (1000, [&] { client.XtimerCallback(); });
 
             for (int index = 0; index < 200; ++index)
             {

@@ -360,11 +360,6 @@ public:
     // takes another where it turns out to be taken): the staging name of a step that must
     // not meet another's (a backup's link), swept by the same rule.
     static File XgetUniqueTempFile (const File& target);
-    // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
-    // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
-    // framework's stream takes a write cut short (a full disk, a file-size limit) as done when
-    // part of the bytes went out: only the file's size shows it. A failure is logged.
-    static bool XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize);
     // Whether the closed `file` holds exactly `expectedSize` bytes (-1 when a write was
     // refused), without syncing it: for a file read back at once and never kept. A failure is
     // logged.

@@ -473,15 +473,6 @@ void XUtility::XfixFilePath (String&)
 }
 
 //==============================================================================
-bool XUtility::XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize)
-{
-    // Writes are buffered: a full disk shows only when the buffer goes out, and a write cut
-    // short shows only in the file's size.
-    out.flush();
-    return xcheckFileSize ("XUtility::XflushWholeFile", file, out.getStatus().wasOk() ? expectedSize : -1,
-                           out.getStatus().failed() ? ": " + out.getStatus().getErrorMessage() : String());
-}
-
 bool XUtility::XcheckWholeFile (const File& file, int64 expectedSize)
 {
     return xcheckFileSize ("XUtility::XcheckWholeFile", file, expectedSize, {});

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -547,4 +549,54 @@ TEST (XNetworkIOConnect, ALookupEndsAtTheConnectsTimeOutAndAtItsStop)
 
     SCOPED_TRACE ("past the bound, unanswered");
     connectPastTheBoundOfUnansweredLookups (resolver);
+}
+
+namespace
+{
+    // For a process of its own: becomes a plain user that may start no thread and connects twice
+    // to a name. Ends the process with 0 when both connects failed at once, else with a code of
+    // what went otherwise.
+    [[noreturn]] void connectToANameWithNoThreadToStart()
+    {
+        constexpr uid_t C_plainUser = 65534;
+        const rlimit bound { 1, 1 };
+
+        if (::setrlimit (RLIMIT_NPROC, &bound) != 0
+            || ::setresgid (C_plainUser, C_plainUser, C_plainUser) != 0 || ::setresuid (C_plainUser, C_plainUser, C_plainUser) != 0)
+            ::_exit (2);
+
+        try
+        {
+            std::thread ([] {}).join();
+            ::_exit (3);   // the limit does not bite: nothing would be shown
+        }
+        catch (const std::system_error&)
+        {
+        }
+
+        const auto started = Time::getMillisecondCounterHiRes();
+
+        for (int round = 0; round < 2; ++round)
+        {
+            StreamingSocket socket;
+            if (XNetworkIO::Xconnect (socket, "no-lookup.palvet.invalid", 80, 5000))
+                ::_exit (4);
+        }
+
+        ::_exit (Time::getMillisecondCounterHiRes() - started < 2000.0 ? 0 : 5);
+    }
+}
+
+// Where no thread can be started to look a name up, the connect to it fails at once, and so does
+// the next one to the same name: neither waits for a lookup that nobody runs (the thread's
+// failure escaped the connect before). A fresh process runs it as a plain user whose processes
+// may not grow (root is not held to that limit), with no lookup left running by earlier tests.
+TEST (XNetworkIOConnect, AConnectWhoseLookupCannotStartFailsAtOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run the child as a user held to a process limit";
+
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (connectToANameWithNoThreadToStart(), ::testing::ExitedWithCode (0),
+                 "no thread could be started to look up no-lookup.palvet.invalid");
 }

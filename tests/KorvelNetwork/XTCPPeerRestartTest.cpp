@@ -6,6 +6,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPLuaClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
+#include "support/Every.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/TestWaits.h"
 
@@ -430,51 +431,6 @@ namespace
     {
         return "Cannot form connection to remore host 127.0.0.1:" + std::to_string (port);
     }
-
-    // Runs a function every `periodMs` on a thread of its own until it ends: the program's
-    // network timer (1000 ms), or a fader that sends a value every 50 ms.
-    class Every
-    {
-    public:
-        Every (int periodMs, std::function<void()> step)
-            : thread ([this, periodMs, step]
-              {
-                  std::unique_lock<std::mutex> guard (lock);
-
-                  while (! wake.wait_for (guard, std::chrono::milliseconds (periodMs), [this] { return stopping; }))
-                  {
-                      guard.unlock();
-                      step();
-                      ++count;
-                      guard.lock();
-                  }
-              })
-        {
-        }
-
-        ~Every()   { stop(); }
-
-        void stop()
-        {
-            {
-                std::lock_guard<std::mutex> guard (lock);
-                stopping = true;
-            }
-            wake.notify_all();
-
-            if (thread.joinable())
-                thread.join();
-        }
-
-        int steps() const   { return count; }
-
-    private:
-        std::mutex lock;
-        std::condition_variable wake;
-        bool stopping = false;
-        std::atomic<int> count { 0 };
-        std::thread thread;
-    };
 
     // How long after its answer to a "last" command the unit says its last word.
     constexpr int C_lastWordAfterMs = 3;

@@ -227,14 +227,19 @@ namespace korveltest
                 ports[index] = bound;
             }
 
+            // The sender is there before the first datagram can be answered.
+            udpSender = std::make_unique<FakeUdpSender>();
             udpReceiver = std::make_unique<FakeUdpReceiver> (config.udpPort, config.bindAddress, [this] (const Datagram& datagram)
             {
                 for (auto& bytes : TaldorWire::split (datagram.bytes))
-                    record ({ bytes, TaldorWire::commandOf (bytes), ports[3], datagram.sourceAddress, datagram.sourcePort, true });
+                {
+                    TaldorFrame frame { bytes, TaldorWire::commandOf (bytes), ports[3], datagram.sourceAddress, datagram.sourcePort, true };
+                    record (frame);
+                    answerDatagram (frame);
+                }
             });
 
             ports[3] = udpReceiver->port();
-            udpSender = std::make_unique<FakeUdpSender>();
         });
 
         listening = ran && listenFds[0] >= 0 && listenFds[1] >= 0 && listenFds[2] >= 0 && ports[3] > 0;
@@ -394,6 +399,42 @@ namespace korveltest
         responder = std::move (newResponder);
     }
 
+    void FakeTaldorDevice::setDatagramResponder (DatagramResponder newResponder)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        datagramResponder = std::move (newResponder);
+    }
+
+    FakeTaldorDevice::DatagramResponder FakeTaldorDevice::udpTestResponder() const
+    {
+        return [this] (const TaldorFrame& request, DatagramReply& reply)
+        {
+            using TaldorWire::Kind;
+
+            if (request.command == "Run" && TaldorWire::valueOf (request.bytes, Kind::string, "/Int/UdpTest") == "1"
+                && TaldorWire::valueOf (request.bytes, Kind::string, "/Int/DestMac") == config.mac)
+                reply.bytes = udpTestReply (TaldorWire::valueOf (request.bytes, Kind::string, "/Int/SrcMac"));
+        };
+    }
+
+    void FakeTaldorDevice::answerDatagram (const TaldorFrame& request)
+    {
+        DatagramResponder custom;
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            custom = datagramResponder;
+        }
+
+        if (! custom)
+            return;
+
+        DatagramReply reply { {}, config.heartbeatDestination, config.heartbeatTargetPort };
+        custom (request, reply);
+
+        if (! reply.bytes.empty())
+            sendDatagram (reply.address, reply.port, reply.bytes);
+    }
+
     std::string FakeTaldorDevice::heartbeatFrame() const
     {
         return TaldorWire::frame ("HeartBeat", { { "/Int/SrcMac", config.mac },
@@ -428,6 +469,14 @@ namespace korveltest
                                                { "/Sys/CtrlPort", std::to_string (controlPort()) },
                                                { "/Sys/UpdatePort", std::to_string (updatePort()) },
                                                { "/Sys/Version", config.version } },
+                                  TaldorWire::Kind::string);
+    }
+
+    std::string FakeTaldorDevice::udpTestReply (const std::string& testerMac) const
+    {
+        return TaldorWire::frame ("Run", { { "/Int/SrcMac", config.mac },
+                                           { "/Int/DestMac", testerMac },
+                                           { "/Int/UdpTestResp", "1" } },
                                   TaldorWire::Kind::string);
     }
 

@@ -87,13 +87,26 @@ namespace korveltest
     // group port. Every frame it receives is recorded. By default it answers "KeepAlive" with its
     // keep-alive reply, "DevInfo" with its device information, and every other request on the
     // control and group ports with "Ok"; requests on the update port get no answer (but
-    // "KeepAlive", when the settings say so).
+    // "KeepAlive", when the settings say so). Datagrams get no answer but the datagram
+    // responder's.
     class FakeTaldorDevice
     {
     public:
         // Answers a request: true when it did (an empty reply sends nothing), false to leave the
         // request to the fixed and default replies. Called on the connection's thread.
         using Responder = std::function<bool (const TaldorFrame& request, std::string& reply)>;
+
+        // The answer to a datagram: its bytes (empty: none) and where they go, the heartbeat
+        // destination and port unless the responder names others.
+        struct DatagramReply
+        {
+            std::string bytes;
+            std::string address;
+            int port = 0;
+        };
+        // Called on the receiving thread for each frame of a datagram, as soon as it is recorded;
+        // the answer leaves before the next datagram is read.
+        using DatagramResponder = std::function<void (const TaldorFrame& request, DatagramReply& reply)>;
 
         explicit FakeTaldorDevice (const FakeTaldorDeviceSettings& settings = {});
         ~FakeTaldorDevice();
@@ -114,6 +127,10 @@ namespace korveltest
         void setReply (const std::string& command, const std::string& reply);
         // Asked first for every request.
         void setResponder (Responder responder);
+        void setDatagramResponder (DatagramResponder responder);
+        // A responder that answers each UDP test ("Run" with "/Int/UdpTest") addressed to this
+        // device with udpTestReply, to the heartbeat destination and port.
+        DatagramResponder udpTestResponder() const;
 
         // The status word the heartbeats and keep-alive replies carry (the settings' at first).
         void setStatus (unsigned word)  { status = word; }
@@ -122,6 +139,8 @@ namespace korveltest
         std::string heartbeatFrame() const;
         std::string keepAliveReply() const;
         std::string deviceInformationReply() const;
+        // "Run" from this device to the tester's MAC with "/Int/UdpTestResp".
+        std::string udpTestReply (const std::string& testerMac) const;
 
         // One heartbeat datagram to the heartbeat destination.
         bool sendHeartbeat();
@@ -146,6 +165,7 @@ namespace korveltest
         void serve (std::shared_ptr<Connection> connection);
         bool answer (const TaldorFrame& request, std::string& reply);
         void record (TaldorFrame frame);
+        void answerDatagram (const TaldorFrame& request);
 
         FakeTaldorDeviceSettings config;
         std::atomic<unsigned> status { 0 };
@@ -157,6 +177,7 @@ namespace korveltest
         std::unique_ptr<FakeUdpSender> udpSender;
         mutable std::mutex lock;
         Responder responder;
+        DatagramResponder datagramResponder;
         std::vector<std::pair<std::string, std::string>> fixedReplies;
         std::vector<TaldorFrame> received;
         std::vector<std::shared_ptr<Connection>> connections;

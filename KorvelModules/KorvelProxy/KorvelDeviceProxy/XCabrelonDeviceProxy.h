@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 class XKorvelFirmware;
 class XKorvelNetworkConfig;
@@ -202,9 +203,11 @@ public:
     void xstopUDPLoopTest();
     // The UDP test's part of a network tick.
     void xtickUDPTest();
-    // One UDP test packet, through the named interface or (null) all of them: marked outstanding
-    // before it leaves, the mark taken back when it could not be sent.
-    bool xsendUDPTestPacket (String* interfaceName);
+    // One UDP test packet, sent by `send` (true when it left): marked outstanding and counted
+    // before it leaves, so that an answer which overtakes the end of the send finds it; the mark
+    // and the count are taken back when it could not be sent. The Taldor proxies send theirs
+    // through their own service.
+    bool xsendUDPTestPacket (const std::function<bool()>& send);
     // The USB transfer step of a USB upgrade.
     bool xprocessCabrelonUSBFirmwareUpgrade (const String& serialPort, unsigned char* image, uint32 size,
                                              uint16 firstInfo, uint16 secondInfo, uint8 thirdInfo, uint8 fourthInfo);

@@ -62,15 +62,25 @@ bool XCabrelonDeviceProxy::xperformTCPTest()
 
 bool XCabrelonDeviceProxy::xperformUDPTest()
 {
-    return xsendUDPTestPacket (nullptr);
+    const auto record = XgetDeviceIDObj();
+
+    return xsendUDPTestPacket ([&]
+    {
+        return record != nullptr && XCabrelonService::XgetInstance()->XperformUdpTest (record.get());
+    });
 }
 
 bool XCabrelonDeviceProxy::xperformUDPTestOnInterface (String& interfaceName)
 {
-    return xsendUDPTestPacket (&interfaceName);
+    const auto record = XgetDeviceIDObj();
+
+    return xsendUDPTestPacket ([&]
+    {
+        return record != nullptr && XCabrelonService::XgetInstance()->XperformUdpTestOnInterface (record.get(), interfaceName);
+    });
 }
 
-bool XCabrelonDeviceProxy::xsendUDPTestPacket (String* interfaceName)
+bool XCabrelonDeviceProxy::xsendUDPTestPacket (const std::function<bool()>& send)
 {
     {
         const ScopedLock lock (udpTestLock);
@@ -80,11 +90,7 @@ bool XCabrelonDeviceProxy::xsendUDPTestPacket (String* interfaceName)
         ++udpPacketsSent;
     }
 
-    const auto record = XgetDeviceIDObj();
-    auto* service = XCabrelonService::XgetInstance();
-    const bool sent = record != nullptr
-                      && (interfaceName != nullptr ? service->XperformUdpTestOnInterface (record.get(), *interfaceName)
-                                                   : service->XperformUdpTest (record.get()));
+    const bool sent = send();
 
     if (! sent)
     {

@@ -678,37 +678,11 @@ bool XTaldorDeviceProxy::xperformTCPTest()
     return passed;
 }
 
-namespace
-{
-    template <typename Send>
-    bool xsendTaldorUDPTest (CriticalSection& lock, int& status, int& ticks, int64& sendTime, int& sent, Send&& send)
-    {
-        {
-            const ScopedLock sl (lock);
-            status = KorvelNetworkTestInProgress;
-        }
-
-        if (! send())
-        {
-            const ScopedLock sl (lock);
-            ticks = -1;
-            status = KorvelNetworkTestFailed;
-            return false;
-        }
-
-        const ScopedLock sl (lock);
-        sendTime = Time::currentTimeMillis();
-        ++sent;
-        ticks = 0;
-        return true;
-    }
-}
-
 bool XTaldorDeviceProxy::xperformUDPTest()
 {
     const auto record = xgetTaldorRecord();
 
-    return xsendTaldorUDPTest (udpTestLock, udpTestStatus, udpTestTicks, udpTestSendTime, udpPacketsSent, [&]
+    return xsendUDPTestPacket ([&]
     {
         return record != nullptr && XTaldorService::XgetInstance()->XperformUdpTest (record.get());
     });
@@ -718,7 +692,7 @@ bool XTaldorDeviceProxy::xperformUDPTestOnInterface (String& interfaceName)
 {
     const auto record = xgetTaldorRecord();
 
-    return xsendTaldorUDPTest (udpTestLock, udpTestStatus, udpTestTicks, udpTestSendTime, udpPacketsSent, [&]
+    return xsendUDPTestPacket ([&]
     {
         return record != nullptr && XTaldorService::XgetInstance()->XperformUdpTestOnInterface (record.get(), interfaceName);
     });
