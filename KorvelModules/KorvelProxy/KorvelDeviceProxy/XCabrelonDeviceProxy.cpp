@@ -36,6 +36,8 @@ void XCabrelonDeviceProxy::XobjectInitialize()
         udpRepliesReceived = 0;
         udpPacketsLost = 0;
         udpResponseBuckets.fill (0);
+        ++udpTestCountRound;
+        ++udpTestMark;
     }
     {
         const ScopedLock lock (usbLock);

@@ -205,8 +205,8 @@ public:
     void xtickUDPTest();
     // One UDP test packet, sent by `send` (true when it left): marked outstanding and counted
     // before it leaves, so that an answer which overtakes the end of the send finds it; the mark
-    // and the count are taken back when it could not be sent. The Taldor proxies send theirs
-    // through their own service.
+    // and the count are taken back when it could not be sent, as far as they are still its own.
+    // The Taldor proxies send theirs through their own service.
     bool xsendUDPTestPacket (const std::function<bool()>& send);
     // The USB transfer step of a USB upgrade.
     bool xprocessCabrelonUSBFirmwareUpgrade (const String& serialPort, unsigned char* image, uint32 size,
@@ -240,6 +240,8 @@ protected:
     int udpRepliesReceived = 0;
     int udpPacketsLost = 0;
     std::array<int, C_udpBucketCount> udpResponseBuckets {};
+    int udpTestMark = 0;            // counts the packets marked outstanding, the loop starts and stops
+    int udpTestCountRound = 0;      // counts the loop starts, which set the counters afresh
 
     // USB upgrade state; the two texts are guarded by usbLock.
     mutable CriticalSection usbLock;

@@ -82,22 +82,34 @@ bool XCabrelonDeviceProxy::xperformUDPTestOnInterface (String& interfaceName)
 
 bool XCabrelonDeviceProxy::xsendUDPTestPacket (const std::function<bool()>& send)
 {
+    int mark = 0, round = 0;
     {
         const ScopedLock lock (udpTestLock);
         udpTestStatus = KorvelNetworkTestInProgress;
         udpTestSendTime = Time::currentTimeMillis();
         udpTestTicks = 0;
         ++udpPacketsSent;
+        mark = ++udpTestMark;
+        round = udpTestCountRound;
     }
 
     const bool sent = send();
 
     if (! sent)
     {
+        // Only what is still this packet's own is taken back: the count, unless a loop test
+        // started afresh meanwhile; the outstanding mark and the status, unless another packet,
+        // a loop start or a stop came after it.
         const ScopedLock lock (udpTestLock);
-        --udpPacketsSent;
-        udpTestTicks = -1;
-        udpTestStatus = KorvelNetworkTestFailed;
+
+        if (round == udpTestCountRound)
+            --udpPacketsSent;
+
+        if (mark == udpTestMark)
+        {
+            udpTestTicks = -1;
+            udpTestStatus = KorvelNetworkTestFailed;
+        }
     }
 
     return sent;
@@ -174,6 +186,8 @@ bool XCabrelonDeviceProxy::xstartUDPLoopTest (const String& interfaceName)
 {
     {
         const ScopedLock lock (udpTestLock);
+        ++udpTestCountRound;
+        ++udpTestMark;
         udpLoopTestRunning = true;
         udpPacketsSent = 0;
         udpRepliesReceived = 0;
@@ -188,7 +202,11 @@ bool XCabrelonDeviceProxy::xstartUDPLoopTest (const String& interfaceName)
 
 void XCabrelonDeviceProxy::xstopUDPLoopTest()
 {
+    // A packet still outstanding or in its send belongs to the stopped test: its answer or its
+    // failed send changes nothing.
     const ScopedLock lock (udpTestLock);
+    ++udpTestMark;
+    udpTestTicks = -1;
     udpLoopTestRunning = false;
     udpTestStatus = KorvelNetworkTestReady;
 }
