@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -542,10 +541,11 @@ namespace
                         lookup->ended.notify_all();
                     }).detach();
                 }
-                catch (const std::system_error&)
+                catch (...)
                 {
-                    // No thread to look the name up: nobody would ever end this lookup, so it
-                    // leaves the registry at once and the connect fails.
+                    // No thread to look the name up (none could be made, or no memory for its
+                    // state): nobody would ever end this lookup, so it leaves the registry at once
+                    // and the connect fails.
                     registry.running.erase (key);
                     registry.ended.notify_all();
                     XLogger::Xlog (XLogLevelError, "XNetworkIO->Xconnect: no thread could be started to look up " + name + ".");
