@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelCTL/XCTLBTCPOUTCComponent.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "support/TicksFromTheTest.h"
 #include "KorvelUtility/XLogger.h"
 #include "support/CTLPassDriver.h"
 #include "support/FakePeers.h"
@@ -52,10 +53,6 @@ namespace XCTLTCPBlockTests
             ASSERT_TRUE (PeerNetwork::available());
             ASSERT_TRUE (definitions.loaded);
 
-            // The network tick comes from the test only.
-            savedTimer = XNetworkTimerManager::C_settings;
-            XNetworkTimerManager::C_settings.tickIntervalMs = 3600 * 1000;
-            XNetworkTimerManager::C_settings.watchdogCountdownMs = 3600 * 1000;
             savedServer = XCTLBTCPIN_CComponent::C_settings;
             savedClient = XCTLBTCPOUTCComponent::C_settings;
 
@@ -73,7 +70,6 @@ namespace XCTLTCPBlockTests
             folder.deleteRecursively();
             XCTLBTCPIN_CComponent::C_settings = savedServer;
             XCTLBTCPOUTCComponent::C_settings = savedClient;
-            XNetworkTimerManager::C_settings = savedTimer;
         }
 
         template <typename Block>
@@ -164,7 +160,7 @@ namespace XCTLTCPBlockTests
         using Reports = std::vector<XCTLPassDriver::Report>;
 
         XCardTest::XEmbeddedDefinitions definitions;
-        XNetworkTimerSettings savedTimer;
+        korveltest::TicksFromTheTest ticksFromTheTest;   // the network tick comes from the test only
         XCTLTCPServerBlockSettings savedServer;
         XCTLTCPClientBlockSettings savedClient;
         File folder;

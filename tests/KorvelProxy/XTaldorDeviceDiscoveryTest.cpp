@@ -3,6 +3,7 @@
 #include "TaldorDeviceTestSupport.h"
 #include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "support/TicksFromTheTest.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
@@ -44,11 +45,6 @@ namespace
             ASSERT_TRUE (ports.isHeld());
             ASSERT_TRUE (definitions.loaded);
 
-            savedTimer = XNetworkTimerManager::C_settings;
-            // Ticks come from the test (should the network tick be made here; one made before
-            // only ticks while the test pumps messages, and no count below spans a pump).
-            XNetworkTimerManager::C_settings.tickIntervalMs = 3600 * 1000;
-            XNetworkTimerManager::C_settings.watchdogCountdownMs = 3600 * 1000;
             savedManager = XTaldorDeviceProxyManager::C_settings;
             XTaldorDeviceProxyManager::XclearInstance();
             XTaldorDeviceProxyManager::C_settings.clock = [this] { return now.load(); };
@@ -103,7 +99,6 @@ namespace
             running.reset();
             device.reset();
             XTaldorDeviceProxyManager::C_settings = savedManager;
-            XNetworkTimerManager::C_settings = savedTimer;
         }
 
         std::string information() const
@@ -191,7 +186,9 @@ namespace
 
         FixedPortsLock ports;                   // held longer than the unit and the service live
         TaldorDefinitions definitions;
-        XNetworkTimerSettings savedTimer;
+        // Ticks come from the test (should the network tick be made here; one made before only
+        // ticks while the test pumps messages, and no count below spans a pump).
+        korveltest::TicksFromTheTest ticksFromTheTest;
         XTaldorDeviceProxyManagerSettings savedManager;
         const int64 start = 1000000;
         std::atomic<int64> now { 1000000 };

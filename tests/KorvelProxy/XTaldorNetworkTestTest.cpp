@@ -1,6 +1,7 @@
 #include "TaldorDeviceTestSupport.h"
 #include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "support/TicksFromTheTest.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
 #include "KorvelID/XTaldorDeviceID.h"
@@ -67,9 +68,6 @@ namespace
             ASSERT_TRUE (ports.isHeld());
             ASSERT_TRUE (definitions.loaded);
 
-            savedTimer = XNetworkTimerManager::C_settings;
-            XNetworkTimerManager::C_settings.tickIntervalMs = 3600 * 1000;
-            XNetworkTimerManager::C_settings.watchdogCountdownMs = 3600 * 1000;
             XTaldorDeviceProxyManager::XclearInstance();
 
             // The answer goes straight back to this program's address, not round a broadcast.
@@ -120,7 +118,6 @@ namespace
             XTaldorDeviceProxyManager::XclearInstance();
             running.reset();
             unit.reset();
-            XNetworkTimerManager::C_settings = savedTimer;
         }
 
         bool run (int command, std::initializer_list<var> arguments)
@@ -148,7 +145,7 @@ namespace
 
         FixedPortsLock ports;                   // held longer than the unit and the service live
         TaldorDefinitions definitions;
-        XNetworkTimerSettings savedTimer;
+        korveltest::TicksFromTheTest ticksFromTheTest;   // the network tick comes from the test only
         std::unique_ptr<FakeTaldorDevice> unit;
         RecordingControlListener control;
         AnswerCounter answers;

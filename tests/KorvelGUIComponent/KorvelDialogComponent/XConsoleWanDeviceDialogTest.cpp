@@ -4,6 +4,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "support/TicksFromTheTest.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
@@ -50,9 +51,6 @@ namespace XConsoleWanDeviceDialogTest
             ASSERT_TRUE (ports.isHeld());
             ASSERT_TRUE (definitions.loaded);
 
-            savedTimer = XNetworkTimerManager::C_settings;
-            XNetworkTimerManager::C_settings.tickIntervalMs = 3600 * 1000;
-            XNetworkTimerManager::C_settings.watchdogCountdownMs = 3600 * 1000;
             XTaldorDeviceProxyManager::XclearInstance();
 
             FakeTaldorDeviceSettings config;
@@ -102,7 +100,6 @@ namespace XConsoleWanDeviceDialogTest
             if (unit != nullptr)
                 unit->stop();
             unit.reset();
-            XNetworkTimerManager::C_settings = savedTimer;
         }
 
         void xopen()
@@ -147,7 +144,7 @@ namespace XConsoleWanDeviceDialogTest
         std::unique_ptr<FakeTaldorDevice> unit;
         std::atomic<bool> slow { false };
         uint64 unitID = 0;
-        XNetworkTimerSettings savedTimer;
+        korveltest::TicksFromTheTest ticksFromTheTest;   // the network tick comes from the test only
         XTaldorDeviceProxyManager* manager = nullptr;
         XConsoleWanDeviceDialog* dialog = nullptr;
         XConsoleWanDeviceScreen* screen = nullptr;
