@@ -23,8 +23,62 @@
 #include <unistd.h>
 #include <vector>
 
+// The state of one write. Named, not anonymous: the pieces of a write that comes in pieces
+// (XUtility::XFileInPieces, declared in a header) keep it as their base.
+namespace XFileWriterParts
+{
+// The file a write of `requested` replaces, and what it is now. A link is followed only when
+// this program's user owns it, and so for each link on the way (with followLinks false, never:
+// the link itself is replaced); the folders of each path are left to the system.
+struct XResolvedTarget
+{
+    std::string path;
+    bool exists = false;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// The file one write made, from its making to its rename: removed, its descriptor closed, unless
+// it took the target's name.
+struct XMadeFile
+{
+    XMadeFile() = default;
+    ~XMadeFile()    { Xclose(); }
+
+    void Xclose()
+    {
+        if (descriptor < 0)
+            return;
+        if (! kept)
+            ::unlink (path.c_str());
+        ::close (descriptor);
+        descriptor = -1;
+    }
+
+    XResolvedTarget target;
+    std::string path;
+    int descriptor = -1;
+    // Made at the target's own name (a working file): nothing to rename.
+    bool inPlace = false;
+    bool kept = false;
+    // The permissions it takes before it takes the target's name; 0: those it was made with.
+    mode_t finalMode = 0;
+    // The file whose owner, group, mode and access list it takes: the one it replaces (the
+    // target as it was found), or the file open at likeDescriptor, of which it is a copy.
+    XResolvedTarget like;
+    int likeDescriptor = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (XMadeFile)
+};
+
+} // namespace XFileWriterParts
+
 namespace
 {
+using XFileWriterParts::XResolvedTarget;
+using XFileWriterParts::XMadeFile;
+
 constexpr const char* C_logPrefix = "XUtility::XwriteFile: ";
 constexpr const char* C_tempPrefix = "temp_";
 constexpr size_t C_tempPrefixLength = 5;
@@ -66,18 +120,6 @@ std::string xjoin (const std::string& folder, const std::string& name)
 {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
-
-// The file a write of `requested` replaces, and what it is now. A link is followed only when
-// this program's user owns it, and so for each link on the way (with followLinks false, never:
-// the link itself is replaced); the folders of each path are left to the system.
-struct XResolvedTarget
-{
-    std::string path;
-    bool exists = false;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-};
 
 bool xresolveTarget (const std::string& requested, bool followLinks, XResolvedTarget& target, String& refusal)
 {
@@ -287,35 +329,6 @@ int xcreate (const std::string& path, mode_t mode)
     return descriptor;
 }
 
-// The file one write made, from its making to its rename: removed, its descriptor closed, unless
-// it took the target's name.
-struct XMadeFile
-{
-    XMadeFile() = default;
-    ~XMadeFile()    { Xclose(); }
-
-    void Xclose()
-    {
-        if (descriptor < 0)
-            return;
-        if (! kept)
-            ::unlink (path.c_str());
-        ::close (descriptor);
-        descriptor = -1;
-    }
-
-    XResolvedTarget target;
-    std::string path;
-    int descriptor = -1;
-    // Made at the target's own name (a working file): nothing to rename.
-    bool inPlace = false;
-    bool kept = false;
-    // The permissions it takes before it takes the target's name; 0: those it was made with.
-    mode_t finalMode = 0;
-
-    JUCE_DECLARE_NON_COPYABLE (XMadeFile)
-};
-
 mode_t xopenMode()
 {
     return S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
@@ -340,15 +353,27 @@ XUtility::XFileWriteResult xmakeTemp (const std::string& requestedPath, const XU
         return XUtility::XFileWriteResult::refusedTarget;
     }
 
+    // A copy takes what its source has, as a replaced file keeps what it had.
+    made.like = made.target;
+    struct stat source {};
+    if (options.takeOverFrom >= 0 && ::fstat (options.takeOverFrom, &source) == 0 && S_ISREG (source.st_mode))
+    {
+        made.like.exists = true;
+        made.like.mode = source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+        made.like.owner = source.st_uid;
+        made.like.group = source.st_gid;
+        made.likeDescriptor = options.takeOverFrom;
+    }
+
     // While it is written the file is its owner's alone; it takes its final permissions just
     // before it takes the target's name.
-    const auto& target = made.target;
-    made.finalMode = target.exists ? (options.ownerOnly ? (target.mode & S_IRWXU) : target.mode)
-                                   : (options.ownerOnly ? (S_IRUSR | S_IWUSR) : 0);
-    const mode_t createMode = options.ownerOnly || target.exists ? (S_IRUSR | S_IWUSR) : xopenMode();
+    const auto& like = made.like;
+    made.finalMode = like.exists ? (options.ownerOnly ? (like.mode & S_IRWXU) : like.mode)
+                                 : (options.ownerOnly ? (S_IRUSR | S_IWUSR) : 0);
+    const mode_t createMode = options.ownerOnly || like.exists ? (S_IRUSR | S_IWUSR) : xopenMode();
 
     xsweepDeadTemps (folder);
-    const std::string name = xnameOf (target.path);
+    const std::string name = xnameOf (made.target.path);
     int error = 0;
     for (int tries = 0; made.descriptor < 0 && tries < C_maxNameTries; ++tries)
     {
@@ -369,18 +394,18 @@ XUtility::XFileWriteResult xmakeTemp (const std::string& requestedPath, const XU
     return XUtility::XFileWriteResult::written;
 }
 
-// The replaced file's owner, group and access list pass to the new one where this program may
-// set them: root gives it any owner and group, a plain user a group it is a member of (the
-// system refuses the rest, and the file stays this user's). A file that holds secrets takes no
-// access list, neither the old file's nor the folder's default one.
+// The replaced file's owner, group and access list (or those of the file it copies) pass to the
+// new one where this program may set them: root gives it any owner and group, a plain user a
+// group it is a member of (the system refuses the rest, and the file stays this user's). A file
+// that holds secrets takes no access list, neither the old file's nor the folder's default one.
 void xtakeOverTarget (const XMadeFile& made, bool ownerOnly)
 {
-    const auto& target = made.target;
+    const auto& like = made.like;
     struct stat own {};
-    if (target.exists && ::fstat (made.descriptor, &own) == 0 && (own.st_uid != target.owner || own.st_gid != target.group)
-        && ::fchown (made.descriptor, target.owner, target.group) != 0
-        && (own.st_gid == target.group || ::fchown (made.descriptor, (uid_t) -1, target.group) != 0))
-        XLogger::Xlog (XLogLevelDebug, C_logPrefix + xpathText (target.path) + " keeps the owner and group of this program's user: "
+    if (like.exists && ::fstat (made.descriptor, &own) == 0 && (own.st_uid != like.owner || own.st_gid != like.group)
+        && ::fchown (made.descriptor, like.owner, like.group) != 0
+        && (own.st_gid == like.group || ::fchown (made.descriptor, (uid_t) -1, like.group) != 0))
+        XLogger::Xlog (XLogLevelDebug, C_logPrefix + xpathText (made.target.path) + " keeps the owner and group of this program's user: "
                                            + xerrorText (errno));
 
     const auto dropAccessList = [&made] { ::fremovexattr (made.descriptor, C_accessListAttribute); };
@@ -389,13 +414,18 @@ void xtakeOverTarget (const XMadeFile& made, bool ownerOnly)
         dropAccessList();
         return;
     }
-    if (! target.exists)
+    if (! like.exists)
         return;
 
+    const auto readList = [&made] (void* into, size_t size)
+    {
+        return made.likeDescriptor >= 0 ? ::fgetxattr (made.likeDescriptor, C_accessListAttribute, into, size)
+                                        : ::getxattr (made.like.path.c_str(), C_accessListAttribute, into, size);
+    };
     std::vector<char> list;
     for (int tries = 0; tries < 4; ++tries)
     {
-        const ssize_t size = ::getxattr (target.path.c_str(), C_accessListAttribute, nullptr, 0);
+        const ssize_t size = readList (nullptr, 0);
         if (size < 0)
         {
             // The old file had none: neither has the new one (not even the folder's default).
@@ -404,13 +434,15 @@ void xtakeOverTarget (const XMadeFile& made, bool ownerOnly)
             return;
         }
         list.resize ((size_t) size);
-        const ssize_t read = ::getxattr (target.path.c_str(), C_accessListAttribute, list.data(), list.size());
+        const ssize_t read = readList (list.data(), list.size());
         if (read >= 0)
         {
             list.resize ((size_t) read);
             if (::fsetxattr (made.descriptor, C_accessListAttribute, list.data(), list.size(), 0) != 0)
                 XLogger::Xlog (XLogLevelWarning, C_logPrefix + ("cannot give " + xpathText (made.path) + " the access list of "
-                                                                + xpathText (target.path) + ": " + xerrorText (errno)));
+                                                                + (made.likeDescriptor >= 0 ? String ("the file it copies")
+                                                                                            : xpathText (like.path))
+                                                                + ": " + xerrorText (errno)));
             return;
         }
         if (errno != ERANGE)

@@ -288,6 +288,10 @@ public:
         // Runs once every byte is in the file (and synced), just before the rename (the backup
         // of a file whose old version is kept, such as a project); false stops the write.
         std::function<bool()> beforeReplace;
+        // A descriptor of the plain file this one is a copy of (a backup), open until the write
+        // ends: the new file takes that file's owner, group, mode and access list, as a replaced
+        // file keeps its own, instead of the target's. -1: the target's.
+        int takeOverFrom = -1;
     };
     // Where a write stopped.
     enum class XFileWriteResult
@@ -351,9 +355,9 @@ public:
     static bool XisHeldByALiveWrite (const File& file);
     // Whether `file` is the temporary file of a write of this program's that died: a plain file
     // of this program's user under a name of the writer's form and mark, with no other name,
-    // that nothing has written for `ageSeconds` and that no live write holds. Every sweep of
-    // temporary files asks this, so none takes a file of the user's, whatever its name.
-    static bool XisDeadTemp (const File& file, int64 ageSeconds);
+    // that nothing has written for `ageMs` milliseconds and that no live write holds. Every sweep
+    // of temporary files asks this, so none takes a file of the user's, whatever its name.
+    static bool XisDeadTemp (const File& file, int64 ageMs);
     // Whether `name` is of the writer's form and carries its mark (a name no user's file has).
     static bool XisWriterTempName (const String& name);
     // A name of that form beside `target` that no file holds yet (the caller makes it new, and
