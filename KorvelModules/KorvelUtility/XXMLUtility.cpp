@@ -565,7 +565,13 @@ namespace
         if (in.descriptor < 0)
             return false;
 
-        return XUtility::XwriteFileThroughTemp (target, [&in] (FileOutputStream& out)
+        // The copy is the file's: its owner, group, mode and access list, set through the copy's
+        // own descriptor (a backup root makes of a user's file stays readable by that user).
+        XUtility::XFileWriteOptions options;
+        options.ownerOnly = ownerOnly;
+        options.beforeReplace = beforeReplace;
+        options.takeOverFrom = in.descriptor;
+        return XUtility::XwriteFile (target, [&in] (FileOutputStream& out)
         {
             constexpr size_t C_piece = 64 * 1024;
             HeapBlock<char> buffer (C_piece);
@@ -586,7 +592,7 @@ namespace
 
             struct stat info {};
             return ::fstat (in.descriptor, &info) == 0 && (int64) info.st_size == copied;
-        }, ownerOnly, beforeReplace);
+        }, options) == XUtility::XFileWriteResult::written;
     }
 
     // Whether the file can become its newest backup by a second name: a plain file of this

@@ -417,6 +417,66 @@ TEST (XFileWriterModes, AReplacedFileKeepsItsOwnerGroupAndAccessList)
     ::umask (mask);
 }
 
+// A backup that root copies of another user's file is that user's, in the file's group, with the
+// file's mode (owner-only for a file that holds secrets) and access list: the file's owner can
+// read it. An older backup of root's own in its place (0:0 600) gives it nothing.
+TEST (XFileWriterModes, ABackupCopyTakesTheOwnerGroupModeAndAccessListOfItsFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users can only be made by root here";
+    ASSERT_EQ (std::system ("command -v setfacl >/dev/null"), 0) << "setfacl is missing (scripts/install-deps installs the acl package)";
+
+    const XOpenScratch scratch;
+    ASSERT_NE (scratch.folder, File());
+    const File folder = scratch.make ("backups", 0, 0755);
+    const File file = folder.getChildFile ("Project.xml");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> backUp;
+        const char* backupSuffix;
+        const char* granted;        // an entry of the file's access list, or none
+        const char* expected;       // the backup's owner, group and mode
+        bool keepsAccessList;
+    };
+    const Case cases[] = {
+        { "a numbered backup", [&] { EXPECT_TRUE (XXMLUtility::XbackupFile (file)); }, "_Backup_1", nullptr, "65534:100 640", false },
+        { "a numbered backup of a file with an access list", [&] { EXPECT_TRUE (XXMLUtility::XbackupFile (file)); }, "_Backup_1",
+          "u:nobody:rw-", "65534:100 660", true },
+        { "a numbered backup of secrets", [&] { EXPECT_TRUE (XXMLUtility::XbackupFile (file, true)); }, "_Backup_1",
+          "u:nobody:rw-", "65534:100 600", false },
+        { "a replaced file's backup (another user's file is copied)", [&] { EXPECT_TRUE (XXMLUtility::XbackupReplacedFile (file)); },
+          "_Backup_1", nullptr, "65534:100 640", false },
+        { "a version backup", [&] { XXMLUtility::XbackupFileVersion (file, "4.6.0"); }, "_4.6.0", nullptr, "65534:100 640", false },
+    };
+
+    const mode_t mask = ::umask (022);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto& entry : RangedDirectoryIterator (folder, false, "*", File::findFiles))
+            entry.getFile().deleteFile();
+
+        xfileOf (folder, "Project.xml", 0, 0640, "the user's project");
+        ASSERT_EQ (::chown (file.getFullPathName().toRawUTF8(), C_plainUser, C_plainUsersGroup), 0);
+        if (c.granted != nullptr)
+            ASSERT_TRUE (xgrant (file, c.granted));
+        const std::string accessList = xaccessListOf (file);
+        const File backup (file.getFullPathName() + c.backupSuffix);
+        xfileOf (folder, backup.getFileName(), 0, 0600, "root's older backup");
+
+        c.backUp();
+
+        EXPECT_EQ (xcontentOf (backup), "the user's project");
+        EXPECT_EQ (xownershipOf (backup), c.expected);
+        EXPECT_EQ (xaccessListOf (backup), c.keepsAccessList ? accessList : std::string());
+        EXPECT_EQ (xownershipOf (file), c.granted != nullptr ? "65534:100 660" : "65534:100 640");
+        EXPECT_EQ (korveltest::tempsBeside (backup), StringArray());
+    }
+    ::umask (mask);
+}
+
 // Without /proc the writer cannot open the stream on its descriptor: the save fails, leaves
 // the old file and no temporary file, and the log says what is missing (not that a file it made
 // is not there). A child in a mount namespace of its own covers /proc with an empty folder.
