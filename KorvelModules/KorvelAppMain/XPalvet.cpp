@@ -3,6 +3,7 @@
 
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetAboutDialog.h"
@@ -148,6 +149,9 @@ XPalvet::~XPalvet()
 
     if (settings.releaseProcessResources)
     {
+        // The device registry goes before the proxies its entries are bound to; its list file
+        // is written with its last change first.
+        XPhysicalDeviceManager::XclearInstance();
         XProxyProcessorPool::XclearInstance();
         XDanteDeviceProxyManager::XclearInstance();
         XIP232DeviceProxyManager::XclearInstance();

@@ -3,9 +3,13 @@
 #include "support/MessageDispatch.h"
 #include "support/FileSizeLimit.h"
 #include "support/FileWriting.h"
+#include "support/TicksFromTheTest.h"
 
 #include <sys/stat.h>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <thread>
 
 using namespace korveltest::registry;
@@ -99,10 +103,12 @@ TEST (XPhysicalDeviceList, WrittenWholeWithOneRecordPerEntryAndOwnerOnly)
     ASSERT_TRUE (registry->XupdateSystemDeviceList());
     EXPECT_EQ (contentOf (file), C_header + "\n<DEVICES>\n</DEVICES></KORVEL>");
 
-    // Each addition writes the list: the entries in the order of their device IDs.
+    // The additions are written (at the tick, or at a flush): the entries in the order of their
+    // device IDs.
     addCabrelon (C_dspID, "Rack", C_dspModelA);
     auto gateway = gatewayRecord();
     XIP232DeviceProxyManager::XgetInstance()->XcreateOfflineDeviceProxy (C_gatewayID, gateway.get());
+    ASSERT_TRUE (registry->XflushDeviceList());
 
     EXPECT_EQ (contentOf (file), listOf (storedRecordText (C_dspID, registry.folder) + storedRecordText (C_gatewayID, registry.folder)));
     EXPECT_EQ (modeOf (file), 0600);
@@ -142,6 +148,7 @@ TEST (XPhysicalDeviceList, ReadBackRestoresOfflineProxiesAndWritesOnceAtTheEnd)
     EXPECT_FALSE (registry->XgetDevice ((int64) C_dspID)->XisDeviceOnline());
 
     // Written once, with every restored entry.
+    ASSERT_TRUE (registry->XflushDeviceList());
     EXPECT_EQ (contentOf (XPhysicalDeviceManager::XgetDeviceListFile()),
                listOf (storedRecordText (C_dspID, registry.folder) + storedRecordText (C_gatewayID, registry.folder)
                        + storedRecordText (C_panelID, registry.folder)));
@@ -209,6 +216,7 @@ TEST (XPhysicalDeviceList, RecordsThatCannotBeRestoredAreLoggedAndWrittenAgainAs
 
     drain();
     EXPECT_EQ (registry.events.take(), Strings ({ "added " + id (C_dspID) }));
+    ASSERT_TRUE (registry->XflushDeviceList());
     const auto file = XPhysicalDeviceManager::XgetDeviceListFile();
     // The families in their order of restoring, each in the file's order.
     const auto carried = lostCabrelon + handWritten + lostTaldor;
@@ -226,8 +234,10 @@ TEST (XPhysicalDeviceList, RecordsThatCannotBeRestoredAreLoggedAndWrittenAgainAs
 
     // Every write carries them; a device registered again is written from its entry instead.
     addCabrelon (C_panelID, "Panel", C_touchModel);
+    ASSERT_TRUE (registry->XflushDeviceList());
     EXPECT_EQ (contentOf (file), listOf (storedRecordText (C_dspID, registry.folder) + storedRecordText (C_panelID, registry.folder) + carried));
     addCabrelon (C_lostCabrelonID, "Old rack", C_dspModelA);
+    ASSERT_TRUE (registry->XflushDeviceList());
     EXPECT_EQ (contentOf (file), listOf (storedRecordText (C_dspID, registry.folder) + storedRecordText (C_panelID, registry.folder)
                                          + storedRecordText (C_lostCabrelonID, registry.folder) + handWritten + lostTaldor));
 
@@ -259,6 +269,7 @@ TEST (XPhysicalDeviceList, UnreadableFileIsKeptAsABackupAndTheListStartsEmpty)
         const auto backup = registry.folder.getChildFile ("Devices.xml_Backup_1");
         EXPECT_EQ (contentOf (backup), unreadable.bytes);
         EXPECT_EQ (modeOf (backup), 0600);
+        ASSERT_TRUE (registry->XflushDeviceList());
         EXPECT_EQ (contentOf (XPhysicalDeviceManager::XgetDeviceListFile()), listOf ({}));
         EXPECT_EQ (registry->XgetNumberOfDevices(), 0);
         EXPECT_TRUE (log.XgetText().contains ("XPhysicalDeviceManager::xloadDeviceListXML: Cannot read "));
@@ -311,4 +322,169 @@ TEST (XPhysicalDeviceList, ReadOffTheMessageThreadWhileTheMessageThreadAsks)
     drain();
     EXPECT_EQ (registry->XgetNumberOfDevices(), 8);
     EXPECT_EQ (registry.events.take().size(), 8u);
+}
+
+namespace
+{
+    // Every write of the list file, as the registry's seam sees it just before the write: on
+    // which thread, and how many records the file held then (the previous write's).
+    class ListWrites
+    {
+    public:
+        explicit ListWrites (std::function<void()> alsoBefore = {})
+        {
+            XPhysicalDeviceManager::C_settings.beforeListWrite = [this, alsoBefore]
+            {
+                {
+                    const std::lock_guard<std::mutex> guard (lock);
+                    onMessageThread.push_back (MessageManager::getInstance()->isThisTheMessageThread());
+                    recordsBefore.push_back (recordsOnDisk());
+                }
+                if (alsoBefore)
+                    alsoBefore();
+            };
+        }
+
+        ~ListWrites()   { XPhysicalDeviceManager::C_settings.beforeListWrite = nullptr; }
+
+        static std::set<uint64> idsOnDisk()
+        {
+            MemoryBlock bytes;
+            std::set<uint64> ids;
+            if (! XPhysicalDeviceManager::XgetDeviceListFile().loadFileAsData (bytes))
+                return ids;
+            std::vector<XPhysicalDeviceManager::XStoredDevice> records;
+            String error;
+            if (XPhysicalDeviceManager::XreadDeviceList (bytes.getData(), bytes.getSize(), records, error))
+                for (const auto& stored : records)
+                    ids.insert (stored.record->XgetDeviceID());
+            return ids;
+        }
+
+        static int recordsOnDisk()     { return (int) idsOnDisk().size(); }
+
+        std::vector<bool> takeThreads()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return onMessageThread;
+        }
+
+        std::vector<int> takeRecordsBefore()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return recordsBefore;
+        }
+
+    private:
+        std::mutex lock;
+        std::vector<bool> onMessageThread;
+        std::vector<int> recordsBefore;
+    };
+
+    std::set<uint64> unitIDs (uint64 first, int count)
+    {
+        std::set<uint64> ids;
+        for (int index = 0; index < count; ++index)
+            ids.insert (first + (uint64) index);
+        return ids;
+    }
+
+    constexpr uint64 C_firstUnitID = 0x001234001000ull;
+}
+
+// 200 units found between two ticks: the list is written once (the tick's copy), on the writer's
+// thread, never on the message thread that found them, and it reads back whole. Each unit used
+// to rewrite the whole list on the thread that found it (200 writes, each with its sync).
+TEST (XPhysicalDeviceList, TwoHundredUnitsFoundInOneTickAreWrittenOnceWholeOffTheMessageThread)
+{
+    const korveltest::TicksFromTheTest ticks;
+    ListWrites writes;
+    RegistryScope registry (true);
+
+    for (int unit = 0; unit < 200; ++unit)
+        ASSERT_NE (addCabrelon (C_firstUnitID + (uint64) unit, "Unit " + String (unit), C_dspModelA), nullptr);
+    ASSERT_EQ (registry->XgetNumberOfDevices(), 200);
+
+    registry->XtimerCallback();
+    ASSERT_TRUE (registry->XflushDeviceList());
+
+    const auto threads = writes.takeThreads();
+    EXPECT_GE (threads.size(), 1u);
+    EXPECT_LE (threads.size(), 2u) << "written " << threads.size() << " times for 200 units found in one tick";
+    for (bool onMessageThread : threads)
+        EXPECT_FALSE (onMessageThread) << "the message thread wrote the list";
+    EXPECT_EQ (ListWrites::idsOnDisk(), unitIDs (C_firstUnitID, 200));
+    EXPECT_EQ (korveltest::tempsBeside (XPhysicalDeviceManager::XgetDeviceListFile()), StringArray());
+
+    // Nothing changed since: the next tick writes nothing.
+    registry->XtimerCallback();
+    ASSERT_TRUE (registry->XflushDeviceList());
+    EXPECT_EQ (writes.takeThreads().size(), threads.size());
+}
+
+// Changes keep coming while a write is in progress: each tick's copy replaces the one still
+// waiting, a write never puts an older list over a newer one, and the last change, made after
+// the last tick, is on the disk once the service has stopped, or once the registry has ended.
+TEST (XPhysicalDeviceList, TheLastChangeIsOnTheDiskAfterTheStopAndAfterTheEnd)
+{
+    for (const bool atTheEnd : { false, true })
+    {
+        SCOPED_TRACE (atTheEnd ? "the registry's end" : "the service's stop");
+        const korveltest::TicksFromTheTest ticks;
+
+        // The first write waits in its seam until the test lets it go.
+        std::mutex lock;
+        std::condition_variable changed;
+        bool firstEntered = false, release = false;
+        ListWrites writes ([&]
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            if (firstEntered)
+                return;
+            firstEntered = true;
+            changed.notify_all();
+            changed.wait_for (guard, std::chrono::seconds (20), [&] { return release; });
+        });
+
+        auto registry = std::make_unique<RegistryScope> (true);
+        addCabrelon (C_firstUnitID, "Unit 0", C_dspModelA);
+        (*registry)->XtimerCallback();
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            ASSERT_TRUE (changed.wait_for (guard, std::chrono::seconds (20), [&] { return firstEntered; }));
+        }
+
+        // While the first write is held: two more ticks' copies (the later replaces the earlier),
+        // then a change after the last tick.
+        for (int unit = 1; unit <= 4; ++unit)
+        {
+            addCabrelon (C_firstUnitID + (uint64) unit, "Unit " + String (unit), C_dspModelA);
+            if (unit % 2 == 0)
+                (*registry)->XtimerCallback();
+        }
+        addCabrelon (C_firstUnitID + 5, "Unit 5", C_dspModelA);
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            release = true;
+        }
+        changed.notify_all();
+
+        if (atTheEnd)
+        {
+            XPhysicalDeviceManager::XclearInstance();
+            EXPECT_EQ (ListWrites::idsOnDisk(), unitIDs (C_firstUnitID, 6));
+            registry.reset();
+        }
+        else
+        {
+            (*registry)->XstopService();
+            EXPECT_EQ (ListWrites::idsOnDisk(), unitIDs (C_firstUnitID, 6));
+        }
+
+        // Each write found the list of the write before it: the counts only grow.
+        const auto before = writes.takeRecordsBefore();
+        EXPECT_TRUE (std::is_sorted (before.begin(), before.end())) << "an older list was written after a newer one";
+        EXPECT_LE (before.size(), 4u);
+        registry.reset();
+    }
 }

@@ -112,10 +112,63 @@ File XPhysicalDeviceManager::XgetDeviceListFile()
 }
 
 //==============================================================================
-bool XPhysicalDeviceManager::xupdateDeviceListXML()
+struct XPhysicalDeviceManager::XListCopy
 {
-    const std::lock_guard<std::mutex> guard (listLock);
-    const auto file = XgetDeviceListFile();
+    File file;
+    // Snapshots of the records: they never change, so the file is written without any lock.
+    std::vector<std::shared_ptr<XDeviceID>> records;
+    std::vector<XCarriedRecord> carried;
+};
+
+bool XPhysicalDeviceManager::xhandListOn (bool now)
+{
+    // A change from here on is copied next time (or in this copy too, and written twice).
+    listChanged = false;
+
+    uint64_t ticket = 0;
+    XDeferredFileWriter::Write write;
+    {
+        // Copies reach the writer in the order they are taken: an older one never replaces a
+        // newer one.
+        const std::lock_guard<std::mutex> guard (listLock);
+        auto copy = std::make_shared<XListCopy>();
+        copy->file = XgetDeviceListFile();
+        {
+            const ScopedLock registryGuard (registryLock);
+
+            for (auto& filed : devices)
+                if (auto record = filed.second->XgetDeviceIDObj())
+                    copy->records.push_back (std::move (record));
+
+            // A device registered again is written from its entry from now on.
+            carriedRecords.erase (std::remove_if (carriedRecords.begin(), carriedRecords.end(), [this] (const XCarriedRecord& carried)
+                                                  { return devices.count ((int64) carried.deviceID) != 0; }),
+                                  carriedRecords.end());
+        }
+        copy->carried = carriedRecords;
+
+        ticket = listWriter->XtakeTicket();
+        // The registry ends its writer, after the last write, before anything this uses.
+        write = [this, copy, seam = C_settings.beforeListWrite]
+        {
+            if (seam)
+                seam();
+            return xupdateDeviceListXML (*copy);
+        };
+
+        if (! now)
+        {
+            listWriter->XwriteLater (ticket, std::move (write));
+            return true;
+        }
+    }
+
+    return listWriter->XwriteNow (ticket, write);
+}
+
+bool XPhysicalDeviceManager::xupdateDeviceListXML (const XListCopy& copy)
+{
+    const auto& file = copy.file;
 
     if (file == File() || ! file.getParentDirectory().isDirectory())
     {
@@ -134,21 +187,6 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
         listBackupPending = false;
     }
 
-    // Snapshots of the records: the file is written without the registry lock.
-    std::vector<std::shared_ptr<XDeviceID>> records;
-    {
-        const ScopedLock registryGuard (registryLock);
-
-        for (auto& filed : devices)
-            if (auto record = filed.second->XgetDeviceIDObj())
-                records.push_back (std::move (record));
-
-        // A device registered again is written from its entry from now on.
-        carriedRecords.erase (std::remove_if (carriedRecords.begin(), carriedRecords.end(), [this] (const XCarriedRecord& carried)
-                                              { return devices.count ((int64) carried.deviceID) != 0; }),
-                              carriedRecords.end());
-    }
-
     enum class Stage { none, opened, header, records, footer } reached = Stage::none;
 
     const bool written = XUtility::XwriteFileThroughTemp (file, [&] (FileOutputStream& stream)
@@ -161,11 +199,11 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
 
         reached = Stage::header;
 
-        for (auto& record : records)
+        for (auto& record : copy.records)
             if (! record->XupdateDeviceIDXML (&stream))
                 return false;
 
-        for (auto& carried : carriedRecords)
+        for (auto& carried : copy.carried)
             if (! XwriteRecordAsRead (stream, *carried.element))
                 return false;
 

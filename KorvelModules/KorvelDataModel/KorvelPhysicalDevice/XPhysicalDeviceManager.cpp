@@ -14,6 +14,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -120,6 +121,7 @@ void XPhysicalDeviceManager::XclearInstance()
 }
 
 XPhysicalDeviceManager::XPhysicalDeviceManager()
+    : listWriter (std::make_unique<XDeferredFileWriter> (C_deviceListFileName))
 {
     addActionListener (this);
 }
@@ -127,6 +129,16 @@ XPhysicalDeviceManager::XPhysicalDeviceManager()
 XPhysicalDeviceManager::~XPhysicalDeviceManager()
 {
     xleaveManagers (true, true);
+
+    if (listeningToTick.exchange (false))
+        if (const auto timer = XNetworkTimerManager::XgetExistingInstance())
+            if (! timer->XremoveTimerListener (this))
+                XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::~XPhysicalDeviceManager: the network tick still calls the registry");
+
+    // The last change is written before the writer ends: nothing it writes outlives it.
+    XflushDeviceList();
+    listWriter.reset();
+
     removeActionListener (this);
 
     std::map<int64, std::unique_ptr<XPhysicalDevice>> doomed;
@@ -171,9 +183,19 @@ void XPhysicalDeviceManager::XstartService (bool loadAndSave)
 
     saveFlag = loadAndSave;
 
-    // Saving waits for the whole list to be read: one write at the end.
+    if (! listeningToTick.exchange (true))
+    {
+        if (const auto timer = XNetworkTimerManager::XgetInstance())
+            timer->XaddTimerListener (this);
+        else
+            listeningToTick = false;
+    }
+
+    // Saving waits for the whole list to be read: one write at the end. A write of an earlier
+    // run of the service ends before the file is read.
     if (loadAndSave)
     {
+        listWriter->XwaitForWrites();
         xloadDeviceListXML();
         xsaveIfWanted();
     }
@@ -187,6 +209,7 @@ void XPhysicalDeviceManager::XstopService()
     }
 
     xleaveManagers (true, false);
+    XflushDeviceList();
 }
 
 bool XPhysicalDeviceManager::xleaveManagers (bool added, bool removed)
@@ -220,7 +243,21 @@ bool XPhysicalDeviceManager::xleaveManagers (bool added, bool removed)
 
 bool XPhysicalDeviceManager::XupdateSystemDeviceList()
 {
-    return xupdateDeviceListXML();
+    return xhandListOn (true);
+}
+
+bool XPhysicalDeviceManager::XflushDeviceList()
+{
+    if (listChanged && saveSuspended == 0)
+        xhandListOn (false);
+
+    return listWriter->XwaitForWrites();
+}
+
+void XPhysicalDeviceManager::XtimerCallback()
+{
+    if (listChanged && saveSuspended == 0)
+        xhandListOn (false);
 }
 
 void XPhysicalDeviceManager::XaddDeviceAddedListener (XPhysicalDeviceListener* listener)       { addedListeners.add (listener); }
@@ -756,7 +793,7 @@ void XPhysicalDeviceManager::xunlisten (XBaseProxy* proxy)
 void XPhysicalDeviceManager::xsaveIfWanted()
 {
     if (saveFlag && saveSuspended == 0)
-        xupdateDeviceListXML();
+        listChanged = true;
 }
 
 //==============================================================================

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelProxy/XProxyListener.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
+#include "KorvelUtility/XDeferredFileWriter.h"
 
 #include <atomic>
 #include <map>
@@ -31,6 +33,15 @@ class XDanteDeviceProxy;
     does not hold the message-thread lock takes the entry out of the tables at once and hands
     its deletion, with a pin that keeps the proxy alive until then, to the message thread.
 
+    The list file. A change (entry added, paired or removed, a proxy updated or reporting a new
+    identity, name, network setting or firmware) only marks the list changed, on whatever thread
+    it comes. At the next network tick (message thread) the registry takes a copy of the list (the
+    records' snapshots, which never change) and hands it to the list's writer, whose own thread
+    writes it: the file is written at most once a tick while it changes, never on the thread of a
+    change, and of two copies the newer wins. What is still marked or waiting is written at the
+    service's stop and at the registry's end; XupdateSystemDeviceList writes at once, on the
+    caller's thread.
+
     Lock order: message-thread lock -> registryLock -> pairingLock. listLock (the list file) is
     taken before registryLock and never while holding it. The registry calls no proxy manager
     and never waits for the message-thread lock while it holds registryLock or pairingLock, and
@@ -39,7 +50,8 @@ class XDanteDeviceProxy;
     managers) never wait on each other. */
 class XPhysicalDeviceManager : public XProxyListener,
                                public ActionListener,
-                               public ActionBroadcaster
+                               public ActionBroadcaster,
+                               public XNetworkTimerListener
 {
 public:
     // The registry, created on first use.
@@ -56,6 +68,9 @@ public:
         // the tables, before the entry is deleted or handed to the message thread; none by
         // default. Tests run a concurrent removal there to force an interleaving.
         std::function<void (int64 deviceID)> removalTakenOut;
+        // Runs on the thread that writes the list file, just before each write of it; none by
+        // default. Tests count the writes and see where they run.
+        std::function<void()> beforeListWrite;
     };
     static XSettings C_settings;
 
@@ -69,8 +84,11 @@ public:
     void XproxyRemovedHandler (XBaseProxy* proxy) override;
     void XproxyUpdatedHandler (XBaseProxy* proxy) override;
     // "P": announces the pending entries; "i", "a", "d", "k", "j" from a proxy: the list file
-    // is written when saving is on.
+    // is marked changed when saving is on.
     void actionListenerCallback (const String& message) override;
+    // The network tick (message thread): a list marked changed is copied and handed to its
+    // writer.
+    void XtimerCallback() override;
 
     //==============================================================================
     // Listens to the Dante, Cabrelon, Taldor and IP-to-RS232 proxy managers (added, then
@@ -78,11 +96,15 @@ public:
     // list file is read (see XPhysicalDeviceList.cpp).
     void XstartService (bool loadAndSave);
     // Drops the pending announcements and stops hearing of new proxies. Entries stay, and so
-    // does hearing of removed ones, so that no entry outlives the proxy it is bound to.
+    // does hearing of removed ones, so that no entry outlives the proxy it is bound to. The list
+    // file is written with every change made so far (XflushDeviceList).
     void XstopService();
 
-    // Writes the list file now; true on success.
+    // Writes the list file now, on the caller's thread; true on success.
     bool XupdateSystemDeviceList();
+    // Hands the writer the list as it is now when it changed since the last copy, and waits until
+    // every write handed on has run; the outcome of the last write (true when none ran).
+    bool XflushDeviceList();
 
     // Listener lists (message thread). A listener is held once.
     void XaddDeviceAddedListener (XPhysicalDeviceListener* listener);
@@ -216,12 +238,19 @@ private:
     bool xleaveManagers (bool added, bool removed);
 
     void xtellDanteAdded (XPhysicalDevice* entry);
-    // Writes the list file when saving is on and no read of it is in progress.
+    // Marks the list file changed when saving is on and no read of it is in progress.
     void xsaveIfWanted();
 
     // The list file (XPhysicalDeviceList.cpp).
     bool xloadDeviceListXML();
-    bool xupdateDeviceListXML();
+    // What one write of the list holds, taken at once: the records' snapshots and the records
+    // carried as read.
+    struct XListCopy;
+    // Takes a copy of the list and hands its write to the list's writer: to its thread, or, with
+    // `now`, run here (then its outcome).
+    bool xhandListOn (bool now);
+    // Writes the copy to the list file (the writer's thread, or XupdateSystemDeviceList's).
+    bool xupdateDeviceListXML (const XListCopy& copy);
     // Keeps the refused records and those of `records` that no entry was made from (logged,
     // each) for the writes of the list.
     void xcarryUnrestored (const std::vector<XStoredDevice>& records, std::vector<XCarriedRecord> refused);
@@ -232,11 +261,16 @@ private:
     std::atomic<int> saveSuspended { 0 };
     std::atomic<bool> listeningForAdded { false };
     std::atomic<bool> listeningForRemoved { false };
+    // A change of the registry not yet copied for the list file.
+    std::atomic<bool> listChanged { false };
+    std::atomic<bool> listeningToTick { false };
 
-    // Serialises writing the list file; taken before registryLock, never under it.
+    // Orders the copies of the list (and their tickets); taken before registryLock, never under it.
     std::mutex listLock;
     // An unreadable list file whose backup failed: it is not overwritten until a backup works.
-    bool listBackupPending = false;
+    std::atomic<bool> listBackupPending { false };
+    // Writes the copies; made with the registry, ended (after the last write) at its end.
+    std::unique_ptr<XDeferredFileWriter> listWriter;
     // The records read from the list but not restored, in the file's order (guarded by listLock).
     std::vector<XCarriedRecord> carriedRecords;
     // Guards devices, pending, announced and listenedProxies. Never held while calling a proxy manager,
