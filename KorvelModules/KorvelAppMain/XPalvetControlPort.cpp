@@ -405,10 +405,17 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         upload = uploads.end();
     }
 
+    // A new upload needs a place among those in progress (see xmakeRoomForUploadOn).
+    if (start == 0 && ! xmakeRoomForUploadOn (key.first, target))
+    {
+        reply.XsetMessageResultCode (C_resultFileSizeMismatch);
+        return;
+    }
+
     // An upload that would take the data folder past its bounds is refused as a file too large,
     // at whichever chunk finds it so (another upload may have taken the room meanwhile). The
     // files already there stay; the refused upload's own part goes.
-    if (! xisWithinDataFolderBounds (target, upload != uploads.end() ? upload->second->XgetTempFile() : File(), total))
+    if (! xisWithinDataFolderBounds (target, upload != uploads.end() ? upload->second.file->XgetTempFile() : File(), total))
     {
         if (upload != uploads.end())
             uploads.erase (upload);
@@ -424,7 +431,7 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         return;
     }
 
-    if (upload != uploads.end() && upload->second->XgetSize() != (int64) start)
+    if (upload != uploads.end() && upload->second.file->XgetSize() != (int64) start)
     {
         reply.XsetMessageResultCode (C_resultFileSizeMismatch);
         return;
@@ -432,14 +439,6 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
 
     if (upload == uploads.end())
     {
-        if ((int) uploads.size() >= portSettings.maxUploadsInProgress)
-        {
-            XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Refused the upload of " + target.getFullPathName() + ": "
-                                               + String (portSettings.maxUploadsInProgress) + " uploads are in progress already");
-            reply.XsetMessageResultCode (C_resultFileSizeMismatch);
-            return;
-        }
-
         // The panel file holds passwords: uploaded files are readable by their owner only. A
         // file named from the network stays where it is named: a link at its name is replaced.
         XUtility::XFileWriteOptions options;
@@ -453,11 +452,13 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
             return;
         }
 
-        upload = uploads.emplace (key, std::move (made)).first;
+        upload = uploads.emplace (key, XUpload { std::move (made), 0 }).first;
     }
 
+    upload->second.lastChunk = ++chunksTaken;
+
     // A full disk may take part of the chunk: the file's size tells, and the upload ends there.
-    if (! upload->second->Xappend (data, dataLength))
+    if (! upload->second.file->Xappend (data, dataLength))
     {
         XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot write the upload of " + target.getFullPathName());
         uploads.erase (upload);
@@ -466,7 +467,7 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
 
     if (end == total)
     {
-        const auto result = upload->second->Xfinish();
+        const auto result = upload->second.file->Xfinish();
         uploads.erase (upload);
 
         if (result != XUtility::XFileWriteResult::written)
@@ -488,16 +489,49 @@ void XPalvetControlPort::xdropGivenUpUploads()
 
     for (auto upload = uploads.begin(); upload != uploads.end();)
     {
-        if (upload->second->XgetLastWriteTime() >= givenUpBefore)
+        if (upload->second.file->XgetLastWriteTime() >= givenUpBefore)
         {
             ++upload;
             continue;
         }
 
         XLogger::Xlog (XLogLevelWarning, "XPalvet::XProcessFileUploadRequest: Removed the given-up upload "
-                                             + upload->second->XgetTempFile().getFullPathName());
+                                             + upload->second.file->XgetTempFile().getFullPathName());
         upload = uploads.erase (upload);
     }
+}
+
+// The uploads in progress are bounded over all connections, and each connection may hold only
+// its share of them, so that no one connection keeps every other designer's push refused. A
+// designer tool sends one file at a time over its connection, each chunk acknowledged before
+// the next, and gives a push up at its first refused chunk: what a connection holds besides its
+// current upload are the ones it gave up. A new upload that finds no place therefore ends the
+// one its own connection wrote to least recently, where it has one; a connection with none of
+// its own is refused until another's upload ends.
+bool XPalvetControlPort::xmakeRoomForUploadOn (uint64 connection, const File& target)
+{
+    const auto first = uploads.lower_bound (std::make_pair (connection, String()));
+    auto oldest = uploads.end();
+    int own = 0;
+
+    for (auto upload = first; upload != uploads.end() && upload->first.first == connection; ++upload, ++own)
+        if (oldest == uploads.end() || upload->second.lastChunk < oldest->second.lastChunk)
+            oldest = upload;
+
+    if (own < portSettings.maxUploadsPerConnection && (int) uploads.size() < portSettings.maxUploadsInProgress)
+        return true;
+
+    if (oldest == uploads.end())
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Refused the upload of " + target.getFullPathName() + ": "
+                                           + String (portSettings.maxUploadsInProgress) + " uploads are in progress already");
+        return false;
+    }
+
+    XLogger::Xlog (XLogLevelWarning, "XPalvet::XProcessFileUploadRequest: Removed the unfinished upload of " + oldest->first.second
+                                         + " to make room for its connection's upload of " + target.getFullPathName());
+    uploads.erase (oldest);
+    return true;
 }
 
 bool XPalvetControlPort::xisWithinDataFolderBounds (const File& target, const File& temp, uint32 total)

@@ -15,6 +15,7 @@ struct XPalvetControlPortSettings
     int maxDataFolderEntries = 4096;               // files and folders in the data folder that an upload may bring it to
     int abandonedUploadMs = 120000;                // an upload's temporary file not written for this long was given up
     int maxUploadsInProgress = 64;                 // uploads begun and not yet ended, of all connections
+    int maxUploadsPerConnection = 8;               // of those, of one connection (its next ends its least recently written)
 };
 
 // The controller's answers on the Taldor control port. XPalvet derives from it (in the place of
@@ -72,6 +73,10 @@ private:
     bool xisWithinDataFolderBounds (const File& target, const File& temp, uint32 total);
     void xdropGivenUpUploads();
     void xdropUploadsOf (uint64 connection);
+    // With fileLock held: whether a new upload of `target` on the connection has a place, made by
+    // ending that connection's least recently written upload where its share or the bound is
+    // full; false, with a log line, when the bound is full and the connection holds none.
+    bool xmakeRoomForUploadOn (uint64 connection, const File& target);
     static uint64 xcallingConnection();
 
     const XPalvetControlPortSettings portSettings;
@@ -80,10 +85,18 @@ private:
     // the data folder.
     CriticalSection fileLock;
 
-    // The uploads in progress, each with its own temporary file beside its target from its first
-    // chunk to its last, by the connection that sends it (each connection is served by a thread
-    // of its own) and the target's path; under fileLock.
-    std::map<std::pair<uint64, String>, std::unique_ptr<XUtility::XFileInPieces>> uploads;
+    // An upload in progress: its own temporary file beside its target from its first chunk to
+    // its last, and when a chunk last reached it (in chunks taken by this port).
+    struct XUpload
+    {
+        std::unique_ptr<XUtility::XFileInPieces> file;
+        uint64 lastChunk = 0;
+    };
+
+    // The uploads in progress by the connection that sends them (each connection is served by a
+    // thread of its own) and their target's path, and the chunks taken so far; under fileLock.
+    std::map<std::pair<uint64, String>, XUpload> uploads;
+    uint64 chunksTaken = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XPalvetControlPort)
 };

@@ -709,26 +709,169 @@ TEST_F (XPalvetControlPortTest, UploadsPastTheDataFolderBoundsAreRefusedAndLoseN
     EXPECT_TRUE (log.contains ("at most 1000 bytes in 4 are taken")) << log;
 }
 
-// The uploads begun and not yet ended are bounded, over all connections: one more is refused as
-// a file too large, with a log line, until one of them ends.
+// The uploads begun and not yet ended are bounded, over all connections: one more, on a
+// connection that holds none of them, is refused as a file too large, with a log line, until
+// one of them ends.
 TEST_F (XPalvetControlPortTest, UploadsInProgressAreBounded)
 {
     const BoundedControlPort bounded (service, port, [] (XPalvetControlPortSettings& bounds) { bounds.maxUploadsInProgress = 2; });
-    FakeTaldorDesigner other (true, 0);
+    FakeTaldorDesigner other (true, 0), third (true, 0);
     const auto otherAsks = [&] (const std::string& frame) { return other.request (PeerNetwork::C_controllerAddress, 19150, frame); };
+    const auto thirdAsks = [&] (const std::string& frame) { return third.request (PeerNetwork::C_controllerAddress, 19150, frame); };
 
     XLogCapture log;
     EXPECT_EQ (ask (uploadFrame ("/./P.bin", "[0 1 2]", "p")), okReply());
     EXPECT_EQ (otherAsks (uploadFrame ("/./P.bin", "[0 1 2]", "q")), okReply());
-    EXPECT_EQ (ask (uploadFrame ("/./R.bin", "[0 1 1]", "r")), errorReply (9));
+    EXPECT_EQ (thirdAsks (uploadFrame ("/./R.bin", "[0 1 1]", "r")), errorReply (9));
     EXPECT_FALSE (folder.getChildFile ("R.bin").exists());
     EXPECT_EQ (ask (uploadFrame ("/./P.bin", "[1 2 2]", "p")), okReply());
-    EXPECT_EQ (ask (uploadFrame ("/./R.bin", "[0 1 1]", "r")), okReply());
+    EXPECT_EQ (thirdAsks (uploadFrame ("/./R.bin", "[0 1 1]", "r")), okReply());
     EXPECT_EQ (otherAsks (uploadFrame ("/./P.bin", "[1 2 2]", "q")), okReply());
     EXPECT_EQ (fileText (folder.getChildFile ("P.bin")), "qq");
     EXPECT_EQ (fileText (folder.getChildFile ("R.bin")), "r");
     EXPECT_EQ (log.XcountLinesContaining ("XPalvet::XProcessFileUploadRequest: Refused the upload of "
                                           + folder.getChildFile ("R.bin").getFullPathName() + ": 2 uploads are in progress already"), 1)
+        << log.XgetText();
+}
+
+// One connection that begins upload after upload and feeds each a byte now and then (a tool gone
+// wrong, or a peer that means it) holds no more than its share of the uploads in progress: each
+// upload it begins past its share ends its own oldest, and every other designer's push goes
+// through beside it. Before, it took all 64 and every other push was refused (9) for as long as
+// it fed them.
+TEST_F (XPalvetControlPortTest, OneConnectionFeedingUploadsCannotLockOutAnotherConnectionsPush)
+{
+    const auto& bounds = XPalvetControlPort::C_portSettings;
+    ASSERT_GT (bounds.maxUploadsPerConnection, 1);
+    ASSERT_LT (bounds.maxUploadsPerConnection, bounds.maxUploadsInProgress);
+
+    FakeTaldorDesigner feeder (true, 0);
+    const auto feederAsks = [&] (const std::string& frame) { return feeder.request (PeerNetwork::C_controllerAddress, 19150, frame); };
+    const auto fed = [&] (int index) { return "/./Fed-" + std::to_string (index) + ".bin"; };
+    const auto held = [&]
+    {
+        int count = 0;
+        for (int index = 0; index < bounds.maxUploadsInProgress; ++index)
+            count += korveltest::writerTempsOf (folder.getChildFile ("Fed-" + String (index) + ".bin")).isEmpty() ? 0 : 1;
+        return count;
+    };
+    const auto panel = folder.getChildFile ("Panel.xml");
+
+    // The feeder begins as many uploads as the port takes in all; each begin is taken.
+    int begun = 0;
+    for (int index = 0; index < bounds.maxUploadsInProgress; ++index)
+        begun += feederAsks (uploadFrame (fed (index), "[0 1 1000]", "f")) == okReply() ? 1 : 0;
+    EXPECT_EQ (begun, bounds.maxUploadsInProgress);
+    EXPECT_EQ (held(), bounds.maxUploadsPerConnection);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+
+        // A designer's push beside it, in two chunks.
+        EXPECT_EQ (ask (uploadFrame ("/./Panel.xml", "[0 4 8]", "pane")), okReply());
+        EXPECT_EQ (ask (uploadFrame ("/./Panel.xml", "[4 8 8]", "l " + std::to_string (round) + "!")), okReply());
+        EXPECT_EQ (fileText (panel), "panel " + std::to_string (round) + "!");
+
+        // The feeder feeds every upload it began a byte: only its newest ones, its share, are
+        // still there; the others were ended and find no file.
+        int fedOn = 0, foundNone = 0;
+        for (int index = 0; index < bounds.maxUploadsInProgress; ++index)
+        {
+            const auto range = "[" + std::to_string (round + 1) + " " + std::to_string (round + 2) + " 1000]";
+            const auto reply = feederAsks (uploadFrame (fed (index), range, "f"));
+            fedOn += reply == okReply() ? 1 : 0;
+            foundNone += reply == errorReply (8) ? 1 : 0;
+        }
+        EXPECT_EQ (fedOn, bounds.maxUploadsPerConnection);
+        EXPECT_EQ (foundNone, bounds.maxUploadsInProgress - bounds.maxUploadsPerConnection);
+        EXPECT_EQ (held(), bounds.maxUploadsPerConnection);
+    }
+}
+
+// A connection's new upload that finds no place among those in progress, its connection's share
+// or all of them taken, ends the upload its own connection wrote to least recently: a push that
+// a designer gave up after a refused chunk never locks out that designer's next push on the same
+// connection. A connection that holds none is refused (9) while every place is taken; a file
+// begun again on its connection takes its own place; the others' uploads are never ended.
+TEST_F (XPalvetControlPortTest, AnAbandonedPushDoesNotLockOutItsConnectionsNextPush)
+{
+    const BoundedControlPort bounded (service, port, [] (XPalvetControlPortSettings& bounds)
+    {
+        bounds.maxUploadsInProgress = 4;
+        bounds.maxUploadsPerConnection = 2;
+    });
+    FakeTaldorDesigner second (true, 0), third (true, 0);
+    enum Who { A, B, C };
+
+    struct Row
+    {
+        const char* name;
+        Who who;
+        std::string request;
+        std::string reply;
+        std::string inProgress;     // the files whose uploads are in progress, by name
+    };
+    const auto up = [] (const char* name, const char* range, const char* bytes) { return uploadFrame (std::string ("/./") + name, range, bytes); };
+    const std::vector<Row> rows = {
+        { "A begins a", A, up ("a", "[0 1 3]", "a"), okReply(), "a" },
+        { "A begins b", A, up ("b", "[0 1 3]", "b"), okReply(), "a b" },
+        { "b's chunk refused: the push given up", A, up ("b", "[2 3 3]", "b"), errorReply (9), "a b" },
+        { "A's next push ends a, its oldest", A, up ("c", "[0 1 3]", "c"), okReply(), "b c" },
+        { "a is gone", A, up ("a", "[1 2 3]", "a"), errorReply (8), "b c" },
+        { "b goes on", A, up ("b", "[1 2 3]", "b"), okReply(), "b c" },
+        { "c is now A's least recently written", A, up ("d", "[0 1 3]", "d"), okReply(), "b d" },
+        { "c is gone", A, up ("c", "[1 2 3]", "c"), errorReply (8), "b d" },
+        { "b begun again takes its own place", A, up ("b", "[0 1 3]", "B"), okReply(), "b d" },
+        { "and ends", A, up ("b", "[1 3 3]", "BB"), okReply(), "d" },
+        { "d ends", A, up ("d", "[1 3 3]", "dd"), okReply(), "-" },
+
+        { "B begins e", B, up ("e", "[0 1 3]", "e"), okReply(), "e" },
+        { "B begins f", B, up ("f", "[0 1 3]", "f"), okReply(), "e f" },
+        { "C begins g", C, up ("g", "[0 1 3]", "g"), okReply(), "e f g" },
+        { "A begins h", A, up ("h", "[0 1 3]", "h"), okReply(), "e f g h" },
+        { "all taken: C ends its own g", C, up ("i", "[0 1 3]", "i"), okReply(), "e f h i" },
+        { "A ends h", A, up ("h", "[1 3 3]", "hh"), okReply(), "e f i" },
+        { "A begins j", A, up ("j", "[0 1 3]", "j"), okReply(), "e f i j" },
+        { "B's share taken: it ends its own e", B, up ("k", "[0 1 3]", "k"), okReply(), "f i j k" },
+        { "A ends j", A, up ("j", "[1 3 3]", "jj"), okReply(), "f i k" },
+        { "C begins l", C, up ("l", "[0 1 3]", "l"), okReply(), "f i k l" },
+        { "all taken, A holds none: refused", A, up ("m", "[0 1 1]", "m"), errorReply (9), "f i k l" },
+        { "C's i ends", C, up ("i", "[1 3 3]", "ii"), okReply(), "f k l" },
+        { "A's push fits now", A, up ("m", "[0 1 1]", "m"), okReply(), "f k l" },
+    };
+
+    const StringArray names = StringArray::fromTokens ("a b c d e f g h i j k l m", false);
+    const auto inProgress = [&]
+    {
+        StringArray those;
+        for (const auto& name : names)
+            if (! korveltest::writerTempsOf (folder.getChildFile (name)).isEmpty())
+                those.add (name);
+        return those.isEmpty() ? std::string ("-") : those.joinIntoString (" ").toStdString();
+    };
+
+    XLogCapture log (XLogLevelWarning);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto& designerOfRow = row.who == A ? *designer : row.who == B ? second : third;
+        EXPECT_EQ (designerOfRow.request (PeerNetwork::C_controllerAddress, 19150, row.request), row.reply);
+        EXPECT_EQ (inProgress(), row.inProgress);
+    }
+
+    for (const auto* whole : { "b:BBB", "d:ddd", "h:hhh", "j:jjj", "i:iii", "m:m" })
+    {
+        const String entry (whole);
+        EXPECT_EQ (fileText (folder.getChildFile (entry.upToFirstOccurrenceOf (":", false, false))),
+                   entry.fromFirstOccurrenceOf (":", false, false).toStdString());
+    }
+    for (const auto* never : { "a", "c", "e", "g" })
+        EXPECT_FALSE (folder.getChildFile (never).exists()) << never;
+
+    EXPECT_EQ (log.XcountLinesContaining ("XPalvet::XProcessFileUploadRequest: Removed the unfinished upload of "
+                                          + folder.getChildFile ("a").getFullPathName() + " to make room for its connection's upload of "
+                                          + folder.getChildFile ("c").getFullPathName()), 1)
         << log.XgetText();
 }
 

@@ -422,6 +422,63 @@ TEST (XCabrelonDeviceSide, ALoadEndsWithItsSendersConnection)
     EXPECT_EQ ("fresh", fileText (netlist));
 }
 
+// A load is its sender's: the data segments and the end that another connection sends while it
+// is open find no load of theirs (134) and leave it as it is, its next segment number and its
+// bytes; the sender's own segments and end then complete it. Before, another connection's segment
+// went into the sender's file and its end closed the sender's load.
+TEST (XCabrelonDeviceSide, AnotherConnectionsSegmentsAndEndLeaveTheSendersLoadIntact)
+{
+    RunningCabrelonService running ({ true });
+    ASSERT_TRUE (running.service.xisTCPServerOpen());
+    FakeTcpClient sender ("127.0.0.1", running.tcpPort());
+    FakeTcpClient other ("127.0.0.1", running.tcpPort());
+    ASSERT_TRUE (sender.isConnected() && other.isConnected());
+    enum Who { senderSends, otherSends };
+
+    struct Row
+    {
+        const char* name;
+        Who who;
+        std::string frame;
+        int result;
+        const char* fileAfter;      // the load's file once the row is answered (null: still being written)
+    };
+
+    const Row rows[] = {
+        { "the sender begins", senderSends, cpu (0x0014), 0, nullptr },
+        { "its segment 0", senderSends, segment (0x0016, 0, "alpha-"), 0, nullptr },
+        { "another's segment 1", otherSends, segment (0x0016, 1, "forged-"), 134, nullptr },
+        { "another's end", otherSends, cpu (0x0018), 134, nullptr },
+        { "another's begin", otherSends, cpu (0x0014), 133, nullptr },
+        { "its segment 1", senderSends, segment (0x0016, 1, "beta-"), 0, nullptr },
+        { "another's segment 2", otherSends, segment (0x0016, 2, "forged"), 134, nullptr },
+        { "its segment 2", senderSends, segment (0x0016, 2, "gamma"), 0, nullptr },
+        { "another's end again", otherSends, cpu (0x0018), 134, nullptr },
+        { "its end", senderSends, cpu (0x0018), 0, "alpha-beta-gamma" },
+        { "ended: its own end finds none", senderSends, cpu (0x0018), 134, "alpha-beta-gamma" },
+        { "the other may begin now", otherSends, cpu (0x0014), 0, nullptr },
+        { "and the first one's segment is not its", senderSends, segment (0x0016, 0, "late"), 134, nullptr },
+        { "the other's segment 0", otherSends, segment (0x0016, 0, "other"), 0, nullptr },
+        { "the other's end", otherSends, cpu (0x0018), 0, "other" },
+    };
+
+    const File netlist = running.dataFolder().getChildFile ("TempNetlistReceiveBuffer");
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto& client = row.who == senderSends ? sender : other;
+        ASSERT_TRUE (client.send (row.frame));
+        const auto reply = cabrelonReceiveFrame (client, C_replyWaitMs);
+        ASSERT_EQ (26u, reply.size());
+        EXPECT_EQ (row.result, (int) resultOf (reply));
+        EXPECT_EQ (cabrelonCommandOf (row.frame) | 0x8000, cabrelonCommandOf (reply));
+
+        if (row.fileAfter != nullptr)
+            EXPECT_EQ (row.fileAfter, fileText (netlist));
+    }
+}
+
 TEST (XCabrelonDeviceSide, PanelFilesAreStoredInsideTheDataFolderOrRefused)
 {
     RunningCabrelonService running ({});

@@ -502,6 +502,9 @@ private:
         int64 receivedBytes = 0;
         uint32 lastFrameTime = 0;
         int senderConnection = -1;   // the connection the begin came on
+
+        // A load is its sender's: another connection's data segments and end find none of theirs.
+        bool XisOpenFor (int connection) const noexcept   { return inProgress && senderConnection == connection; }
     };
 
     // Own identity and state.

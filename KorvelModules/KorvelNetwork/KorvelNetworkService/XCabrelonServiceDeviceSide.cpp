@@ -438,7 +438,7 @@ unsigned char XCabrelonService::xhandleBulkDataLoadMessage (XCabrelonBulkLoadTyp
 
         case XCabrelonBulkLoadData:
         {
-            if (! load.inProgress)
+            if (! load.XisOpenFor (connectionID))
                 return C_noLoadInProgress;
 
             unsigned short number = 0, size = 0;
@@ -478,7 +478,7 @@ unsigned char XCabrelonService::xhandleBulkDataLoadMessage (XCabrelonBulkLoadTyp
 
         case XCabrelonBulkLoadEnd:
         {
-            if (! load.inProgress)
+            if (! load.XisOpenFor (connectionID))
                 return C_noLoadInProgress;
 
             // Writes are buffered: a full disk shows only when the buffer goes out, and the stream's
