@@ -31,11 +31,16 @@ struct XPalvetSettings
     int closingPaintWaitMs = 2000;      // the longest a quit waits for the closing overlay's paint
     int busyRetryMs = 20;               // a timer callback that arrives inside a running event
     int serviceStopWaitMs = 10000;      // wait for each service thread at shut-down
-    // After a panel load, the network ticks the served processors must all be seen online and not
-    // loading (since the load, or since the last load of any of them) before one that has not
-    // been seen loading since counts: a push loads the panel and its processors side by side,
-    // and each processor's load begins when its own unit takes it.
+    // After a panel load, the network ticks that must pass without any served processor seen
+    // loading (since the load, or since the last load seen of any of them, online now or not)
+    // before one that has not been seen loading since counts, and that it must itself have been
+    // seen online for: a push loads the panel and its processors side by side, and each
+    // processor's load begins when its own unit takes it.
     int netlistPanelSettleTicks = 10;
+    // How long one load still under way holds that wait, in network ticks from the tick it was
+    // first seen: a unit whose load never ends (a push abandoned between its netlist init and its
+    // run) holds the others' comparison at most this plus netlistPanelSettleTicks.
+    int netlistLoadHoldTicks = 10;
     // The destructor releases the process-wide singletons and ends the network layer. A test
     // process that builds several roots turns this off and keeps them for the next case.
     bool releaseProcessResources = true;
@@ -268,6 +273,8 @@ private:
     // The served processors' loads of the panel's push have settled (netlistPanelSettleTicks):
     // those not seen loading since the panel load count from then on, until the next load.
     bool servedLoadsSettled = false;
+    // The network tick of the last panel load (XNetworkTimerManager::XgetTickCount).
+    uint64 panelLoadTick = 0;
     // The netlist warning is up (or posted), whether the last check still wants it, and whether
     // a check withdrew it while it was up.
     bool netlistWarningUp = false;

@@ -8,6 +8,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
@@ -58,6 +59,7 @@ bool XPalvet::XloadControlPanelFromConfig()
     configurationValidated = false;
     comparedNetlists.clear();
     servedLoadsSettled = false;
+    panelLoadTick = XNetworkTimerManager::XgetTickCount();
     xcleanupAllScreens();
     waitingPageRequest = -1;
 
@@ -278,26 +280,30 @@ StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count)
 {
     Array<XTaldorDSPDeviceProxy*> online;
     online.insertMultiple (0, nullptr, count);
-    int quietTicks = std::numeric_limits<int>::max();
-    for (int i = 0; i < count; ++i)
-    {
-        auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (deviceIDs[i]));
-        if (proxy != nullptr && proxy->XgetProxyOnlineStatus())
-        {
-            online.set (i, proxy);
-            quietTicks = jmin (quietTicks, proxy->XgetTicksSinceLoadSeen());
-        }
-    }
-
     // A push's loads begin one by one, each when its own unit takes it; the controller sees a load
     // only once it has begun. As long as the served processors keep beginning loads, one not seen
     // loading since the panel's load may still have its load to come: it waits until none has
     // been seen loading for netlistPanelSettleTicks, counted from the panel's load or the last
-    // load seen, and counts from then on (until the next panel load). A processor that was offline
-    // meanwhile (none of its ticks counted) has not been seen quiet that long itself: it waits for
-    // its own ticks too, counted since it came back.
+    // load seen of any served processor (one offline now included: its load was seen all the
+    // same), and counts from then on (until the next panel load). A load still under way holds
+    // that wait for netlistLoadHoldTicks from its first look at most, so that a unit whose load
+    // never ends keeps no other from being compared. A processor that came back to the network
+    // meanwhile has not been seen quiet that long itself: it waits for its own ticks too, counted
+    // since it came back.
+    const auto now = XNetworkTimerManager::XgetTickCount();
+    auto lastLoadSeen = panelLoadTick;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (deviceIDs[i]));
+        if (proxy == nullptr)
+            continue;
+        lastLoadSeen = jmax (lastLoadSeen, proxy->XgetLoadSeenTick (C_settings.netlistLoadHoldTicks));
+        if (proxy->XgetProxyOnlineStatus())
+            online.set (i, proxy);
+    }
+
     const int settleTicks = C_settings.netlistPanelSettleTicks;
-    servedLoadsSettled = servedLoadsSettled || quietTicks >= settleTicks;
+    servedLoadsSettled = servedLoadsSettled || (now >= lastLoadSeen && now - lastLoadSeen >= (uint64) jmax (0, settleTicks));
 
     // Per processor: empty while it is offline or unknown (not compared), "-" while it takes a
     // netlist, its hash has not been read since it came online, or it awaits the push's load

@@ -7,6 +7,7 @@
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelProxy/CabrelonProcessorTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
@@ -379,6 +380,28 @@ namespace
             const bool shown = GuiTestSupport::pumpUntil ([&] { return boxes.texts.contains (warning); }, C_waitMs);
             EXPECT_TRUE (shown && acted) << boxes.texts.joinIntoString ("|");
             return shown && acted && takenDown && GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs);
+        }
+
+        // One network tick, given by the test (the real one comes only while a test pumps messages,
+        // and nothing between two of these ticks pumps), then a heartbeat of each processor still
+        // online, so that the test's ticks in a row take none offline. No wait is a time: each is
+        // for what the controller does.
+        static void networkTick (const std::vector<int64>& ids)
+        {
+            XNetworkTimerManager::XgetInstance()->timerCallback();
+            for (auto id : ids)
+                if (auto* proxy = proxyOf (id); proxy != nullptr && proxy->XgetProxyOnlineStatus())
+                    EXPECT_TRUE (korveltest::waitUntil ([proxy] { return ! proxy->XgetProxyOnlineStatus()
+                                                                      || proxy->XgetOnlineCountdown() >= XDeviceProxy::XgetOfflineTolerance(); },
+                                                        C_waitMs)) << "no heartbeat of processor " << id << " after the tick";
+        }
+
+        // The housekeeping tick's check, without a pump (no network tick comes with it): whether
+        // the warning is up (posted) after it.
+        bool checkWarns()
+        {
+            root->timerCallback();
+            return root->XisNetlistWarningUp();
         }
 
         // The fake device has read every datagram the controller sent it so far: one that the test
@@ -1281,6 +1304,192 @@ namespace
             GuiTestSupport::pumpMessages (100);
             EXPECT_EQ (boxes.texts, row.takesIt ? StringArray() : StringArray (warning)) << boxes.texts.joinIntoString ("|");
         }
+    }
+
+    // Two processors served, both running the netlist before a push; the push's panel names the
+    // pushed netlist for both. The first begins its load a tick after the panel's reload; the
+    // second has not begun one. While the first loads (up to the hold) and for the wait after, the
+    // second may still have its load to come (a push whose loads begin one after another: its
+    // own waits for the first's), so it is not compared. But a load that never ends (its loading
+    // bit stays set: a push abandoned between its netlist init and its run) holds that wait for
+    // the hold at most: then the second, which never takes the push, is compared and warned
+    // about, while the first, still loading, is not compared.
+    TEST_F (XPalvetServicesFixture, OneProcessorsLoadHoldsTheOthersComparisonForItsHoldAtMost)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string before = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd";
+        const String warning = XLiteral::XgetString (494);
+        constexpr int C_wait = 3, C_hold = 3;
+        XPalvet::C_settings.netlistPanelSettleTicks = C_wait;
+        XPalvet::C_settings.netlistLoadHoldTicks = C_hold;
+        auto* system = XSystemSetting::XgetInstance();
+        const int savedHousekeeping = system->DSP_3RD_PARTY_PERIODIC_READ;
+        const ScopeGuard restoreHousekeeping { [&] { system->DSP_3RD_PARTY_PERIODIC_READ = savedHousekeeping; } };
+        const struct Row { const char* name; bool firstEnds; } rows[] = {
+            { "the first's load never ends; the second never takes the push", false },
+            { "the first's load ends within the hold; the second's begins late", true },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            const ScopeGuard rowEnds { [&] { endRow(); } };
+
+            ASSERT_NO_FATAL_FAILURE (startFakeProcessor (before));
+            ASSERT_NO_FATAL_FAILURE (startOtherProcessors (1, before));
+            const auto all = units();
+            std::vector<int64> ids;
+            std::vector<std::pair<int64, std::string>> runBefore, runPushed;
+            for (const auto& unit : all)
+            {
+                ids.push_back (unit.second);
+                runBefore.push_back ({ unit.second, before });
+                runPushed.push_back ({ unit.second, pushed });
+            }
+            ASSERT_NO_FATAL_FAILURE (startServices (servingPanel (runBefore)));
+            // Only the test's checks run.
+            system->DSP_3RD_PARTY_PERIODIC_READ = 3600;
+            for (auto id : ids)
+                ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return servedBy (id) == String (before); }, C_waitMs)) << servedBy (id);
+            ASSERT_FALSE (checkWarns());
+
+            // The push's panel; both hashes read again after it (still the netlist before).
+            ASSERT_TRUE (pushes (servingPanel (runPushed)));
+            for (auto id : ids)
+                ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return servedBy (id) == String (before); }, C_waitMs)) << servedBy (id);
+            ASSERT_FALSE (checkWarns()) << "compared before the wait after the panel's reload";
+
+            // A tick later the first begins its load, seen without a pump: no tick comes between.
+            networkTick (ids);
+            auto& first = all[0].first->taldorDevice();
+            const unsigned settled = first.statusWord();
+            reports (*all[0].first, pushed);
+            first.setStatus (settled | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+            ASSERT_TRUE (korveltest::waitUntil ([&] { return seesLoadingOn (all[0].second); }, C_waitMs));
+
+            if (! row.firstEnds)
+            {
+                // Every check before the hold and the wait have passed since the load's first look
+                // says nothing; the one after them warns (about the second: the first still loads).
+                int ticks = 0;
+                for (; ticks < C_hold + C_wait - 1; ++ticks)
+                {
+                    networkTick (ids);
+                    EXPECT_FALSE (checkWarns()) << ticks + 1 << " ticks after the first's load began";
+                }
+                bool warned = false;
+                for (; ticks < C_hold + C_wait + 1 && ! warned; ++ticks)
+                {
+                    networkTick (ids);
+                    warned = checkWarns();
+                }
+                EXPECT_TRUE (warned) << "no warning " << ticks << " ticks after a load that never ends began";
+                for (int more = 0; more < 40 && ! warned; ++more)
+                {
+                    networkTick (ids);
+                    warned = checkWarns();
+                }
+                EXPECT_TRUE (warned) << "no warning at all, 40 ticks later";
+                EXPECT_TRUE (seesLoadingOn (all[0].second));
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+                    << boxes.texts.joinIntoString ("|");
+                continue;
+            }
+
+            // The first's load lasts a tick short of the hold, then ends with the pushed netlist.
+            for (int ticks = 0; ticks < C_hold - 1; ++ticks)
+            {
+                networkTick (ids);
+                EXPECT_FALSE (checkWarns()) << ticks + 1 << " ticks into the first's load";
+            }
+            first.setStatus (settled);
+            ASSERT_TRUE (korveltest::waitUntil ([&] { return servedBy (all[0].second) == String (pushed); }, C_waitMs))
+                << servedBy (all[0].second);
+
+            // The second's load begins a tick short of the wait after the first's end, later than
+            // the wait after the first's beginning.
+            for (int ticks = 0; ticks < C_wait - 1; ++ticks)
+            {
+                networkTick (ids);
+                EXPECT_FALSE (checkWarns()) << ticks + 1 << " ticks after the first's load ended: the second's still to come";
+            }
+            ASSERT_TRUE (loads (*all[1].first, all[1].second, pushed)) << servedBy (all[1].second);
+
+            // A valid push: no check says anything, then or later.
+            for (int ticks = 0; ticks < C_wait + 2; ++ticks)
+            {
+                networkTick (ids);
+                EXPECT_FALSE (checkWarns()) << ticks + 1 << " ticks after the second's load";
+            }
+            GuiTestSupport::pumpMessages (100);
+            EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+        }
+    }
+
+    // A served processor leaves the network during the wait after a push's panel reload, having
+    // been seen quiet for part of it, and comes back still running the netlist before the push.
+    // The ticks it counted before it left say nothing about the load it may still begin: its wait
+    // is counted from its return, and it is compared only once it has been seen back for the
+    // whole wait. (It never takes the push here, so that comparison warns.)
+    TEST_F (XPalvetServicesFixture, AProcessorBackOnTheNetworkDuringTheWaitCountsItsWaitFromItsReturn)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string before = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", pushed = "dddddddddddddddddddddddddddddddd";
+        const String warning = XLiteral::XgetString (494);
+        constexpr int C_wait = 4;
+        XPalvet::C_settings.netlistPanelSettleTicks = C_wait;
+        auto* system = XSystemSetting::XgetInstance();
+        const int savedHousekeeping = system->DSP_3RD_PARTY_PERIODIC_READ;
+        const ScopeGuard restoreHousekeeping { [&] { system->DSP_3RD_PARTY_PERIODIC_READ = savedHousekeeping; } };
+        const std::vector<int64> ids { C_fakeProcessorID };
+
+        ASSERT_NO_FATAL_FAILURE (startServing (before, before));
+        system->DSP_3RD_PARTY_PERIODIC_READ = 3600;
+        ASSERT_FALSE (checkWarns());
+        ASSERT_TRUE (pushes (servingPanel (pushed)));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() == String (before); }, C_waitMs)) << served();
+
+        // Seen quiet for part of the wait.
+        for (int ticks = 0; ticks < C_wait - 2; ++ticks)
+        {
+            networkTick (ids);
+            EXPECT_FALSE (checkWarns());
+        }
+
+        // Off the network: the ticks without its heartbeats take it offline.
+        fakeProcessor.reset();
+        for (int ticks = 0; ticks < 10 && fakeProcessorProxy()->XgetProxyOnlineStatus(); ++ticks)
+            networkTick ({});
+        ASSERT_FALSE (fakeProcessorProxy()->XgetProxyOnlineStatus());
+        EXPECT_FALSE (checkWarns());
+
+        // Back, its hash read again; from then on only the test's ticks come (no pump).
+        ASSERT_NO_FATAL_FAILURE (startFakeProcessor (before));
+        int ticksBack = 0;
+        ASSERT_TRUE (korveltest::waitUntil ([&] { return fakeProcessorProxy()->XgetProxyOnlineStatus(); }, C_waitMs));
+        for (; ticksBack < 10 && served() != String (before); ++ticksBack)
+        {
+            networkTick (ids);
+            korveltest::waitUntil ([&] { return served() == String (before); }, C_waitMs / 10);
+        }
+        ASSERT_EQ (served(), String (before));
+
+        // Compared only once it has been back for the wait: not before, and at the first check
+        // after (a tick of slack for the one its return may have come in).
+        for (; ticksBack < C_wait - 1; ++ticksBack)
+        {
+            EXPECT_FALSE (checkWarns()) << ticksBack << " ticks after its return";
+            networkTick (ids);
+        }
+        bool warned = checkWarns();
+        for (; ticksBack < C_wait + 2 && ! warned; ++ticksBack)
+        {
+            networkTick (ids);
+            warned = checkWarns();
+        }
+        EXPECT_TRUE (warned) << "not compared " << ticksBack << " ticks after its return";
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
+            << boxes.texts.joinIntoString ("|");
     }
 
     // The warning is up (its nested loop) when the designer pushes the panel that the processor

@@ -177,7 +177,7 @@ namespace korveltest
         class RecordingDeviceListener : public XTaldorDeviceServiceListener
         {
         public:
-            void XDeviceHeartBeatReceived (unsigned long long, bool&, bool&, bool&) override {}
+            void XDeviceHeartBeatReceived (unsigned long long, unsigned int, bool&, bool&, bool&) override {}
             void XNewDeviceHeartBeatReceived (unsigned long long, const String&, const String&, const String&,
                                               const String&, bool) override {}
             void XUpdateDeviceIPConfigAfterFailed (unsigned long long, const String&, const String&, const String&,

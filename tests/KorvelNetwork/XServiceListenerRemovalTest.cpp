@@ -31,7 +31,7 @@ namespace
     struct TaldorDeviceListener : public taldordevice::RecordingDeviceListener
     {
         explicit TaldorDeviceListener (HeldCall& callToHold) : held (callToHold) {}
-        void XDeviceHeartBeatReceived (unsigned long long, bool&, bool&, bool&) override   { held.hold(); }
+        void XDeviceHeartBeatReceived (unsigned long long, unsigned int, bool&, bool&, bool&) override   { held.hold(); }
         HeldCall& held;
     };
 

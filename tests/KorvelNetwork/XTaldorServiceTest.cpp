@@ -59,7 +59,7 @@ namespace
     public:
         std::atomic<bool> answerNew { false }, answerRequest { false }, answerSkip { false }, leaveFlags { false };
 
-        void XDeviceHeartBeatReceived (unsigned long long id, bool& skip, bool& newDevice, bool& request) override
+        void XDeviceHeartBeatReceived (unsigned long long id, unsigned int, bool& skip, bool& newDevice, bool& request) override
         {
             note ("heartbeat " + std::to_string (id) + (skip || newDevice || request ? " flags-set-on-entry" : ""));
 

@@ -207,8 +207,9 @@ namespace
 
 //==============================================================================
 // A heartbeat makes the proxy class the model's definition names, its information fills it in
-// and puts it online. Heartbeats sooner than 100 ms after the last one taken change nothing; a
-// connection check asks the unit again on the first heartbeat more than 10 s after the last one.
+// and puts it online. Heartbeats sooner than 100 ms after the last one taken, with its status
+// word, change nothing; one whose word changed is taken; a connection check asks the unit again
+// on the first heartbeat more than 10 s after the last one.
 // Without heartbeats, the fourth tick takes the unit offline; the next heartbeat brings it back.
 TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckTheConnection)
 {
@@ -226,16 +227,18 @@ TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckT
     EXPECT_EQ (listener.events(), (std::vector<std::string> { "added " + id (deviceID), "updated " + id (deviceID) }));
     EXPECT_EQ (informationRequests(), 1);
 
-    // `at` in ms after the first heartbeat; each row's status word differs from the one before,
-    // so a heartbeat that was taken shows.
+    // `at` in ms after the first heartbeat. A row taken changes the status word, so that it
+    // shows; one ignored repeats the last word taken, and its connection check that would be due
+    // (rows 99 and 10199) shows it ignored.
     const struct { int64 at; unsigned status; bool taken; int requests; } rows[] = {
-        { 99, 4, false, 1 },
+        { 99, 2, false, 1 },
         { 100, 4, true, 2 },        // the first check of a filed unit is due at once
-        { 199, 2, false, 2 },
-        { 5000, 2, true, 2 },
-        { 10100, 4, true, 2 },      // exactly 10 s after the last check
+        { 150, 2, true, 2 },        // 50 ms after, another word: taken
+        { 199, 2, false, 2 },       // 49 ms after, the same word
+        { 5000, 4, true, 2 },
+        { 10100, 2, true, 2 },      // exactly 10 s after the last check
         { 10199, 2, false, 2 },
-        { 10200, 2, true, 3 },
+        { 10200, 4, true, 3 },
     };
 
     for (const auto& row : rows)

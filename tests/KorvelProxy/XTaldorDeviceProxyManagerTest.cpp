@@ -72,10 +72,10 @@ namespace
 
         struct Flags { bool skip = false, isNew = false, check = false; };
 
-        Flags heartbeat (unsigned long long deviceID)
+        Flags heartbeat (unsigned long long deviceID, unsigned int status = 0)
         {
             Flags flags;
-            manager->XDeviceHeartBeatReceived (deviceID, flags.skip, flags.isNew, flags.check);
+            manager->XDeviceHeartBeatReceived (deviceID, status, flags.skip, flags.isNew, flags.check);
             return flags;
         }
 
@@ -93,20 +93,27 @@ namespace
 }
 
 //==============================================================================
-// Heartbeats sooner than 100 ms after the last one taken are ignored and do not move it; a known
-// device's connection is checked on the first heartbeat more than 10 s after the last check.
+// Heartbeats sooner than 100 ms after the last one taken, with its status word, are ignored and do
+// not move it; one whose status word changed (a unit tells the network at once when a netlist
+// load begins or ends, however soon after its routine heartbeat) is taken. A known device's
+// connection is checked on the first heartbeat more than 10 s after the last check.
 TEST_F (TaldorManagerTest, HeartbeatFilterAndConnectionCheck)
 {
-    const struct { int64 at; bool filed; bool skip; bool isNew; bool check; } rows[] = {
-        { 0, false, false, true, true },
-        { 99, false, true, false, false },      // 99 ms: ignored
-        { 100, false, false, true, true },      // 100 ms after the last one taken
-        { 199, false, true, false, false },
-        { 300, true, false, false, true },      // filed now: the first check is due
-        { 5000, true, false, false, false },
-        { 10300, true, false, false, false },   // exactly 10 s: not yet
-        { 10400, true, false, false, true },
-        { 10600, true, false, false, false },
+    constexpr unsigned int loading = 32;
+    const struct { int64 at; unsigned int status; bool filed; bool skip; bool isNew; bool check; } rows[] = {
+        { 0, 0, false, false, true, true },
+        { 99, 0, false, true, false, false },           // 99 ms: ignored
+        { 100, 0, false, false, true, true },           // 100 ms after the last one taken
+        { 199, 0, false, true, false, false },
+        { 300, 0, true, false, false, true },           // filed now: the first check is due
+        { 5000, 0, true, false, false, false },
+        { 5040, loading, true, false, false, false },   // the load begins 40 ms after: taken
+        { 5070, loading, true, true, false, false },    // the same word again: ignored
+        { 5090, 0, true, false, false, false },         // and ends: taken
+        { 5120, 0, true, true, false, false },
+        { 10300, 0, true, false, false, false },        // 10 s after the check: not yet
+        { 10400, 0, true, false, false, true },
+        { 10600, 0, true, false, false, false },
     };
 
     const int64 start = now;
@@ -119,7 +126,7 @@ TEST_F (TaldorManagerTest, HeartbeatFilterAndConnectionCheck)
         if (row.filed && manager->XgetTaldorDeviceProxy ((int64) 7) == nullptr)
             report (7, "Rack", false);
 
-        const auto flags = heartbeat (7);
+        const auto flags = heartbeat (7, row.status);
         EXPECT_EQ (flags.skip, row.skip);
         EXPECT_EQ (flags.isNew, row.isNew);
         EXPECT_EQ (flags.check, row.check);

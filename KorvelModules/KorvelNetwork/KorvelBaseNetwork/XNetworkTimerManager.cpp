@@ -7,6 +7,7 @@
 
 XNetworkTimerSettings XNetworkTimerManager::C_settings;
 std::atomic<bool> XNetworkTimerManager::C_timerExited { false };
+std::atomic<uint64> XNetworkTimerManager::C_ticks { 0 };
 
 XNetworkTimerManager::XNetworkTimerManager()
     : Thread ("XNetworkTimerThrad"),
@@ -123,6 +124,9 @@ void XNetworkTimerManager::timerCallback()
 
     if (exiting)
         return;
+
+    // Counted before the listeners run, so that what they stamp in this tick bears its number.
+    ++C_ticks;
 
     // On a snapshot, outside any lock of the manager: a listener may add and remove listeners
     // (itself too) and wait for threads that do.

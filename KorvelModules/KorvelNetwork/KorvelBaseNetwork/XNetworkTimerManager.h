@@ -56,6 +56,10 @@ public:
     void timerCallback() override;
     void run() override;
 
+    // The ticks given so far in this process (each timerCallback that called its listeners): a
+    // clock of the network tick that runs on whoever is online, from any thread.
+    static uint64 XgetTickCount() noexcept          { return C_ticks.load(); }
+
     // Read once, when the instance is made.
     static XNetworkTimerSettings C_settings;
 
@@ -70,6 +74,7 @@ private:
     static XSharedInstance<XNetworkTimerManager>& xinstance();
 
     static std::atomic<bool> C_timerExited;
+    static std::atomic<uint64> C_ticks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkTimerManager)
 };

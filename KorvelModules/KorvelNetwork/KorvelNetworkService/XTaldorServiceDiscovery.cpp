@@ -189,7 +189,7 @@ bool XTaldorService::xhandleHeartBeatMessage (XTaldorMessage& heartbeatMessage, 
 
     deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
     {
-        listener.XDeviceHeartBeatReceived (deviceID, skip, newDevice, requestInformation);
+        listener.XDeviceHeartBeatReceived (deviceID, status, skip, newDevice, requestInformation);
     });
 
     if (skip)

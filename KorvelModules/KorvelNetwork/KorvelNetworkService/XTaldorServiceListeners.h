@@ -17,9 +17,10 @@ class XTaldorDeviceServiceListener
 public:
     virtual ~XTaldorDeviceServiceListener() = default;
 
-    // For every valid heartbeat of another device. The three flags are false on entry; the
-    // listener sets them (with several listeners the last one to write a flag decides).
-    virtual void XDeviceHeartBeatReceived (unsigned long long deviceID, bool& skip, bool& newDevice,
+    // For every valid heartbeat of another device, with the status word it carries (0 when it
+    // carries none). The three flags are false on entry; the listener sets them (with several
+    // listeners the last one to write a flag decides).
+    virtual void XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned int status, bool& skip, bool& newDevice,
                                            bool& requestInformation) = 0;
     virtual void XNewDeviceHeartBeatReceived (unsigned long long deviceID, const String& model, const String& ipAddress,
                                               const String& gateway, const String& subnetMask, bool dhcp) = 0;

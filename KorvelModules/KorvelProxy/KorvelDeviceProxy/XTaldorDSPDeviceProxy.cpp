@@ -3,6 +3,7 @@
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelID/XTaldorDeviceID.h"
@@ -73,8 +74,24 @@ bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
 void XTaldorDSPDeviceProxy::XreadNetlistHashAgain() noexcept
 {
     awaitingLoadSincePanel = true;
-    ticksSinceLoadSeen = 0;
+    waitMarkedTick = XNetworkTimerManager::XgetTickCount();
     xmarkNetlistHashPending();
+}
+
+int XTaldorDSPDeviceProxy::XgetTicksSinceLoadSeen() const noexcept
+{
+    const auto now = XNetworkTimerManager::XgetTickCount();
+    const auto from = jmax (waitMarkedTick.load(), loadSeenTick.load());
+    return now > from ? (int) jmin ((uint64) C_maxTicksCounted, now - from) : 0;
+}
+
+uint64 XTaldorDSPDeviceProxy::XgetLoadSeenTick (int holdTicks) const noexcept
+{
+    if ((XgetDeviceStatusFlag() & C_statusLoadingNetlist) == 0)
+        return loadSeenTick.load();
+
+    // Still loading: seen now, but no later than the hold after the load was first seen.
+    return jmin (XNetworkTimerManager::XgetTickCount(), loadBegunTick.load() + (uint64) jmax (0, holdTicks));
 }
 
 void XTaldorDSPDeviceProxy::xmarkNetlistHashPending() noexcept
@@ -1055,11 +1072,6 @@ bool XTaldorDSPDeviceProxy::xreadPendingNetlistHash (XTaldorDeviceID& record, bo
 
 void XTaldorDSPDeviceProxy::xtickNetlistHashReread()
 {
-    if ((XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0)
-        ticksSinceLoadSeen = 0;
-    else if (XgetProxyOnlineStatus() && ticksSinceLoadSeen.load() < C_maxTicksCounted)
-        ++ticksSinceLoadSeen;
-
     if (netlistHashPendingFrom.load() == 0 || (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || XisStopRequested())
         return;
 
@@ -1140,8 +1152,12 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
         // push any more, and the read after its end decides.
         if (ended || (word & C_statusLoadingNetlist) != 0)
         {
+            // Its first look: the word before showed none (or came with the record, unlooked at).
+            const auto now = XNetworkTimerManager::XgetTickCount();
+            if ((replaced & C_statusLoadingNetlist) == 0 || loadBegunTick.load() == 0)
+                loadBegunTick = now;
+            loadSeenTick = now;
             awaitingLoadSincePanel = false;
-            ticksSinceLoadSeen = 0;
         }
 
         if (ended)
@@ -1180,7 +1196,12 @@ void XTaldorDSPDeviceProxy::XsetDeviceOnlineStatus (bool online)
     // Marked before the online state shows, so that no look sees the unit online with a hash
     // that no read since gave.
     if (online && ! XgetProxyOnlineStatus() && C_taldorDeviceProxyMode.load() == KorvelTaldorDeviceProxyModeController)
+    {
+        // Back from the network (or found): what it counted before it left says nothing about a
+        // push's load that may still come.
+        waitMarkedTick = XNetworkTimerManager::XgetTickCount();
         xmarkNetlistHashPending();
+    }
 
     XTaldorDeviceProxy::XsetDeviceOnlineStatus (online);
 }

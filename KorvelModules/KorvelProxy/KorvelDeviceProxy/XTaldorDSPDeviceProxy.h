@@ -120,10 +120,18 @@ public:
     // Its end marks the hash pending again, and the read after it decides. Safe from any thread.
     void XreadNetlistHashAgain() noexcept;
     bool XisAwaitingLoadSincePanel() const noexcept         { return awaitingLoadSincePanel.load(); }
-    // The network ticks at which the unit was seen online and not loading a netlist, since it was
-    // last seen loading one (or since XreadNetlistHashAgain, whichever came last). Counted by the
-    // tick, on the message thread, where the controller's netlist check reads it.
-    int XgetTicksSinceLoadSeen() const noexcept             { return ticksSinceLoadSeen.load(); }
+    // The network ticks (XNetworkTimerManager::XgetTickCount) since the unit was last seen loading
+    // a netlist, since XreadNetlistHashAgain, or since it last came online, whichever came last:
+    // a unit back from the network waits as if the panel had just come, and what it counted
+    // before it left is gone. Safe from any thread.
+    int XgetTicksSinceLoadSeen() const noexcept;
+    // For the wait that the served processors share after a panel load: the tick at which the
+    // unit was last seen loading (0 when never), where a load still under way counts as seen only
+    // up to holdTicks after the tick at which it was first seen, so that one load that never ends
+    // holds nobody's wait for ever. Offline, what it showed last stands. Safe from any thread.
+    uint64 XgetLoadSeenTick (int holdTicks) const noexcept;
+    // The tick at which the unit was first seen in its last load (0 when never).
+    uint64 XgetLoadBegunTick() const noexcept               { return loadBegunTick.load(); }
     String XgetDeviceSchematicHash() const;
     String XgetDevicePresetHash (uint16 preset) const;
     bool XgetDeviceSchedulerEnabled() const;
@@ -193,7 +201,7 @@ public:
     static constexpr uint32 C_noImageSize = 0xFFFFFFFFu;
     static constexpr unsigned int C_statusLoadingNetlist = 32;
     static constexpr unsigned int C_statusUpdatingConfig = 128;
-    // The count of XgetTicksSinceLoadSeen stops there.
+    // XgetTicksSinceLoadSeen stops there.
     static constexpr int C_maxTicksCounted = 1 << 30;
     static XTaldorDSPDeviceProxySettings C_settings;
 
@@ -301,9 +309,13 @@ private:
     // Ticks until the tick reads a pending hash again, and the reads that failed in a row.
     std::atomic<int> netlistHashRereadWait { 0 };
     std::atomic<int> netlistHashReadFailures { 0 };
-    // See XisAwaitingLoadSincePanel and XgetTicksSinceLoadSeen.
+    // See XisAwaitingLoadSincePanel, XgetTicksSinceLoadSeen and XgetLoadSeenTick: network tick
+    // numbers of the last mark (XreadNetlistHashAgain, back online), of the last look that saw
+    // the unit loading (or its load's end), and of the first look that saw its last load.
     std::atomic<bool> awaitingLoadSincePanel { false };
-    std::atomic<int> ticksSinceLoadSeen { 0 };
+    std::atomic<uint64> waitMarkedTick { 0 };
+    std::atomic<uint64> loadSeenTick { 0 };
+    std::atomic<uint64> loadBegunTick { 0 };
     // The going-online check and command 45 run on any workers, side by side: each read of what
     // the processor holds takes a number before it asks, and the record takes the netlist hash of
     // a read only when no read that asked later has given it one already. Otherwise a check that

@@ -88,8 +88,8 @@ void XTaldorDeviceProxyManager::xforgetHeartbeat (int64 deviceID)
         lastHeartbeat.erase (deviceID);
 }
 
-void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long deviceID, bool& skip, bool& newDevice,
-                                                          bool& requestInformation)
+void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned int status, bool& skip,
+                                                          bool& newDevice, bool& requestInformation)
 {
     const auto id = (int64) deviceID;
     const auto now = xnow();
@@ -97,7 +97,7 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long dev
         const ScopedLock lock (filing.XgetLock());
         auto entry = lastHeartbeat.find (id);
 
-        if (entry != lastHeartbeat.end() && now - entry->second < C_settings.heartbeatFilterMs)
+        if (entry != lastHeartbeat.end() && now - entry->second.time < C_settings.heartbeatFilterMs && entry->second.status == status)
         {
             skip = true;
             newDevice = false;
@@ -109,7 +109,7 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long dev
         {
             // Times older than the filter window decide nothing any more.
             for (auto old = lastHeartbeat.begin(); old != lastHeartbeat.end();)
-                old = now - old->second >= C_settings.heartbeatFilterMs ? lastHeartbeat.erase (old) : std::next (old);
+                old = now - old->second.time >= C_settings.heartbeatFilterMs ? lastHeartbeat.erase (old) : std::next (old);
 
             if ((int) lastHeartbeat.size() >= C_settings.maxHeartbeatEntries)
             {
@@ -123,7 +123,7 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long dev
         }
 
         skip = false;
-        lastHeartbeat[id] = now;
+        lastHeartbeat[id] = { now, status };
     }
 
     if (auto pin = filing.XpinByID (id))

@@ -19,7 +19,8 @@ struct XTaldorDeviceProxyManagerSettings
 {
     int maxDeviceProxies = 4096;            // proxies filed at once; past it a device is logged, not filed
     int maxHeartbeatEntries = 8192;         // devices whose last heartbeat time is kept
-    int64 heartbeatFilterMs = 100;          // a heartbeat sooner than this after the last taken one is ignored
+    int64 heartbeatFilterMs = 100;          // a heartbeat sooner than this after the last taken one, with the
+                                            // same status word, is ignored
     int64 connectionCheckMs = 10000;        // a known device's connection is checked at most this often
     std::function<int64()> clock;           // milliseconds; null: Time::currentTimeMillis
 };
@@ -94,7 +95,13 @@ public:
 
     //==============================================================================
     // The Taldor service's reports.
-    void XDeviceHeartBeatReceived (unsigned long long deviceID, bool& skip, bool& newDevice, bool& requestInformation) override;
+    // A heartbeat that comes within heartbeatFilterMs of the last one taken of the device is a
+    // copy (one datagram heard twice, on two paths) and is skipped, unless its status word
+    // differs from that one's: a unit tells the network at once when its word changes, and a
+    // change that came just after a routine heartbeat (a netlist load that begins or ends) is
+    // news, taken like any heartbeat.
+    void XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned int status, bool& skip, bool& newDevice,
+                                   bool& requestInformation) override;
     void XNewDeviceHeartBeatReceived (unsigned long long deviceID, const String& model, const String& ipAddress,
                                       const String& gateway, const String& subnetMask, bool dhcp) override;
     void XUpdateDeviceIPConfigAfterFailed (unsigned long long deviceID, const String& ipAddress,
@@ -127,7 +134,13 @@ private:
     void xforgetHeartbeat (int64 deviceID);
 
     XDeviceProxyFiling filing { "XTaldorDeviceProxyManager", *this };
-    std::map<int64, int64> lastHeartbeat;                   // guarded by filing.XgetLock()
+    // The time and status word of each device's last heartbeat taken.
+    struct XHeartbeatTaken
+    {
+        int64 time = 0;
+        unsigned int status = 0;
+    };
+    std::map<int64, XHeartbeatTaken> lastHeartbeat;         // guarded by filing.XgetLock()
     XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorDeviceProxyManager)
