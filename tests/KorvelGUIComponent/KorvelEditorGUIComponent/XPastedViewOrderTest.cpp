@@ -170,3 +170,48 @@ namespace XPastedViewOrderTest
         }
     }
 }
+
+namespace XPastedViewOrderTest
+{
+    // A move undone puts the shape back where it was, not another stacking: the orders of a
+    // page written with gaps (30 20 10) are renumbered by the edits after the move (a delete and
+    // its undo, a paste and its undo), and the move's record still held the old number, which
+    // stood above every renumbered one: the shape moved back went on top in the page its file
+    // and the controller draw, under the others in the editor. Each step by the designer's keys.
+    TEST_F (XPastedViewOrder, AnUndoneMoveLeavesTheShapeInItsPlaceAmongTheOthers)
+    {
+        struct Case { const char* what; std::vector<const char*> keysBetween; };
+        const Case cases[] = {
+            { "a delete of another shape and its undo after the move", { "Delete", "ctrl+z" } },
+            { "a copy and paste and its undo after the move", { "ctrl+c", "ctrl+v", "ctrl+z" } },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            xforgetCopies();
+            auto& page = xshapesPage();
+            auto& editor = xshowEditorOf<XBaseEditor> (page);
+
+            ASSERT_TRUE (xclick (xonScreen (editor, xpointOnlyIn ("C"))));
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return editor.XgetSelectedComponents().size() == 1; }));
+            xkey (editor, "Right");
+            ASSERT_EQ (xarea (shapes["C"]), C_shapes[2].area.translated (10, 0));
+
+            ASSERT_TRUE (xclick (xonScreen (editor, xpointOnlyIn ("B"))));
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return editor.XgetSelectedComponents().size() == 1; }));
+            for (const char* key : c.keysBetween)
+                xkey (editor, key);
+            ASSERT_EQ (page.XgetNumberOfChild(), 3);
+
+            xkey (editor, "ctrl+z");
+            ASSERT_EQ (xarea (shapes["C"]), C_shapes[2].area);
+
+            EXPECT_EQ (xdisplayed (page), "C B A");
+            EXPECT_EQ (xstacked (editor), "C B A");
+            editor.XclearAllComponentSelection();
+            xexpectColours (editor, "undone-move-" + String (&c - cases), StringArray ("C", "B", "A"), xprobes());
+            editors.clear();
+        }
+    }
+}
