@@ -251,13 +251,13 @@ protected:
     int64 udpTestHeldAnswer = -1;   // when an answer came while that packet was in its send
 
 private:
-    // A new mark (a packet, a loop start or stop): what the one before held is no more.
+    // Both under udpTestLock. A new mark (a packet, a loop start or stop): an answer held for
+    // the one before is dropped.
     int xnextUDPTestMark();
-    // Files the answer to the outstanding packet, which came at `answeredAt`; under udpTestLock.
+    // Files the answer to the outstanding packet, which came at `answeredAt`.
     void xfileUDPTestAnswer (int64 answeredAt);
 
 protected:
-
     // USB upgrade state; the two texts are guarded by usbLock.
     mutable CriticalSection usbLock;
     String usbUpgradeStatusText;
