@@ -60,7 +60,7 @@ namespace
 
         bool xperformUDPTestOnInterface (String& interfaceName) override
         {
-            return xsendUDPTestPacket ([&] { return interfaceName == "held" ? held() : interfaceName == "good"; });
+            return xsendUDPTestPacket ([&] { return interfaceName == "held" ? held() : interfaceName == "good"; }, true);
         }
 
     private:
@@ -145,6 +145,127 @@ TEST (XUDPTestPacket, AFailedSendTakesBackOnlyWhatIsStillItsOwn)
         const auto buckets = proxy.XgetUDPLoopTestStatistic (sent, lost);
         EXPECT_EQ (sent, row.sent);
         EXPECT_EQ (lost, 0);
+        EXPECT_EQ (std::accumulate (buckets.begin(), buckets.end(), 0), row.filed);
+        EXPECT_EQ (proxy.XgetDeviceUDPTestStatus(), row.status);
+    }
+}
+
+namespace
+{
+    // What comes in a loop packet's window, after the loop decided to send it (the start's reset,
+    // or the tick that found no packet outstanding) and before the packet is marked.
+    enum class Window { nothing, stop, answer };
+
+    // One loop packet's script: what lands in its window, whether its send leaves, and whether
+    // an answer arrives while it is still in its send.
+    struct LoopSend
+    {
+        Window window = Window::nothing;
+        bool leaves = true;
+        bool answeredInSend = false;
+    };
+
+    // A proxy whose loop packets follow their scripts in turn (a packet past the last script
+    // leaves); counts the sends begun.
+    class WindowedProxy : public XCabrelonDeviceProxy
+    {
+    public:
+        WindowedProxy (const XDeviceID* record, std::vector<LoopSend> scripts)
+            : XCabrelonDeviceProxy (record), scripts (std::move (scripts))    { XobjectInitialize(); }
+
+        bool xperformUDPTestOnInterface (String&) override
+        {
+            const LoopSend script = next < scripts.size() ? scripts[next] : LoopSend {};
+            ++next;
+            if (script.window == Window::stop)
+                xstopUDPLoopTest();
+            else if (script.window == Window::answer)
+                XhandleUDPTestResultMessage();
+
+            return xsendUDPTestPacket ([&]
+            {
+                ++sends;
+                if (script.answeredInSend)
+                    XhandleUDPTestResultMessage();
+                return script.leaves;
+            }, true);
+        }
+
+        int sends = 0;
+
+    private:
+        const std::vector<LoopSend> scripts;
+        size_t next = 0;
+    };
+
+    enum class Action { singleLeaves, start, answer, tick };
+}
+
+// A stop that lands in a loop packet's window wins the test: the packet is neither marked nor
+// sent, and the stopped test stays "ready" whatever comes after. An answer wins only a packet
+// still outstanding in its own test and one that left: a late answer that meets the next send,
+// which fails, files nothing, and an answer of a test before the loop's start counts nothing
+// in the loop. The windows are met on the one thread, by the proxy's own steps in turn.
+TEST (XUDPTestPacket, AStopAndAnAnswerWinOnlyWhatIsStillTheirs)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<LoopSend> scripts;
+        std::vector<Action> actions;
+        bool started;                       // the start's result
+        int sends;                          // sends begun (a failed one too)
+        int sent, lost, filed;              // the statistic; filed: answers and lost packets
+        KorvelNetworkTestStatus status;
+    };
+
+    using A = Action;
+    const int lostAfter = XCabrelonDeviceProxy::C_settings.udpLoopLostTicks + 2;
+    std::vector<A> tickUntilLost (lostAfter, A::tick);
+    std::vector<A> startThenLost { A::start };
+    startThenLost.insert (startThenLost.end(), tickUntilLost.begin(), tickUntilLost.end());
+
+    const Row rows[] = {
+        { "a stop between the start's reset and the first packet's mark; the send would leave",
+          { { Window::stop, true } }, { A::start, A::answer }, false, 0, 0, 0, 0, KorvelNetworkTestReady },
+        { "a stop between the start's reset and the first packet's mark; the send would fail",
+          { { Window::stop, false } }, { A::start }, false, 0, 0, 0, 0, KorvelNetworkTestReady },
+        { "a stop between the tick's decision to send and the next packet's mark",
+          { {}, { Window::stop, true } }, { A::start, A::answer, A::tick, A::answer, A::tick }, true, 1, 1, 0, 1,
+          KorvelNetworkTestReady },
+        { "a late answer meets the next packet's send, which fails",
+          { {}, { Window::nothing, false, true } }, startThenLost, true, 2, 1, 1, 1, KorvelNetworkTestFailed },
+        { "an answer during a send that leaves is that packet's",
+          { { Window::nothing, true, true } }, { A::start }, true, 1, 1, 0, 1, KorvelNetworkTestInProgress },
+        { "a single test's late answer between the start's reset and the first packet's mark",
+          { { Window::answer, true } }, { A::singleLeaves, A::start }, true, 1, 1, 0, 0, KorvelNetworkTestInProgress },
+    };
+
+    const auto unit = cabrelonmanager::record (0x001C2B414243, "Stage", cabrelonmanager::C_modelA, "127.0.0.1");
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        WindowedProxy proxy (unit.get(), row.scripts);
+        bool started = ! row.started;
+
+        for (const auto action : row.actions)
+        {
+            switch (action)
+            {
+                case A::singleLeaves:   EXPECT_TRUE (proxy.xsendUDPTestPacket ([] { return true; })); break;
+                case A::start:          started = proxy.xstartUDPLoopTest ("eth0"); break;
+                case A::answer:         proxy.XhandleUDPTestResultMessage(); break;
+                case A::tick:           proxy.xtickUDPTest(); break;
+            }
+        }
+
+        EXPECT_EQ (started, row.started);
+        EXPECT_EQ (proxy.sends, row.sends);
+        int sent = 0, lost = 0;
+        const auto buckets = proxy.XgetUDPLoopTestStatistic (sent, lost);
+        EXPECT_EQ (sent, row.sent);
+        EXPECT_EQ (lost, row.lost);
         EXPECT_EQ (std::accumulate (buckets.begin(), buckets.end(), 0), row.filed);
         EXPECT_EQ (proxy.XgetDeviceUDPTestStatus(), row.status);
     }

@@ -363,7 +363,13 @@ void XUndoableContainer::xundoComponents (const OwnedArray<XUndoEntry>& componen
                     auto* named = dynamic_cast<XNamedComponent*> (live);
                     const String nameBefore = named != nullptr ? named->XgetComponentName() : String();
 
+                    // The child keeps its place among the others: what a step records is
+                    // its geometry and properties, and its order is a number of the sequence
+                    // as it stood then, which the removals, pastes and undos since may have
+                    // renumbered (a number of a file's orders with gaps stood above them all).
+                    const int place = live->XgetDisplayOrder();
                     object->XobjectClone (live, false);
+                    live->XsetDisplayOrder (place);
 
                     // A restored name must stand in the name registry in place of the current one.
                     if (named != nullptr && named->XgetComponentName() != nameBefore)

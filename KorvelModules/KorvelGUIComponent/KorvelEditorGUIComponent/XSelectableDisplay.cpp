@@ -677,9 +677,10 @@ void XSelectableDisplay::XchildAddedHandler (XBaseObject* child)
     if (view == nullptr)
         return;
 
+    // Whatever adds the child (a paste, an undone delete, a drop), its view stands where the
+    // child's display order puts it among the others, as the file and the controller draw them.
     XaddChild (view);
-    if (undoing)
-        xstackByDisplayOrder (*view, *child);
+    xstackByDisplayOrder (*view, *child);
     view->XsetGUIOperatingMode (containerMode, supportsDragAndDrop);
     view->XinstantiateGUIChildObject();
 }
@@ -755,13 +756,11 @@ void XSelectableDisplay::XcontainerUndoOperationStart()
     // The objects an undo puts back come back selected.
     XclearAllComponentSelection();
     autoSelect = true;
-    undoing = true;
 }
 
 void XSelectableDisplay::XcontainerUndoOperationEnd()
 {
     autoSelect = false;
-    undoing = false;
 }
 
 //==============================================================================

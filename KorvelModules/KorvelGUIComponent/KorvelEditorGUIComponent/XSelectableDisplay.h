@@ -232,7 +232,8 @@ protected:
     // child has none.
     XGUISizableComponent* xcreateViewFor (XBaseObject* child);
     // Stacks a view among the others as its model stands in the shown container's display
-    // sequence (an undo puts a child back among the others, not on top of them).
+    // sequence: a child put back by an undo or pasted next to its source goes among the others,
+    // not on top of them.
     void xstackByDisplayOrder (Component& view, XBaseObject& model);
     void xnotifyDisplaySelected();
     void xcallDisplayListeners (const std::function<void (XSelectableDisplayListener&)>& call);
@@ -245,7 +246,6 @@ protected:
     bool supportsDragAndDrop = true;
     bool swipeMode = false;
     bool autoSelect = false;
-    bool undoing = false;   // between the shown container's undo start and end
     bool showLinkViews = true;
     Array<XGUISizableComponent*> selectedViews;
     Array<XGUIIO*> selectedIOs;

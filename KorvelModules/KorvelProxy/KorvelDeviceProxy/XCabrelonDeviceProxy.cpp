@@ -37,7 +37,7 @@ void XCabrelonDeviceProxy::XobjectInitialize()
         udpPacketsLost = 0;
         udpResponseBuckets.fill (0);
         ++udpTestCountRound;
-        ++udpTestMark;
+        xnextUDPTestMark();
     }
     {
         const ScopedLock lock (usbLock);

@@ -204,10 +204,14 @@ public:
     // The UDP test's part of a network tick.
     void xtickUDPTest();
     // One UDP test packet, sent by `send` (true when it left): marked outstanding and counted
-    // before it leaves, so that an answer which overtakes the end of the send finds it; the mark
-    // and the count are taken back when it could not be sent, as far as they are still its own.
-    // The Taldor proxies send theirs through their own service.
-    bool xsendUDPTestPacket (const std::function<bool()>& send);
+    // before it leaves, so that an answer which overtakes the end of the send finds it; such an
+    // answer is held until the send returns, and filed only when the packet left. The mark and
+    // the count are taken back when it could not be sent, as far as they are still its own. A
+    // loop test's packet (`ofLoop`: the sends on an interface) leaves only when nothing came
+    // since the loop decided to send it (a stop, a start, another packet): else it is neither
+    // marked nor sent, and the result is false. The Taldor proxies send theirs through their
+    // own service.
+    bool xsendUDPTestPacket (const std::function<bool()>& send, bool ofLoop = false);
     // The USB transfer step of a USB upgrade.
     bool xprocessCabrelonUSBFirmwareUpgrade (const String& serialPort, unsigned char* image, uint32 size,
                                              uint16 firstInfo, uint16 secondInfo, uint8 thirdInfo, uint8 fourthInfo);
@@ -242,7 +246,18 @@ protected:
     std::array<int, C_udpBucketCount> udpResponseBuckets {};
     int udpTestMark = 0;            // counts the packets marked outstanding, the loop starts and stops
     int udpTestCountRound = 0;      // counts the loop starts, which set the counters afresh
+    int udpLoopSendMark = -1;       // the mark at which the loop last decided to send a packet
+    int udpTestSendingMark = 0;     // the mark of the packet whose send has not returned yet
+    int64 udpTestHeldAnswer = -1;   // when an answer came while that packet was in its send
 
+private:
+    // Both under udpTestLock. A new mark (a packet, a loop start or stop): an answer held for
+    // the one before is dropped.
+    int xnextUDPTestMark();
+    // Files the answer to the outstanding packet, which came at `answeredAt`.
+    void xfileUDPTestAnswer (int64 answeredAt);
+
+protected:
     // USB upgrade state; the two texts are guarded by usbLock.
     mutable CriticalSection usbLock;
     String usbUpgradeStatusText;

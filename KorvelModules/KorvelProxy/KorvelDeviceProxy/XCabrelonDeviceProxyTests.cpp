@@ -77,42 +77,88 @@ bool XCabrelonDeviceProxy::xperformUDPTestOnInterface (String& interfaceName)
     return xsendUDPTestPacket ([&]
     {
         return record != nullptr && XCabrelonService::XgetInstance()->XperformUdpTestOnInterface (record.get(), interfaceName);
-    });
+    }, true);
 }
 
-bool XCabrelonDeviceProxy::xsendUDPTestPacket (const std::function<bool()>& send)
+int XCabrelonDeviceProxy::xnextUDPTestMark()
+{
+    udpTestHeldAnswer = -1;
+    return ++udpTestMark;
+}
+
+bool XCabrelonDeviceProxy::xsendUDPTestPacket (const std::function<bool()>& send, bool ofLoop)
 {
     int mark = 0, round = 0;
     {
         const ScopedLock lock (udpTestLock);
+
+        // A loop's packet whose test was stopped or started again, or that another packet
+        // overtook, since the loop decided to send it is no longer the loop's to send.
+        if (ofLoop && (! udpLoopTestRunning || udpLoopSendMark != udpTestMark))
+            return false;
+
         udpTestStatus = KorvelNetworkTestInProgress;
         udpTestSendTime = Time::currentTimeMillis();
         udpTestTicks = 0;
         ++udpPacketsSent;
-        mark = ++udpTestMark;
+        mark = xnextUDPTestMark();
         round = udpTestCountRound;
+        udpTestSendingMark = mark;
     }
 
     const bool sent = send();
 
-    if (! sent)
+    bool answered = false;
     {
-        // Only what is still this packet's own is taken back: the count, unless a loop test
-        // started afresh meanwhile; the outstanding mark and the status, unless another packet,
-        // a loop start or a stop came after it.
+        // Only what is still this packet's own is settled: the count, unless a loop test
+        // started afresh meanwhile; the outstanding mark, the status and an answer that came
+        // during the send, unless another packet, a loop start or a stop came after it.
         const ScopedLock lock (udpTestLock);
+        const bool own = mark == udpTestMark;
 
-        if (round == udpTestCountRound)
-            --udpPacketsSent;
+        if (own)
+            udpTestSendingMark = 0;
 
-        if (mark == udpTestMark)
+        if (! sent)
         {
-            udpTestTicks = -1;
-            udpTestStatus = KorvelNetworkTestFailed;
+            if (round == udpTestCountRound)
+                --udpPacketsSent;
+
+            if (own)
+            {
+                // An answer that came meanwhile was not this packet's: it never left.
+                udpTestHeldAnswer = -1;
+                udpTestTicks = -1;
+                udpTestStatus = KorvelNetworkTestFailed;
+            }
+        }
+        else if (own && udpTestHeldAnswer >= 0 && udpTestTicks >= 0)
+        {
+            xfileUDPTestAnswer (udpTestHeldAnswer);
+            answered = true;
         }
     }
 
+    if (answered)
+        XsendActionMessage (XProxyActionUDPTest);
+
     return sent;
+}
+
+void XCabrelonDeviceProxy::xfileUDPTestAnswer (int64 answeredAt)
+{
+    udpTestTicks = -1;
+    udpTestHeldAnswer = -1;
+
+    if (udpLoopTestRunning)
+    {
+        ++udpRepliesReceived;
+        ++udpResponseBuckets[(size_t) xbucketOf (answeredAt - udpTestSendTime)];
+    }
+    else
+    {
+        udpTestStatus = KorvelNetworkTestPassed;
+    }
 }
 
 void XCabrelonDeviceProxy::XhandleUDPTestResultMessage()
@@ -125,17 +171,16 @@ void XCabrelonDeviceProxy::XhandleUDPTestResultMessage()
         if (udpTestTicks < 0)
             return;
 
-        udpTestTicks = -1;
+        // The packet is still in its send: whether the answer is its own is known when the send
+        // returns (a packet that did not leave has none), and the sender files it then.
+        if (udpTestSendingMark == udpTestMark)
+        {
+            if (udpTestHeldAnswer < 0)
+                udpTestHeldAnswer = Time::currentTimeMillis();
+            return;
+        }
 
-        if (udpLoopTestRunning)
-        {
-            ++udpRepliesReceived;
-            ++udpResponseBuckets[(size_t) xbucketOf (Time::currentTimeMillis() - udpTestSendTime)];
-        }
-        else
-        {
-            udpTestStatus = KorvelNetworkTestPassed;
-        }
+        xfileUDPTestAnswer (Time::currentTimeMillis());
     }
 
     XsendActionMessage (XProxyActionUDPTest);
@@ -172,6 +217,8 @@ void XCabrelonDeviceProxy::xtickUDPTest()
 
             sendNext = udpTestTicks < 0;
             interfaceName = udpTestInterface;
+            if (sendNext)
+                udpLoopSendMark = udpTestMark;
         }
     }
 
@@ -185,9 +232,12 @@ void XCabrelonDeviceProxy::xtickUDPTest()
 bool XCabrelonDeviceProxy::xstartUDPLoopTest (const String& interfaceName)
 {
     {
+        // A packet of before still outstanding or in its send belongs to the test before: its
+        // answer counts nothing here.
         const ScopedLock lock (udpTestLock);
         ++udpTestCountRound;
-        ++udpTestMark;
+        udpLoopSendMark = xnextUDPTestMark();
+        udpTestTicks = -1;
         udpLoopTestRunning = true;
         udpPacketsSent = 0;
         udpRepliesReceived = 0;
@@ -203,9 +253,9 @@ bool XCabrelonDeviceProxy::xstartUDPLoopTest (const String& interfaceName)
 void XCabrelonDeviceProxy::xstopUDPLoopTest()
 {
     // A packet still outstanding or in its send belongs to the stopped test: its answer or its
-    // failed send changes nothing.
+    // failed send changes nothing, and one the loop decided to send is not sent.
     const ScopedLock lock (udpTestLock);
-    ++udpTestMark;
+    xnextUDPTestMark();
     udpTestTicks = -1;
     udpLoopTestRunning = false;
     udpTestStatus = KorvelNetworkTestReady;

@@ -695,7 +695,7 @@ bool XTaldorDeviceProxy::xperformUDPTestOnInterface (String& interfaceName)
     return xsendUDPTestPacket ([&]
     {
         return record != nullptr && XTaldorService::XgetInstance()->XperformUdpTestOnInterface (record.get(), interfaceName);
-    });
+    }, true);
 }
 
 bool XTaldorDeviceProxy::xsetDeviceName (const String& name)
