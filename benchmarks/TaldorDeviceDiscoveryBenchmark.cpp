@@ -32,7 +32,7 @@ static void BM_TaldorDeviceDiscoveryHeartbeats (benchmark::State& state)
         [manager] (unsigned long long id)
         {
             bool skip = false, isNew = false, check = false;
-            manager->XDeviceHeartBeatReceived (id, skip, isNew, check);
+            manager->XDeviceHeartBeatReceived (id, 0, skip, isNew, check);
 
             if (! skip)
                 manager->XupdateDeviceOnlineCount (id, 0);
