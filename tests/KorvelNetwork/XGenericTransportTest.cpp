@@ -716,9 +716,9 @@ namespace
 }
 
 // The reply of a request is the first whole message the device sends after it. Every whole message
-// that was waiting when the request went out (one the connection's thread, reading between its
-// pauses, had not read yet: a greeting, a report, the answer of a plain send) goes to the listeners,
-// in order, and never as the reply; a message begun before the request and ended after it is the
+// that was there when the request went out (a greeting, a report, the answer of a plain send:
+// read by the connection's thread, or still waiting in the socket) goes to the listeners, in
+// order, and never as the reply; a message begun before the request and ended after it is the
 // reply. Each request gets its own answer, and no answer reaches the listeners.
 TEST_P (XGenericEarlierMessages, AReplyIsTheFirstMessageAfterItsRequest)
 {
@@ -740,10 +740,7 @@ TEST_P (XGenericEarlierMessages, AReplyIsTheFirstMessageAfterItsRequest)
         return { { unread == "part" ? answer.substr (2) : answer } };
     }, row.manner);
     RecordingMessageListener listener;
-    auto settings = quickClientSettings();
-    // The connection's thread reads what came only when it is woken: nothing waits unread by chance.
-    settings.readPauseMs = 60000;
-    RunningClient running (&listener, settings);
+    RunningClient running (&listener);
 
     ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open\r"));
     ASSERT_TRUE (device.waitForBytes (5, C_faultWaitMs));
@@ -844,6 +841,38 @@ TEST (XTCPGenericClient, ADeviceThatSendsWithoutPauseLosesNothingToTheRequests)
         EXPECT_GT (number, last) << frame << " came out of order";
         last = number;
     }
+}
+
+// The connection's thread waits for the device's bytes with no lock held: one caller's commands
+// in a row never wait for it, however long the thread waits for bytes (a minute here, so that a
+// thread that waited under the send lock would hold the next command that long), and what the
+// device sends unasked afterwards still reaches the listeners.
+TEST (XTCPGenericClient, OneCallersCommandsInARowNeverWaitForTheIdleReader)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    constexpr int C_commands = 20;
+    const auto description = makeDescription ({ { "FRAME_TYPE", "2" }, { "STOP_BYTES", "0d" } });
+    FakeGenericTcpDevice device ([] (const std::string& chunk)
+    {
+        return chunk.rfind ("ask", 0) == 0 ? Segments { { "ans" + chunk.substr (3) } } : Segments {};
+    });
+    RecordingMessageListener listener;
+    auto settings = quickClientSettings();
+    settings.readWaitMs = 60000;
+    RunningClient running (&listener, settings);
+
+    const int answered = stepsDoneInARow (C_commands, [&] (int index)
+    {
+        std::string reply;
+        const auto request = "ask" + std::to_string (index) + "\r";
+        return sendWithReply (running.client, device.address(), device.port(), *description, request, reply)
+                   == (int) request.size() && reply == "ans" + request.substr (3);
+    });
+    EXPECT_EQ (answered, C_commands) << "the next command waited for the connection's thread";
+
+    device.push ({ { "rep1\r" } });
+    EXPECT_TRUE (listener.waitForCount (1));
+    EXPECT_EQ (listener.frames(), std::vector<std::string> { "rep1\r" });
 }
 
 // Two devices each send a report unasked, and the listener of each connection asks the other
