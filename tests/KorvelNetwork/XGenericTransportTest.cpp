@@ -952,19 +952,26 @@ TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwn
     EXPECT_EQ (asking.appliedCopy(), expected);
 }
 
-// While a listener's call hangs, a request still takes in what the device sent before it, to be
-// handed on after the call: at most the connection's bound of messages waits so; past it what
-// comes is dropped, logged once, and what waited goes on in order once the call has ended.
-TEST (XTCPGenericClient, WhatWaitsBehindAListenerCallThatHangsIsBounded)
+// While a listener's call hangs, requests still take in what the device sent before them, to be
+// handed on after the call: at most the connection's bound of messages waits so. Past it the
+// oldest message waiting gives its place, logged once, and never a reply's apply: the device's
+// last word, a report that came with the reply of a request, is handed on after that reply's
+// apply, and what waited goes on in order once the call has ended.
+TEST (XTCPGenericClient, WhatWaitsBehindAListenerCallThatHangsIsBoundedAndKeepsTheDevicesLastWord)
 {
     ASSERT_TRUE (PeerNetwork::available());
     constexpr int sent = (int) XTCPReadingConnection::C_maxQueuedMessages + 300;
     const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
-    FakeGenericTcpDevice device ([] (const std::string& chunk) { return chunk == "ask1" ? Segments { { "ans1" } } : Segments {}; });
+    // The report "last" comes with the first answer, in one write.
+    FakeGenericTcpDevice device ([] (const std::string& chunk)
+    {
+        return chunk == "ask1" ? Segments { { "ans1last" } } : chunk == "ask2" ? Segments { { "ans2" } } : Segments {};
+    });
     HangingCalls calls;
     calls.hangOn = "hold";
     HangingListener listener (calls);
     RunningClient running (&listener);
+    String target (device.address());
     LogCapture log;
 
     ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
@@ -982,25 +989,39 @@ TEST (XTCPGenericClient, WhatWaitsBehindAListenerCallThatHangsIsBounded)
     }
 
     device.push ({ { reports } });
-    std::string reply;
-    EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, "ask1", reply), 4);
-    EXPECT_EQ (reply, "ans1");
+
+    for (const std::string ask : { "ask1", "ask2" })
+    {
+        std::string data (ask);
+        unsigned char reply[16] = {};
+        EXPECT_EQ (running.client.XsendMessageAndGetReply (target, device.port(), description.get(), false, data.data(), 4,
+                                                           reply, sizeof (reply), {}, applyInto (calls)), 4) << ask;
+        EXPECT_EQ (std::string ((const char*) reply, 4), "ans" + ask.substr (3));
+    }
+
     EXPECT_EQ (log.count ("XTCPGenericClientConnection->run: 1024 messages from " + device.address() + ":" + std::to_string (device.port())
-                          + " wait to be handed on. Dropping what comes until they have gone"), 1);
+                          + " wait to be handed on. Dropping the oldest until they have gone"), 1);
 
     calls.released.signal();
-    const size_t expected = 1 + XTCPReadingConnection::C_maxQueuedMessages;
-    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() >= expected; }, C_faultWaitMs));
-    // Nothing more comes: a wait that must run out.
-    EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > expected; }, 200));
-    const auto heard = calls.all();
-    ASSERT_EQ (heard.size(), expected);
+    // The call that hung, the bound's newest reports but one, the first apply, the report that
+    // came with its reply, the second apply.
+    std::vector<std::string> expected { "hold" };
 
-    for (size_t index = 1; index < heard.size(); ++index)
+    for (int index = sent - (int) XTCPReadingConnection::C_maxQueuedMessages + 1; index < sent; ++index)
     {
-        std::snprintf (number, sizeof (number), "%04d", (int) index - 1);
-        ASSERT_EQ (heard[index], number) << "in place " << index;
+        std::snprintf (number, sizeof (number), "%04d", index);
+        expected.push_back (number);
     }
+
+    expected.insert (expected.end(), { "ans1", "last", "ans2" });
+    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() >= expected.size(); }, C_faultWaitMs));
+    // Nothing more comes: a wait that must run out.
+    EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > expected.size(); }, 200));
+    const auto heard = calls.all();
+    ASSERT_EQ (heard.size(), expected.size());
+
+    for (size_t index = 0; index < heard.size(); ++index)
+        ASSERT_EQ (heard[index], expected[index]) << "in place " << index;
 }
 
 namespace

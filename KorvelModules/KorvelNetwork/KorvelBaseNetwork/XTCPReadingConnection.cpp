@@ -2,6 +2,8 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPReadingConnection.h"
 #include "KorvelUtility/XLogger.h"
 
+#include <algorithm>
+
 XTCPReadingConnection::XTCPReadingConnection (const String& threadName, const String& name, const String& remoteAddress,
                                               int remotePort, int connectTimeoutMs, int pauseMs, const String& connectLogName)
     : XTCPPooledConnection (threadName, name, remoteAddress, remotePort, connectTimeoutMs, connectLogName),
@@ -23,20 +25,6 @@ void XTCPReadingConnection::XsetOwner (std::weak_ptr<XGenericProtocolListener> n
 
 void XTCPReadingConnection::xqueueMessage (const unsigned char* message, unsigned int length)
 {
-    {
-        const std::lock_guard<std::mutex> guard (queueLock);
-
-        if (queuedMessages >= C_maxQueuedMessages)
-        {
-            if (! overflowing)
-                XLogger::Xlog (XLogLevelError, className + "->run: " + String ((int) queuedMessages) + " messages from " + address
-                                               + ":" + String (port) + " wait to be handed on. Dropping what comes until they have gone");
-
-            overflowing = true;
-            return;
-        }
-    }
-
     XHandOn handOn;
     handOn.message.replaceAll (message, length);
     {
@@ -47,6 +35,25 @@ void XTCPReadingConnection::xqueueMessage (const unsigned char* message, unsigne
     }
 
     const std::lock_guard<std::mutex> guard (queueLock);
+
+    if (queuedMessages >= C_maxQueuedMessages)
+    {
+        if (! overflowing)
+            XLogger::Xlog (XLogLevelError, className + "->run: " + String ((int) queuedMessages) + " messages from " + address
+                                           + ":" + String (port) + " wait to be handed on. Dropping the oldest until they have gone");
+
+        overflowing = true;
+
+        // The oldest message gives its place; the applies keep theirs among the rest.
+        const auto oldest = std::find_if (queue.begin(), queue.end(), [] (const XHandOn& queued) { return queued.apply == nullptr; });
+
+        if (oldest != queue.end())
+        {
+            queue.erase (oldest);
+            --queuedMessages;
+        }
+    }
+
     queue.push_back (std::move (handOn));
     ++queuedMessages;
 }

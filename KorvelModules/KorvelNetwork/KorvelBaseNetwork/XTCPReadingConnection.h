@@ -53,8 +53,9 @@ struct XGenericMessageRelay : public XGenericProtocolListener
 // still queued is dropped once the pool stops, but a connection only retired or closed hands on
 // what it holds before its thread ends.
 // At most C_maxQueuedMessages messages wait to be handed on (a listener call that hangs while
-// callers keep reading what a device sends): past them a message is dropped, logged once until
-// the queue has room again.
+// callers keep reading what a device sends): past them the oldest message waiting gives its
+// place to the new one, so that the device's last word is handed on, logged once until the queue
+// has room again. A reply's apply is never dropped so: it keeps its place among the messages.
 class XTCPReadingConnection : public XTCPPooledConnection
 {
 public:
