@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -877,7 +879,10 @@ TEST (XTCPGenericClient, OneCallersCommandsInARowNeverWaitForTheIdleReader)
 
 // Two devices each send a report unasked, and the listener of each connection asks the other
 // device on its report: each ask returns once its own exchange is done, with its own answer,
-// and neither listener holds the other's (the asks wait for no hand-on).
+// and neither listener holds the other's (the asks wait for no hand-on). Each ask goes out once
+// both reports are in their listeners' hands, so that no report is on its way to the connection
+// an ask goes out on (a message on its way when the request goes out is no different from its
+// reply).
 TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwnAnswers)
 {
     ASSERT_TRUE (PeerNetwork::available());
@@ -894,6 +899,15 @@ TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwn
 
             if (report != "repA" && report != "repB")
                 return;
+
+            // Both listeners are in their calls, each on its own connection's thread, before
+            // either asks.
+            {
+                std::unique_lock<std::mutex> guard (lock);
+                ++inCalls;
+                bothInCalls.notify_all();
+                bothInCalls.wait_for (guard, std::chrono::milliseconds (C_faultWaitMs), [this] { return inCalls == 2; });
+            }
 
             const bool fromFirst = port == first->port();
             const auto& other = fromFirst ? *second : *first;
@@ -924,6 +938,8 @@ TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwn
         const FakeGenericTcpDevice* first = nullptr;
         const FakeGenericTcpDevice* second = nullptr;
         mutable std::mutex lock;
+        std::condition_variable bothInCalls;
+        int inCalls = 0;                              // the listener calls begun on a report
         std::map<std::string, std::string> replies;  // the report -> what its listener's ask got
         std::map<std::string, std::string> applied;  // the report -> the reply its ask's apply applied
     } asking;
