@@ -616,7 +616,8 @@ BENCHMARK (BM_TCPPoolCommandsMeetingOnOneDevice)
 // whole run from the first command's start to the last one's end. The device (peer): 0 answers
 // and says nothing else, 1 greets on each connection, 2 pushes a message every millisecond
 // besides (a command's reply may then be a push), 3 answers each connection's first command and
-// closes it.
+// closes it (each command then goes once the device has closed the connection of the one before:
+// one sent as it closes is lost, and the pool gives its key no new connection before the tick).
 static void BM_TCPPoolOneCallersCommandsOnAGenericDevice (benchmark::State& state)
 {
     const int gapMs = (int) state.range (0);
@@ -662,6 +663,10 @@ static void BM_TCPPoolOneCallersCommandsOnAGenericDevice (benchmark::State& stat
             {
                 if (gapMs > 0 && index > 0)
                     std::this_thread::sleep_for (std::chrono::milliseconds (gapMs));
+
+                const auto waited = Clock::now();
+                while (peer == 3 && device.closed() <= index && msSince (waited) < 1000.0)
+                    std::this_thread::sleep_for (std::chrono::microseconds (200));
 
                 const auto sent = Clock::now();
                 failed += genericCommand (generic, description, device.port()) ? 0 : 1;
