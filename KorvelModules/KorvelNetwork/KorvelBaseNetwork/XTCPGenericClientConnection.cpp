@@ -144,10 +144,12 @@ bool XTCPGenericClientConnection::xqueueWaitingMessages (bool lookForEnd)
         if (waiting <= 0 && ! look)
             return true;
 
+        // The look for the end reads whatever is there by then: one read is one message of
+        // the IP framing, so it takes all the room.
         look = false;
         uint32 room = 0;
         auto* space = framer.XgetFreeSpace (room);
-        const int count = xread (space, (int) jmin ((int64) room, jmax ((int64) 1, waiting)), 0);
+        const int count = xread (space, (int) (waiting > 0 ? jmin ((int64) room, waiting) : (int64) room), 0);
 
         // Nothing more: a caller's exchange may have taken it.
         if (count == 0)
