@@ -3,9 +3,9 @@
 // sends on an asynchronous Taldor connection whose thread reads a device that pushes, commands
 // that meet on one device, and devices that close their connections (a greeting on some of them,
 // a connection dropped every 15 ms, a unit back for a moment, a quick device, a peer that greets,
-// reads one command and closes unanswered). Each benchmark is one run whose counters are the
-// figures; the stoppable take's own baseline is the plain take beside it. Run inside the test
-// namespace:
+// reads one command and closes unanswered), and one caller's commands to a generic-protocol
+// device in a row. Each benchmark is one run whose counters are the figures; the stoppable take's
+// own baseline is the plain take beside it. Run inside the test namespace:
 //   scripts/netns-run scripts/with-xvfb build/benchmarks/korvel_benchmarks --benchmark_filter=TCPPool
 // Every client call runs on a thread of its own, never on the message thread, as in the program.
 
@@ -277,6 +277,33 @@ namespace
         median = values.empty() ? 0.0 : values[values.size() / 2];
         return (int) values.size();
     }
+
+    double meanOf (const std::vector<double>& values)
+    {
+        double mean = 0.0;
+        for (auto value : values)
+            mean += value / (double) values.size();
+        return mean;
+    }
+
+    // The generic protocol of the line devices (echoLines): messages end at a CR.
+    void describeLines (XGenericProtocolDescription& description)
+    {
+        XmlElement element ("DEFINITION");
+        element.setAttribute ("FRAME_TYPE", "2");
+        element.setAttribute ("STOP_BYTES", "0d");
+        description.XloadXML (&element);
+    }
+
+    // One command to a line device through the generic client: a send with reply, answered.
+    bool genericCommand (XTCPGenericClient& client, const XGenericProtocolDescription& description, int port)
+    {
+        String target (C_localhost);
+        std::string data ("level 12\r");
+        char reply[64] = {};
+        return client.XsendMessageAndGetReply (target, port, &description, false, data.data(), (unsigned int) data.size(),
+                                               reply, sizeof (reply)) > 0;
+    }
 }
 
 //==============================================================================
@@ -483,7 +510,6 @@ static void BM_TCPPoolCommandsMeetingOnOneDevice (benchmark::State& state)
     const int commands = (int) state.range (1);
     constexpr int C_rounds = 200;
     const std::string write = korveltest::TaldorWire::frame ("Set", { { "/DSP/1/2/3/4", "1" } });
-    const std::string line = "level 12\r";
 
     for (auto _ : state)
     {
@@ -492,23 +518,16 @@ static void BM_TCPPoolCommandsMeetingOnOneDevice (benchmark::State& state)
         XTCPTaldorClient taldor (taldorSettings);
         XTCPGenericClient generic;
         XGenericProtocolDescription description;
-        XmlElement element ("DEFINITION");
-        element.setAttribute ("FRAME_TYPE", "2");
-        element.setAttribute ("STOP_BYTES", "0d");
-        description.XloadXML (&element);
+        describeLines (description);
         taldor.XstartClient (false, nullptr, 0);
         generic.XstartClient();
-        String target (C_localhost);
 
         auto command = [&]
         {
             if (kind == 0)
                 return taldor.XsendMessage (1, C_localhost, device.port(), false, write.data(), (uint32) write.size());
 
-            std::string data (line);
-            char reply[64] = {};
-            return generic.XsendMessageAndGetReply (target, device.port(), &description, false, data.data(),
-                                                    (unsigned int) data.size(), reply, sizeof (reply)) > 0;
+            return genericCommand (generic, description, device.port());
         };
 
         std::vector<double> rounds;
@@ -578,9 +597,7 @@ static void BM_TCPPoolCommandsMeetingOnOneDevice (benchmark::State& state)
 
         taldor.XstopClient();
         generic.XstopClient();
-        double mean = 0.0;
-        for (auto value : rounds)
-            mean += value / (double) rounds.size();
+        const double mean = meanOf (rounds);
         double median = 0.0;
         medianOf (rounds, median);
         state.counters["roundMedianMs"] = median;
@@ -591,6 +608,88 @@ static void BM_TCPPoolCommandsMeetingOnOneDevice (benchmark::State& state)
 BENCHMARK (BM_TCPPoolCommandsMeetingOnOneDevice)
     ->ArgNames ({ "kind", "commands" })
     ->Args ({ 0, 2 })->Args ({ 0, 4 })->Args ({ 0, 16 })->Args ({ 1, 2 })->Args ({ 1, 4 })->Args ({ 1, 16 })
+    ->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
+
+// One caller's commands to one generic-protocol device, one after the other from a thread with a
+// stop scope open (a proxy's worker with a queue of writes): `commands` sends with reply, each
+// gapMs after the one before ended (0: back to back). The median and the mean command, and the
+// whole run from the first command's start to the last one's end. The device (peer): 0 answers
+// and says nothing else, 1 greets on each connection, 2 pushes a message every millisecond
+// besides (a command's reply may then be a push), 3 answers each connection's first command and
+// closes it (each command then goes once the device has closed the connection of the one before:
+// one sent as it closes is lost, and the pool gives its key no new connection before the tick).
+static void BM_TCPPoolOneCallersCommandsOnAGenericDevice (benchmark::State& state)
+{
+    const int gapMs = (int) state.range (0);
+    const int commands = (int) state.range (1);
+    const int peer = (int) state.range (2);
+
+    Device::Serve serve = &echoLines;
+
+    if (peer == 2)
+        serve = [] (int fd, int index, Device& self)
+        {
+            std::thread pusher ([&]
+            {
+                while (! self.isStopping() && Device::sendAll (fd, "z\r"))
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            });
+
+            echoLines (fd, index, self);
+            pusher.join();
+        };
+    else if (peer == 3)
+        serve = [] (int fd, int, Device& self) { afterOneCommand (fd, self, [fd] { Device::sendAll (fd, "ok\r"); }); };
+
+    for (auto _ : state)
+    {
+        Device device (serve, 0, peer == 1 ? "HELLO palvet\r" : "");
+        XTCPGenericClient generic;
+        XGenericProtocolDescription description;
+        describeLines (description);
+        generic.XstartClient();
+        std::vector<double> times;
+        double run = 0.0;
+        int failed = 0;
+
+        offMessageThread ([&]
+        {
+            XStopToken token;
+            const XStopToken::XScope scope (token);
+            genericCommand (generic, description, device.port());  // the connection is open before the run
+            const auto started = Clock::now();
+
+            for (int index = 0; index < commands; ++index)
+            {
+                if (gapMs > 0 && index > 0)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (gapMs));
+
+                const auto waited = Clock::now();
+                while (peer == 3 && device.closed() <= index && msSince (waited) < 1000.0)
+                    std::this_thread::sleep_for (std::chrono::microseconds (200));
+
+                const auto sent = Clock::now();
+                failed += genericCommand (generic, description, device.port()) ? 0 : 1;
+                times.push_back (msSince (sent));
+            }
+
+            run = msSince (started);
+        });
+
+        generic.XstopClient();
+        const double mean = meanOf (times);
+        double median = 0.0;
+        medianOf (times, median);
+        state.counters["commandMedianMs"] = median;
+        state.counters["commandMeanMs"] = mean;
+        state.counters["runMs"] = run;
+        state.counters["failed"] = failed;
+    }
+}
+BENCHMARK (BM_TCPPoolOneCallersCommandsOnAGenericDevice)
+    ->ArgNames ({ "gapMs", "commands", "peer" })
+    ->Args ({ 0, 50, 0 })->Args ({ 5, 50, 0 })->Args ({ 0, 200, 0 })
+    ->Args ({ 0, 50, 1 })->Args ({ 0, 50, 2 })->Args ({ 0, 50, 3 })
     ->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XFrameByteBudget.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "support/FakePeers.h"
 #include "support/TestWaits.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace korveltest
@@ -28,6 +30,29 @@ namespace korveltest
     {
         for (int index = 0; index < count; ++index)
             listener.XtimerCallback();
+    }
+
+    // One caller's steps in a row (a send, each numbered from 1), on a thread of its own with a
+    // stop scope open, as a proxy's worker sends: until one fails or all `steps` are done. The
+    // steps done within the fault wait; then the caller's work is stopped, so that a step still
+    // held ends at its stop.
+    inline int stepsDoneInARow (int steps, const std::function<bool (int step)>& step)
+    {
+        XStopToken stop;
+        std::atomic<int> done { 0 };
+        std::thread caller ([&]
+        {
+            const XStopToken::XScope scope (stop);
+
+            for (int index = 1; index <= steps && step (index); ++index)
+                ++done;
+        });
+
+        waitUntil ([&] { return done == steps; }, C_faultWaitMs);
+        const int doneInTime = done;
+        stop.XrequestStop();
+        caller.join();
+        return doneInTime;
     }
 
     // Blocks the thread that calls it inside its call until released (or 3 s passed).

@@ -289,15 +289,14 @@ TEST (XGenericDSPService, ARepliedValueReachesItsProxyAndAMismatchedReplyNothing
 }
 
 // The device reports two parameters unasked, one in another form than the command's reply and
-// one in the reply's own form, and they wait unread when a command goes out: both reach the
-// listeners as the reports they are, first and in order, and the command gets its own answer.
+// one in the reply's own form, and they are on the connection (read by its thread, or waiting in
+// the socket) when a command goes out: both reach the listeners as the reports they are, first
+// and in order, and the command gets its own answer.
 TEST (XGenericDSPService, ReportsWaitingWhenACommandGoesOutAreHandedOnFirstAndTheCommandGetsItsOwnAnswer)
 {
     ASSERT_TRUE (PeerNetwork::available());
     FakeGenericTcpDevice device (answerCommands);
     ServiceSession session (false);
-    // The connection's thread reads what came only when it is woken: the reports wait unread.
-    XGenericDSPService::C_settings.tcpClient.readPauseMs = 60000;
     session.service.XstartClient();
     const String volume ("<MSG ID=\"9\" NAME=\"Volume\" IN_OUT=\"1\"><FIELD ID=\"0\" FIELD_D_TYPE=\"10\" DEFINED_V=\"86\" VALIDATE=\"TRUE\"/>"
                          "<FIELD ID=\"1\" FIELD_D_TYPE=\"10\" IS_KEY=\"TRUE\" PARAM_NUM=\"0\"/><FIELD ID=\"2\" FIELD_D_TYPE=\"15\"/>"

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -716,9 +718,9 @@ namespace
 }
 
 // The reply of a request is the first whole message the device sends after it. Every whole message
-// that was waiting when the request went out (one the connection's thread, reading between its
-// pauses, had not read yet: a greeting, a report, the answer of a plain send) goes to the listeners,
-// in order, and never as the reply; a message begun before the request and ended after it is the
+// that was there when the request went out (a greeting, a report, the answer of a plain send:
+// read by the connection's thread, or still waiting in the socket) goes to the listeners, in
+// order, and never as the reply; a message begun before the request and ended after it is the
 // reply. Each request gets its own answer, and no answer reaches the listeners.
 TEST_P (XGenericEarlierMessages, AReplyIsTheFirstMessageAfterItsRequest)
 {
@@ -740,10 +742,7 @@ TEST_P (XGenericEarlierMessages, AReplyIsTheFirstMessageAfterItsRequest)
         return { { unread == "part" ? answer.substr (2) : answer } };
     }, row.manner);
     RecordingMessageListener listener;
-    auto settings = quickClientSettings();
-    // The connection's thread reads what came only when it is woken: nothing waits unread by chance.
-    settings.readPauseMs = 60000;
-    RunningClient running (&listener, settings);
+    RunningClient running (&listener);
 
     ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open\r"));
     ASSERT_TRUE (device.waitForBytes (5, C_faultWaitMs));
@@ -846,9 +845,44 @@ TEST (XTCPGenericClient, ADeviceThatSendsWithoutPauseLosesNothingToTheRequests)
     }
 }
 
+// The connection's thread waits for the device's bytes with no lock held: one caller's commands
+// in a row never wait for it, however long the thread waits for bytes (a minute here, so that a
+// thread that waited under the send lock would hold the next command that long), and what the
+// device sends unasked afterwards still reaches the listeners.
+TEST (XTCPGenericClient, OneCallersCommandsInARowNeverWaitForTheIdleReader)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    constexpr int C_commands = 20;
+    const auto description = makeDescription ({ { "FRAME_TYPE", "2" }, { "STOP_BYTES", "0d" } });
+    FakeGenericTcpDevice device ([] (const std::string& chunk)
+    {
+        return chunk.rfind ("ask", 0) == 0 ? Segments { { "ans" + chunk.substr (3) } } : Segments {};
+    });
+    RecordingMessageListener listener;
+    auto settings = quickClientSettings();
+    settings.readWaitMs = 60000;
+    RunningClient running (&listener, settings);
+
+    const int answered = stepsDoneInARow (C_commands, [&] (int index)
+    {
+        std::string reply;
+        const auto request = "ask" + std::to_string (index) + "\r";
+        return sendWithReply (running.client, device.address(), device.port(), *description, request, reply)
+                   == (int) request.size() && reply == "ans" + request.substr (3);
+    });
+    EXPECT_EQ (answered, C_commands) << "the next command waited for the connection's thread";
+
+    device.push ({ { "rep1\r" } });
+    EXPECT_TRUE (listener.waitForCount (1));
+    EXPECT_EQ (listener.frames(), std::vector<std::string> { "rep1\r" });
+}
+
 // Two devices each send a report unasked, and the listener of each connection asks the other
 // device on its report: each ask returns once its own exchange is done, with its own answer,
-// and neither listener holds the other's (the asks wait for no hand-on).
+// and neither listener holds the other's (the asks wait for no hand-on). Each ask goes out once
+// both reports are in their listeners' hands, so that no report is on its way to the connection
+// an ask goes out on (a message on its way when the request goes out is no different from its
+// reply).
 TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwnAnswers)
 {
     ASSERT_TRUE (PeerNetwork::available());
@@ -865,6 +899,15 @@ TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwn
 
             if (report != "repA" && report != "repB")
                 return;
+
+            // Both listeners are in their calls, each on its own connection's thread, before
+            // either asks.
+            {
+                std::unique_lock<std::mutex> guard (lock);
+                ++inCalls;
+                bothInCalls.notify_all();
+                bothInCalls.wait_for (guard, std::chrono::milliseconds (C_faultWaitMs), [this] { return inCalls == 2; });
+            }
 
             const bool fromFirst = port == first->port();
             const auto& other = fromFirst ? *second : *first;
@@ -895,6 +938,8 @@ TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwn
         const FakeGenericTcpDevice* first = nullptr;
         const FakeGenericTcpDevice* second = nullptr;
         mutable std::mutex lock;
+        std::condition_variable bothInCalls;
+        int inCalls = 0;                              // the listener calls begun on a report
         std::map<std::string, std::string> replies;  // the report -> what its listener's ask got
         std::map<std::string, std::string> applied;  // the report -> the reply its ask's apply applied
     } asking;
@@ -923,19 +968,26 @@ TEST (XTCPGenericClient, ListenersThatAskTheOtherDeviceHoldNeitherAndGetTheirOwn
     EXPECT_EQ (asking.appliedCopy(), expected);
 }
 
-// While a listener's call hangs, a request still takes in what the device sent before it, to be
-// handed on after the call: at most the connection's bound of messages waits so; past it what
-// comes is dropped, logged once, and what waited goes on in order once the call has ended.
-TEST (XTCPGenericClient, WhatWaitsBehindAListenerCallThatHangsIsBounded)
+// While a listener's call hangs, requests still take in what the device sent before them, to be
+// handed on after the call: at most the connection's bound of messages waits so. Past it the
+// oldest message waiting gives its place, logged once, and never a reply's apply: the device's
+// last word, a report that came with the reply of a request, is handed on after that reply's
+// apply, and what waited goes on in order once the call has ended.
+TEST (XTCPGenericClient, WhatWaitsBehindAListenerCallThatHangsIsBoundedAndKeepsTheDevicesLastWord)
 {
     ASSERT_TRUE (PeerNetwork::available());
     constexpr int sent = (int) XTCPReadingConnection::C_maxQueuedMessages + 300;
     const auto description = makeDescription ({ { "FRAME_TYPE", "3" }, { "FIXED_LENGTH", "4" } });
-    FakeGenericTcpDevice device ([] (const std::string& chunk) { return chunk == "ask1" ? Segments { { "ans1" } } : Segments {}; });
+    // The report "last" comes with the first answer, in one write.
+    FakeGenericTcpDevice device ([] (const std::string& chunk)
+    {
+        return chunk == "ask1" ? Segments { { "ans1last" } } : chunk == "ask2" ? Segments { { "ans2" } } : Segments {};
+    });
     HangingCalls calls;
     calls.hangOn = "hold";
     HangingListener listener (calls);
     RunningClient running (&listener);
+    String target (device.address());
     LogCapture log;
 
     ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, "open"));
@@ -953,25 +1005,39 @@ TEST (XTCPGenericClient, WhatWaitsBehindAListenerCallThatHangsIsBounded)
     }
 
     device.push ({ { reports } });
-    std::string reply;
-    EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, "ask1", reply), 4);
-    EXPECT_EQ (reply, "ans1");
+
+    for (const std::string ask : { "ask1", "ask2" })
+    {
+        std::string data (ask);
+        unsigned char reply[16] = {};
+        EXPECT_EQ (running.client.XsendMessageAndGetReply (target, device.port(), description.get(), false, data.data(), 4,
+                                                           reply, sizeof (reply), {}, applyInto (calls)), 4) << ask;
+        EXPECT_EQ (std::string ((const char*) reply, 4), "ans" + ask.substr (3));
+    }
+
     EXPECT_EQ (log.count ("XTCPGenericClientConnection->run: 1024 messages from " + device.address() + ":" + std::to_string (device.port())
-                          + " wait to be handed on. Dropping what comes until they have gone"), 1);
+                          + " wait to be handed on. Dropping the oldest until they have gone"), 1);
 
     calls.released.signal();
-    const size_t expected = 1 + XTCPReadingConnection::C_maxQueuedMessages;
-    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() >= expected; }, C_faultWaitMs));
-    // Nothing more comes: a wait that must run out.
-    EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > expected; }, 200));
-    const auto heard = calls.all();
-    ASSERT_EQ (heard.size(), expected);
+    // The call that hung, the bound's newest reports but one, the first apply, the report that
+    // came with its reply, the second apply.
+    std::vector<std::string> expected { "hold" };
 
-    for (size_t index = 1; index < heard.size(); ++index)
+    for (int index = sent - (int) XTCPReadingConnection::C_maxQueuedMessages + 1; index < sent; ++index)
     {
-        std::snprintf (number, sizeof (number), "%04d", (int) index - 1);
-        ASSERT_EQ (heard[index], number) << "in place " << index;
+        std::snprintf (number, sizeof (number), "%04d", index);
+        expected.push_back (number);
     }
+
+    expected.insert (expected.end(), { "ans1", "last", "ans2" });
+    EXPECT_TRUE (waitUntil ([&] { return calls.all().size() >= expected.size(); }, C_faultWaitMs));
+    // Nothing more comes: a wait that must run out.
+    EXPECT_FALSE (waitUntil ([&] { return calls.all().size() > expected.size(); }, 200));
+    const auto heard = calls.all();
+    ASSERT_EQ (heard.size(), expected.size());
+
+    for (size_t index = 0; index < heard.size(); ++index)
+        ASSERT_EQ (heard[index], expected[index]) << "in place " << index;
 }
 
 namespace

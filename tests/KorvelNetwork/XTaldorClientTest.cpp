@@ -3,12 +3,12 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorGroupMessageProcessor.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/TestWaits.h"
-#include "support/ThreadState.h"
 #include "support/UnacceptingTcpUnit.h"
 #include "KorvelUtility/XStopToken.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -709,16 +709,13 @@ TEST (XTCPTaldorClient, ARequestOfStoppedWorkWaitingBehindAHeldKeepAliveEndsAtIt
     EXPECT_EQ (device.count ("Get"), 1);
 }
 
-// The update client's kind of connection: its thread reads under the send lock and, after each
-// message, takes the lock again at once. A send of work that can be stopped (a proxy's queued
-// subscription) that came while the thread waited for the device's next message goes out in its
-// turn once that message is there, however busy the device is from then on: meanwhile the thread
-// hands on a message or two, not the device's every message (taking the lock by tries with
-// pauses, the send waited while the thread read on, hundreds of messages and more).
+// The update client's kind of connection: its thread reads a busy device (a message every 1 ms),
+// taking the send lock for each read of what is there and never while it waits for the device's
+// bytes. Sends of work that can be stopped (a proxy's queued subscription) each go out in their
+// turn, however busy the device, and the thread reads on between them.
 TEST (XTCPTaldorClient, AStoppableSendOnAConnectionThatReadsABusyDeviceGoesOutInItsTurn)
 {
     constexpr int C_samples = 5;
-    constexpr long C_handedOnAtMost = 50;
 
     struct CountingListener : XTaldorProtocolListener
     {
@@ -726,97 +723,85 @@ TEST (XTCPTaldorClient, AStoppableSendOnAConnectionThatReadsABusyDeviceGoesOutIn
         std::atomic<long> count { 0 };
     };
 
-    // A read step waits this long for the device, holding the send lock: while the device is
-    // slow, a sender that comes finds the lock held.
-    auto settings = quick();
-    settings.readWaitMs = 1000;
     FakeTcpServer device (nullptr);
     CountingListener heard;
-    RunningClient running (settings, true, {});
+    RunningClient running (quick(), true, {});
     running.client.XaddTaldorMessageListener (&heard);
     const auto subscribe = TaldorWire::frame ("Subscribe", { { "/DSP/1/2/3/5", "" } });
     const auto push = TaldorWire::frame ("Set", { { "/DSP/1/2/3/4", "1" } });
     ASSERT_TRUE (send (running.client, 3, device.port(), subscribe));
     ASSERT_TRUE (waitUntil ([&] { return device.openCount() == 1; }, C_faultWaitMs));
 
-    // The device pushes a message every 300 ms (slow: within every read step), or every 1 ms
-    // (busy: the thread always has the next one within a moment).
-    std::mutex pushLock;
-    std::condition_variable pushChanged;
-    bool busy = false, ending = false;
+    std::atomic<bool> ending { false };
     std::thread pusher ([&]
     {
-        std::unique_lock<std::mutex> guard (pushLock);
-
         while (! ending)
         {
-            const bool wasBusy = busy;
-            pushChanged.wait_for (guard, std::chrono::milliseconds (busy ? 1 : 300), [&] { return ending || busy != wasBusy; });
-
-            if (! ending)
-                device.sendToAll (push);
+            device.sendToAll (push);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
-    auto setBusy = [&] (bool isBusy)
-    {
-        {
-            const std::lock_guard<std::mutex> guard (pushLock);
-            busy = isBusy;
-        }
-        pushChanged.notify_all();
-    };
 
     // The thread reads: it has handed on the device's first message.
     ASSERT_TRUE (waitUntil ([&] { return heard.count > 0; }, C_faultWaitMs));
-    std::vector<long> handedOn;
-    int attempts = 0;
-    std::atomic<int> sent { 0 };
+    int sent = 0;
 
-    for (; attempts < 8 * C_samples && (int) handedOn.size() < C_samples; ++attempts)
+    for (int sample = 0; sample < C_samples; ++sample)
     {
-        std::atomic<pid_t> senderId { 0 };
+        const long before = heard.count;
         std::atomic<bool> done { false };
         std::thread sender ([&]
         {
             XStopToken token;
             const XStopToken::XScope scope (token);
-            senderId = korveltest::currentThreadTid();
             sent += send (running.client, 3, device.port(), subscribe) ? 1 : 0;
             done = true;
         });
 
-        // A sample only when the send has to wait: the thread held the lock as it came.
-        const bool settled = waitUntil ([&] { return done || (senderId != 0 && korveltest::threadState (senderId) == 'S'); },
-                                        C_faultWaitMs);
-        const bool waits = settled && ! done;
-
-        if (waits)
-        {
-            const long before = heard.count;
-            setBusy (true);
-            EXPECT_TRUE (waitUntil ([&] { return done.load(); }, C_faultWaitMs));
-            handedOn.push_back (heard.count - before);
-        }
-
+        EXPECT_TRUE (waitUntil ([&] { return done.load(); }, C_faultWaitMs));
         sender.join();
-        setBusy (false);
-        ASSERT_TRUE (settled);
+        // Between two sends the thread hands on what the device sent meanwhile.
+        EXPECT_TRUE (waitUntil ([&] { return heard.count > before; }, C_faultWaitMs)) << "after send " << sample + 1;
     }
 
-    {
-        const std::lock_guard<std::mutex> guard (pushLock);
-        ending = true;
-    }
-    pushChanged.notify_all();
+    ending = true;
     pusher.join();
     running.client.XremoveTaldorMessageListener (&heard);
+    EXPECT_EQ (sent, C_samples);
+    EXPECT_TRUE (waitUntil ([&] { return device.received().size() == (C_samples + 1) * subscribe.size(); }, C_faultWaitMs))
+        << "every send reached the device";
+}
 
-    EXPECT_EQ (sent.load(), attempts);
-    ASSERT_EQ ((int) handedOn.size(), C_samples) << "sends that waited for the lock, of " << attempts;
+// The update client's kind of connection waits for the device's bytes with no lock held: one
+// caller's sends in a row never wait for it, however long the thread waits for bytes (a minute
+// here, so that a thread that waited under the send lock would hold every send that long), and
+// what the device pushes afterwards still reaches the listeners.
+TEST (XTCPTaldorClient, OneCallersSendsInARowOnAReadingConnectionNeverWaitForTheIdleReader)
+{
+    constexpr int C_sends = 20;
+    auto settings = quick();
+    settings.readWaitMs = 60000;
+    FakeTcpServer device (nullptr);
+    RecordingTaldorListener listener;
+    RunningClient running (settings, true, {});
+    running.client.XaddTaldorMessageListener (&listener);
+    const auto subscribe = TaldorWire::frame ("Subscribe", { { "/DSP/1/2/3/5", "" } });
 
-    const long most = *std::max_element (handedOn.begin(), handedOn.end());
-    RecordProperty ("mostHandedOn", (int) most);
-    EXPECT_LE (most, C_handedOnAtMost) << "messages handed on while a send waited for its turn";
+    // Each send goes once the device has the one before.
+    const int taken = stepsDoneInARow (C_sends, [&] (int index)
+    {
+        return send (running.client, 3, device.port(), subscribe)
+                   && waitUntil ([&] { return device.received().size() >= index * subscribe.size(); }, C_faultWaitMs);
+    });
+    EXPECT_EQ (taken, C_sends) << "the next send waited for the connection's thread";
+
+    const auto push = TaldorWire::frame ("Set", { { "/DSP/1/2/3/4", "1" } });
+    device.sendToAll (push);
+    EXPECT_TRUE (waitUntil ([&] { return listener.messages().size() == 1; }, C_faultWaitMs));
+    running.client.XremoveTaldorMessageListener (&listener);
+    const auto messages = listener.messages();
+    ASSERT_EQ (messages.size(), 1u);
+    EXPECT_EQ (messages[0].bytes, push);
 }
 
 TEST (XTCPTaldorClient, PasswordValuesNeverReachTheDumpOfAFailedSend)

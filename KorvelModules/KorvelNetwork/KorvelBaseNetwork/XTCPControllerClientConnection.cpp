@@ -6,8 +6,7 @@
 XTCPControllerClientConnection::XTCPControllerClientConnection (String& remoteAddress, int remotePort,
                                                                 const XTCPControllerClientSettings& clientSettings)
     : XTCPReadingConnection ("TCP_Controller_", "XTCPControllerClientConnection", remoteAddress, remotePort,
-                             clientSettings.connectTimeoutMs, clientSettings.readWaitMs, clientSettings.readPauseMs,
-                             "XTCPClientConnection"),
+                             clientSettings.connectTimeoutMs, clientSettings.readPauseMs, "XTCPClientConnection"),
       settings (clientSettings)
 {
 }
@@ -25,36 +24,39 @@ bool XTCPControllerClientConnection::XsendMessage (const void* data, unsigned in
                              "Generic TCP");
 }
 
-int XTCPControllerClientConnection::xreadNextMessage (unsigned char* destination, unsigned int capacity, int waitSteps)
+void XTCPControllerClientConnection::xreadWaiting()
 {
     try
     {
-        int waited = 0;
+        // What waits in the socket now (at least one read, which sees the end of the stream), and
+        // no more: a peer that keeps sending holds up no send.
+        int64 waiting = jmax ((int64) 1, (int64) XNetworkIO::XgetPendingInputSize (socket.get()));
+        unsigned char message[C_receiveBufferSize];
 
-        while (! closed && ! threadShouldExit() && waited < waitSteps)
+        while (waiting > 0 && ! closed)
         {
-            const int count = xread (destination, (int) jmin (capacity, C_receiveBufferSize), settings.readWaitMs);
+            const int count = xread (message, (int) sizeof (message), 0);
 
-            if (count > 0)
-                return count;
+            // Nothing there.
+            if (count == 0)
+                return;
 
             if (count < 0)
             {
-                // The end of the stream: every byte the peer sent before its close has been
-                // handed on, so the connection goes, and the pool's next look-up opens a new one.
+                // The end of the stream: every byte the peer sent before its close has been read
+                // (and goes on), so the connection goes, and the pool's next look-up opens a new one.
                 XLogger::Xlog (XLogLevelInfo, "XTCPControllerClientConnection::xreadNextMessage: Connection to " + address
                                               + ":" + String (port) + " closed by the remote host.");
                 XcloseConnection();
-                return -1;
+                return;
             }
 
-            waited += settings.readWaitMs;
+            xqueueMessage (message, (unsigned int) count);
+            waiting -= count;
         }
     }
     catch (...)
     {
         XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection::xreadNextIPFramingMessage: Exception detected! Skipping message...");
     }
-
-    return -1;
 }

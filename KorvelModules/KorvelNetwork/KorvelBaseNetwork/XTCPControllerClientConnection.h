@@ -15,14 +15,14 @@ struct XTCPControllerClientSettings
     int writeWaitMs = 3000;            // one wait for the socket to take more bytes
     int sendAttempts = 3;              // tries of one send
     int failedConnectBlockTicks = 30;  // ticks during which a target that refused is not tried
-    int readWaitMs = 10;               // the read step's wait for data
-    int readPauseMs = 50;              // the pause between two read steps
+    int readPauseMs = 50;              // the longest the reading thread waits for bytes before it looks again
     int stopBudgetMs = 5000;           // the stop's whole wait for the connection threads and their users
     int stopRetryPauseMs = 50;         // the stop's pause between two looks
 };
 
 // One pooled connection of XTCPControllerClient: a thread (named "TCP_Controller_") that keeps
-// reading its socket and hands every chunk of received bytes to its owner and its listeners.
+// reading its socket and hands every chunk of received bytes to its owner and its listeners. The
+// thread waits for bytes with no lock held (XTCPReadingConnection), so a send never waits for it.
 class XTCPControllerClientConnection : public XTCPReadingConnection
 {
 public:
@@ -34,7 +34,7 @@ public:
 protected:
     // Each socket read of up to the buffer's size is one message; there is no framing. The end
     // of the stream closes the connection.
-    int xreadNextMessage (unsigned char* destination, unsigned int capacity, int waitSteps) override;
+    void xreadWaiting() override;
 
 private:
     const XTCPControllerClientSettings settings;

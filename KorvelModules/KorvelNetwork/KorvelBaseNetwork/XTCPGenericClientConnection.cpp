@@ -10,8 +10,8 @@ XTCPGenericClientConnection::XTCPGenericClientConnection (String& remoteAddress,
                                                           const XTCPGenericClientSettings& clientSettings,
                                                           const XGenericProtocolOwner& owner)
     : XTCPReadingConnection ("TCP_Generic_" + String (remotePort), "XTCPGenericClientConnection", remoteAddress,
-                             remotePort, clientSettings.connectTimeoutMs, clientSettings.readWaitMs,
-                             clientSettings.readPauseMs, "XTCPClientConnection"),
+                             remotePort, clientSettings.connectTimeoutMs, clientSettings.readPauseMs,
+                             "XTCPClientConnection"),
       description (protocol),
       protocolOwner (owner),
       settings (clientSettings),
@@ -77,7 +77,7 @@ int XTCPGenericClientConnection::xexchange (const void* data, unsigned int lengt
     }
 
     // What came before the request is no reply to it.
-    xqueueWaitingMessages();
+    xqueueWaitingMessages (false);
 
     if (! XsendMessage (data, length))
     {
@@ -117,13 +117,17 @@ int XTCPGenericClientConnection::xexchange (const void* data, unsigned int lengt
         if (auto apply = read (static_cast<const unsigned char*> (reply), result))
             xqueueApply (std::move (apply));
 
+    // Whole messages that came with the reply follow it, so that the thread's wake only hands on.
+    xqueueWaitingMessages (false);
     return result;
 }
 
-void XTCPGenericClientConnection::xqueueWaitingMessages()
+bool XTCPGenericClientConnection::xqueueWaitingMessages (bool lookForEnd)
 {
-    // What waits in the socket now, and no more: a device that keeps sending holds up no request.
+    // What waits in the socket now, and no more: a device that keeps sending holds up no request,
+    // nor the thread's read.
     int64 waiting = XNetworkIO::XgetPendingInputSize (socket.get());
+    bool look = lookForEnd;
     unsigned char message[C_receiveBufferSize];
 
     for (;;)
@@ -137,20 +141,50 @@ void XTCPGenericClientConnection::xqueueWaitingMessages()
         if (framed != 0)
             continue;
 
-        if (waiting <= 0)
-            return;
+        if (waiting <= 0 && ! look)
+            return true;
 
+        // The look for the end reads whatever is there by then: one read is one message of
+        // the IP framing, so it takes all the room.
+        look = false;
         uint32 room = 0;
         auto* space = framer.XgetFreeSpace (room);
-        const int count = xread (space, (int) jmin ((int64) room, waiting), 0);
+        const int count = xread (space, (int) (waiting > 0 ? jmin ((int64) room, waiting) : (int64) room), 0);
 
-        // Nothing more, or the peer has gone (the send and the read find it out).
-        if (count <= 0)
-            return;
+        // Nothing more: a caller's exchange may have taken it.
+        if (count == 0)
+            return true;
+
+        // The peer has gone (a caller's send and read find it out too).
+        if (count < 0)
+            return false;
 
         waiting -= count;
         framer.XaddReceivedBytes ((uint32) count, Time::getMillisecondCounter());
     }
+}
+
+void XTCPGenericClientConnection::xendedByPeer()
+{
+    XLogger::Xlog (XLogLevelWarning, "XTCPGenericClientConnection::xreadNextMessage: Connection to " + address + ":"
+                                     + String (port) + " closed by the remote host.");
+    framer.XdropAll();
+    XcloseConnection();
+}
+
+void XTCPGenericClientConnection::xreadWaiting()
+{
+    if (socket == nullptr || closed)
+        return;
+
+    if (! xqueueWaitingMessages (true))
+    {
+        xendedByPeer();
+        return;
+    }
+
+    // A message begun stays held, unless nothing more of it came for the silence.
+    framer.XdropIfSilentLogged (Time::getMillisecondCounter(), settings.partialFrameSilenceMs, className);
 }
 
 int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs)
@@ -179,10 +213,7 @@ int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, u
 
         if (count < 0)
         {
-            XLogger::Xlog (XLogLevelWarning, "XTCPGenericClientConnection::xreadNextMessage: Connection to " + address + ":"
-                                             + String (port) + " closed by the remote host.");
-            framer.XdropAll();
-            XcloseConnection();
+            xendedByPeer();
             return -1;
         }
 

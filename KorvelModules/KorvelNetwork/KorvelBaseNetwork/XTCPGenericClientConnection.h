@@ -16,8 +16,8 @@ struct XTCPGenericClientSettings
     int writeWaitMs = 3000;            // one wait for the socket to take more bytes
     int sendAttempts = 3;              // tries of one send
     int failedConnectBlockTicks = 30;  // ticks during which an address whose connect failed is not tried
-    int readWaitMs = 10;               // one read pass of the reader thread
-    int readPauseMs = 50;              // the reader's pause between two passes
+    int readWaitMs = 10;               // one step of a reply's wait for the socket
+    int readPauseMs = 50;              // the longest the reader thread waits for bytes before it looks again
     int replyTimeoutMs = 10000;        // the whole wait for the reply of a send with reply
     int partialFrameSilenceMs = 1000;  // a partial message is dropped when nothing arrived for this long
     int maxConnections = 256;          // connections at most; past it no new one is made
@@ -32,7 +32,8 @@ struct XTCPGenericClientSettings
 // description's framing (XGenericFramer) and hands each to its owner and its listeners. A send
 // with reply reads the reply from the same framer under the send lock, so the thread never takes
 // it; the reply's apply, given with the send, is handed on by the thread in the reply's place
-// among the messages (see XTCPReadingConnection).
+// among the messages (see XTCPReadingConnection). The thread waits for bytes with no lock held,
+// so one caller's commands in a row meet no read of the thread between them.
 class XTCPGenericClientConnection : public XTCPReadingConnection
 {
 public:
@@ -66,14 +67,23 @@ public:
     bool XisSameProtocolDescription (const XGenericProtocolDescription* other) const   { return other == description; }
 
 protected:
-    int xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs) override;
+    void xreadWaiting() override;
 
 private:
     // The send and the read of its reply, under the send lock; the reply's apply is queued.
     int xexchange (const void* data, unsigned int length, void* reply, unsigned int capacity, const XReplyReader& read);
-    // With the send lock held, before a request goes out: queues every whole message the device
-    // has sent by now, held or waiting in the socket, to be handed on in order.
-    void xqueueWaitingMessages();
+    // With the send lock held: the next whole message into destination, reading while the
+    // deadline of timeoutMs allows; its length, or -1 (none whole by then, or the peer closed:
+    // the connection is closed then).
+    int xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs);
+    // With the send lock held: queues every whole message the device has sent by now, held or
+    // waiting in the socket, to be handed on in order; with lookForEnd it reads at least once, so
+    // that the end of the stream is seen. False when a read met the end (or a failure) of the
+    // stream.
+    bool xqueueWaitingMessages (bool lookForEnd);
+    // With the send lock held, as a read met the end of the stream: logs it, drops what is held
+    // and closes the connection.
+    void xendedByPeer();
 
     const XGenericProtocolDescription* const description;
     const XGenericProtocolOwner protocolOwner;

@@ -2,13 +2,19 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPReadingConnection.h"
 #include "KorvelUtility/XLogger.h"
 
+#include <algorithm>
+
 XTCPReadingConnection::XTCPReadingConnection (const String& threadName, const String& name, const String& remoteAddress,
-                                              int remotePort, int connectTimeoutMs, int waitMs, int pauseMs,
-                                              const String& connectLogName)
+                                              int remotePort, int connectTimeoutMs, int pauseMs, const String& connectLogName)
     : XTCPPooledConnection (threadName, name, remoteAddress, remotePort, connectTimeoutMs, connectLogName),
-      readWaitMs (waitMs),
       readPauseMs (pauseMs)
 {
+}
+
+void XTCPReadingConnection::XcloseConnection()
+{
+    XTCPPooledConnection::XcloseConnection();
+    wake.Xwake();
 }
 
 void XTCPReadingConnection::XsetOwner (std::weak_ptr<XGenericProtocolListener> newOwner)
@@ -19,20 +25,6 @@ void XTCPReadingConnection::XsetOwner (std::weak_ptr<XGenericProtocolListener> n
 
 void XTCPReadingConnection::xqueueMessage (const unsigned char* message, unsigned int length)
 {
-    {
-        const std::lock_guard<std::mutex> guard (queueLock);
-
-        if (queuedMessages >= C_maxQueuedMessages)
-        {
-            if (! overflowing)
-                XLogger::Xlog (XLogLevelError, className + "->run: " + String ((int) queuedMessages) + " messages from " + address
-                                               + ":" + String (port) + " wait to be handed on. Dropping what comes until they have gone");
-
-            overflowing = true;
-            return;
-        }
-    }
-
     XHandOn handOn;
     handOn.message.replaceAll (message, length);
     {
@@ -43,6 +35,25 @@ void XTCPReadingConnection::xqueueMessage (const unsigned char* message, unsigne
     }
 
     const std::lock_guard<std::mutex> guard (queueLock);
+
+    if (queuedMessages >= C_maxQueuedMessages)
+    {
+        if (! overflowing)
+            XLogger::Xlog (XLogLevelError, className + "->run: " + String ((int) queuedMessages) + " messages from " + address
+                                           + ":" + String (port) + " wait to be handed on. Dropping the oldest until they have gone");
+
+        overflowing = true;
+
+        // The oldest message gives its place; the applies keep theirs among the rest.
+        const auto oldest = std::find_if (queue.begin(), queue.end(), [] (const XHandOn& queued) { return queued.apply == nullptr; });
+
+        if (oldest != queue.end())
+        {
+            queue.erase (oldest);
+            --queuedMessages;
+        }
+    }
+
     queue.push_back (std::move (handOn));
     ++queuedMessages;
 }
@@ -133,38 +144,55 @@ void XTCPReadingConnection::xrun()
     if (! xcanRun())
         return;
 
-    unsigned char message[C_receiveBufferSize];
+    // The socket the thread waits for, taken as its last read ended (-1 before the first).
+    int handle = -1;
+    bool readNow = true;  // the first pass reads at once what came with the connect
 
     while (! threadShouldExit() && ! closed)
     {
-        // Counted while it reads and hands on, so that the idle check leaves it open meanwhile.
-        const bool counted = XtryAddConnectionReference();
-        // What a caller queued (it woke the thread) goes on before the next read.
-        xhandOnQueued();
-
-        if (counted)
+        // What a caller queued (it woke the thread) goes on before the next read; counted, so
+        // that the idle check leaves the connection open for the listeners meanwhile.
         {
-            try
-            {
-                const XTicketLock::ScopedLockType guard (sendLock);
-                const int count = xreadNextMessage (message, C_receiveBufferSize, readWaitMs);
+            const bool counted = XtryAddConnectionReference();
+            xhandOnQueued();
 
-                if (count > 0)
-                    xqueueMessage (message, (unsigned int) count);
-            }
-            catch (...)
-            {
-                XLogger::Xlog (XLogLevelError, className + "->run: Exception detected! Skipping message...");
-            }
+            if (counted)
+                XremoveConnectionReference();
         }
 
-        // Also while it is inactive (released, waiting for the tick): what was queued goes on.
+        if (! readNow)
+        {
+            // With no lock held: meanwhile a caller's send or exchange has the connection to
+            // itself. A released connection reads no more, so its socket is not waited for.
+            const auto waited = wake.XwaitFor (XisActive() ? handle : -1, readPauseMs);
+
+            // A wake with nothing to read: what it brought is handed on, then the thread waits again.
+            if (waited == XReaderWake::XWaited::woken)
+                continue;
+        }
+
+        readNow = false;
+
+        if (threadShouldExit() || closed)
+            break;
+
+        // Counted while it reads and hands on, so that the idle check leaves it open meanwhile.
+        // Also while it is inactive (released, waiting for the tick) it hands on what was queued.
+        if (! XtryAddConnectionReference())
+            continue;
+
+        try
+        {
+            const XTicketLock::ScopedLockType guard (sendLock);
+            xreadWaiting();
+            handle = socket != nullptr ? socket->getRawSocketHandle() : -1;
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLogLevelError, className + "->run: Exception detected! Skipping message...");
+        }
+
         xhandOnQueued();
-
-        if (counted)
-            XremoveConnectionReference();
-
-        if (! closed && ! xisFinishing())
-            wait (readPauseMs);
+        XremoveConnectionReference();
     }
 }

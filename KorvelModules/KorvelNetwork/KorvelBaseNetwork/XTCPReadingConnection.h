@@ -3,6 +3,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XReaderWake.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
 #include "KorvelUtility/XStopToken.h"
 #include <deque>
@@ -26,10 +27,17 @@ struct XGenericMessageRelay : public XGenericProtocolListener
     XNetworkListenerList<XGenericProtocolListener> listeners;
 };
 
-// A pooled connection whose thread keeps reading its socket: each pass takes a reference, reads
-// one message under the send lock (so a send with its reply never loses the reply to the
-// thread) and hands it, as TCP bytes of its address and port, to its owner and its listeners;
-// then it pauses (not while it finishes reading after the peer's close). The owner is held
+// A pooled connection whose thread keeps reading its socket. The thread waits for the socket to
+// have something to read, or for its wake, with no lock held (XReaderWake), so that a caller's
+// send or exchange never waits for a thread that waits for bytes; at the latest every readPauseMs
+// it looks all the same. Then, counted (so that the idle check leaves the connection open) and
+// under the send lock, it reads what the peer has sent by then without waiting for more
+// (xreadWaiting), queues each whole message, and hands them on, as TCP bytes of its address and
+// port, to its owner and its listeners. A message begun stays held across reads. Bytes that a
+// caller's exchange took while the thread waited for the lock leave it nothing to read, which is
+// no end of the stream: only a read that meets the end closes the connection. A caller's exchange
+// holds the send lock from its request to its reply, so it alone reads the reply. A wake that
+// only brings something to hand on is handed on, and the thread waits again. The owner is held
 // weakly and counted from the read of each message to its hand-on, so a connection that outlives
 // its client calls nothing freed.
 //
@@ -45,18 +53,22 @@ struct XGenericMessageRelay : public XGenericProtocolListener
 // still queued is dropped once the pool stops, but a connection only retired or closed hands on
 // what it holds before its thread ends.
 // At most C_maxQueuedMessages messages wait to be handed on (a listener call that hangs while
-// callers keep reading what a device sends): past them a message is dropped, logged once until
-// the queue has room again.
+// callers keep reading what a device sends): past them the oldest message waiting gives its
+// place to the new one, so that the device's last word is handed on, logged once until the queue
+// has room again. A reply's apply is never dropped so: it keeps its place among the messages.
 class XTCPReadingConnection : public XTCPPooledConnection
 {
 public:
+    // readPauseMs: the longest the thread waits for bytes or its wake before it looks again.
     XTCPReadingConnection (const String& threadName, const String& className, const String& address, int port,
-                           int connectTimeoutMs, int readWaitMs, int readPauseMs, const String& connectLogName = {});
+                           int connectTimeoutMs, int readPauseMs, const String& connectLogName = {});
 
     void XsetOwner (std::weak_ptr<XGenericProtocolListener> owner);
     void XdetachOwner() override                { XsetOwner ({}); }
 
     bool XreadsOnItsThread() const override     { return true; }
+    // Closes as every pooled connection does, and wakes the thread, so that it ends at once.
+    void XcloseConnection() override;
 
     void XaddGenericMessageListener (XGenericProtocolListener* listener)      { listeners.Xadd (listener); }
     void XremoveGenericMessageListener (XGenericProtocolListener* listener)   { listeners.Xremove (listener); }
@@ -69,9 +81,11 @@ protected:
     void xrun() override;
     void xendHandOns() override;
 
-    // One read of the thread, with the send lock held: the length of the message placed in
-    // destination, or -1 when none came within timeoutMs.
-    virtual int xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs) = 0;
+    // The thread's read, with the send lock held, after its wait: what the peer has sent by now
+    // (at least one read), without waiting for more; each whole message goes to xqueueMessage. A
+    // read that meets the end of the stream closes the connection; one that finds nothing (a
+    // caller's exchange took it) leaves it as it is.
+    virtual void xreadWaiting() = 0;
 
     // With the send lock held, as the read of the message ends: a copy of it is handed on to
     // the owner (as it is now) and the listeners after what was read before it.
@@ -80,8 +94,9 @@ protected:
     // reply's place unless the caller's work (as marked now) is stopped by then. Wakes the thread
     // when the caller lets go of the send lock (xwakeForHandOns).
     void xqueueApply (std::function<void()> apply);
-    // Without the send lock: the thread, paused between its reads, hands on what was queued.
-    void xwakeForHandOns()                      { notify(); }
+    // Without the send lock: the thread, waiting for bytes, hands on what was queued and waits
+    // again.
+    void xwakeForHandOns()                      { wake.Xwake(); }
 
 private:
     struct XHandOn
@@ -95,8 +110,8 @@ private:
     // On the connection's thread: hands on everything queued, in order.
     void xhandOnQueued();
 
-    const int readWaitMs;
     const int readPauseMs;
+    XReaderWake wake { *this };
     std::mutex queueLock;           // never held while handing on
     std::deque<XHandOn> queue;      // guarded by queueLock; added to under the send lock
     size_t queuedMessages = 0;      // guarded by queueLock: the messages (not applies) in the queue

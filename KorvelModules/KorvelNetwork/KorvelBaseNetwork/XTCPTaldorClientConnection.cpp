@@ -6,6 +6,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr size_t C_frameBlockSize = 1024;
@@ -45,6 +47,7 @@ void XTCPTaldorClientConnection::XcloseConnection()
     }
 
     XTCPPooledConnection::XcloseConnection();
+    wake.Xwake();
 }
 
 bool XTCPTaldorClientConnection::XsendMessage (const void* frame, uint32 length)
@@ -172,7 +175,7 @@ int XTCPTaldorClientConnection::xreadNextMessage (MemoryBlock& block, uint32& le
 
             uint32 freeBytes = 0;
             auto* space = framer.XgetFreeSpace (freeBytes);
-            const int count = xread (space, (int) freeBytes, settings.readWaitMs);
+            const int count = xread (space, (int) freeBytes, singlePass ? 0 : settings.readWaitMs);
             read = true;
 
             if (count > 0)
@@ -249,6 +252,7 @@ void XTCPTaldorClientConnection::xrun()
     MemoryBlock block (C_frameBlockSize, true);
     int shrinkCountdown = -1;
     auto nextKeepAlive = Time::getMillisecondCounterHiRes();  // the first pass sends one at once
+    int handle = -1;  // the socket the thread waits for, taken as its last read ended
 
     while (! threadShouldExit() && ! closed)
     {
@@ -262,8 +266,10 @@ void XTCPTaldorClientConnection::xrun()
                 int result = 0;
                 const auto sizeBefore = block.getSize();
                 {
+                    // What is there, without waiting for more.
                     const XTicketLock::ScopedLockType guard (sendLock);
-                    result = xreadNextMessage (block, length, settings.readWaitMs, true);
+                    result = xreadNextMessage (block, length, 0, true);
+                    handle = socket != nullptr ? socket->getRawSocketHandle() : -1;
                 }
 
                 if (block.getSize() != sizeBefore)
@@ -301,7 +307,22 @@ void XTCPTaldorClientConnection::xrun()
             XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->run: Exception detected! Skipping message...");
         }
 
-        if (! arrived && ! closed && ! xisFinishing())
-            wait (settings.readWaitMs);
+        if (arrived || closed)
+            continue;
+
+        if (! asynchronous)
+        {
+            if (! xisFinishing())
+                wait (settings.readWaitMs);
+
+            continue;
+        }
+
+        // With no lock held, until bytes come (at once while it finishes reading after the peer's
+        // close), the wake, or the next keep-alive is due: meanwhile a send has the connection to
+        // itself. A released connection reads no more, so its socket is not waited for.
+        const auto untilKeepAlive = keepAlive.getSize() > 0 ? nextKeepAlive - Time::getMillisecondCounterHiRes()
+                                                            : (double) settings.readWaitMs;
+        wake.XwaitFor (XisActive() ? handle : -1, (int) jlimit (0.0, (double) settings.readWaitMs, std::ceil (untilKeepAlive)));
     }
 }

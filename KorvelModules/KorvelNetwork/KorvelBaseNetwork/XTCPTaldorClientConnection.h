@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XReaderWake.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTaldorProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTaldorStreamFramer.h"
@@ -15,7 +16,8 @@ struct XTCPTaldorClientSettings
     int writeWaitMs = 3000;             // one wait for the socket to take more bytes
     int sendAttempts = 3;               // tries of one send
     int failedConnectBlockTicks = 30;   // ticks during which an endpoint that refused is not tried
-    int readWaitMs = 20;                // one wait for bytes, and the thread's pause
+    int readWaitMs = 20;                // one wait for bytes: a reply's read step, and the longest the
+                                        // thread waits (for bytes, in asynchronous mode) before it looks again
     int replyBudgetMs = 55000;          // silence after which a request's reply is given up
     int keepAliveIntervalMs = 5000;     // the keep-alive message goes out this often
     int keepAliveReplyBudgetMs = 3000;  // silence after which a keep-alive's reply is given up
@@ -35,8 +37,11 @@ struct XTCPTaldorClientSettings
 // the owner and the listeners. In synchronous mode the thread reads nothing between requests; the
 // keep-alive's reply goes to the owner and the listeners (outside the send lock).
 //
-// Received bytes are cut into messages by one framer that keeps a partial message between
-// reads: in asynchronous mode it stays until its CR arrives or the connection closes.
+// In asynchronous mode the thread waits for the socket to have something to read, or for its
+// wake (a close, its stop), with no lock held (XReaderWake), and then reads under the send lock
+// what is there without waiting for more, so that a send never waits for a thread that waits
+// for bytes. Received bytes are cut into messages by one framer that keeps a partial message
+// between reads: in asynchronous mode it stays until its CR arrives or the connection closes.
 // The framer's growth is taken from the process-wide frame byte budget, so that the many pooled
 // connections together hold no more than its bound: a connection whose message would pass it
 // is closed with a log line.
@@ -72,8 +77,9 @@ protected:
 
 private:
     // Under the send lock: the next whole message into block, reading while the silence stays
-    // below budgetMs (with singlePass, at most one read). The length; 0 when none came; -1 when
-    // the connection closed, the thread is to end or the message passed the bound.
+    // below budgetMs (with singlePass, at most one read, which does not wait: budgetMs is not
+    // used). The length; 0 when none came; -1 when the connection closed, the thread is to end or
+    // the message passed the bound.
     int xreadNextMessage (MemoryBlock& block, uint32& length, int budgetMs, bool singlePass);
     // Hands a message to the owner and the listeners.
     void xdeliver (MemoryBlock& frame, uint32 length);
@@ -87,6 +93,7 @@ private:
     CriticalSection ownerLock;
     std::weak_ptr<XTaldorProtocolListener> owner;  // guarded by ownerLock
     XNetworkListenerList<XTaldorProtocolListener> listeners;
+    XReaderWake wake { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPTaldorClientConnection)
 };
