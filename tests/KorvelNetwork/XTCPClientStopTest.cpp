@@ -1,3 +1,4 @@
+#include "HeldCallTestSupport.h"
 #include "NetworkTestSupport.h"
 #include "KorvelID/XGenericProtocolDescription.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerClient.h"
@@ -5,6 +6,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "support/FakeGenericPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 #include "support/ThreadState.h"
 
@@ -260,4 +262,51 @@ TEST (XTCPClientStop, AStopWaitsForNoListenerCallAndNothingIsHandedOnAfterIt)
         EXPECT_EQ (calls.all (calls.heldCalls), std::vector<std::string> { client->frame ("m1") });
         EXPECT_TRUE (calls.all (calls.laterCalls).empty()) << "a listener was called after the stop";
     }
+}
+
+// The Taldor service stops its clients on the message thread (a sleep, the program's end) while
+// its update connection's thread may be inside a call of the service's listeners: the stop waits
+// for no such call, and the service it runs into stays as it was.
+TEST (XTCPClientStop, TheTaldorServiceStopsItsClientsWithoutWaitingForAListenerCall)
+{
+    struct Holding : public XTaldorDSPServiceListener
+    {
+        void XDSPTaldorDataUpdated (long long, int64, const String& value) override
+        {
+            entered = true;
+            released.wait (C_faultWaitMs);
+            // Read only now: a value freed under the call would show (ASan).
+            heldValue = value;
+            stillHeld = false;
+        }
+
+        void XObtainStartupSubscriptionList (long long, StringArray&) override {}
+
+        std::atomic<bool> entered { false }, stillHeld { true };
+        WaitableEvent released { true };
+        String heldValue;
+    } holding;
+
+    heldcall::RunningTaldorService taldor;
+    auto& service = taldor.running.service;
+    auto& device = taldor.device;
+    ASSERT_TRUE (taldor.running.started && device.isListening());
+    service.XaddDSPServiceListener (&holding);
+
+    service.xcheckAndCreateUpdateTCPConnection (heldcall::RunningTaldorService::C_deviceID, "127.0.0.1", device.updatePort());
+    ASSERT_TRUE (waitUntil ([&] { return device.openUpdateConnections() == 1; }, C_faultWaitMs));
+    ASSERT_EQ (device.pushToUpdateConnections (TaldorWire::frame ("Update", { { "/DSP/1/Gain", "-6" } })), 1);
+    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, C_faultWaitMs));
+
+    {
+        const OnTheMessageThread sleeping;
+        EXPECT_TRUE (service.XstopClient());
+    }
+
+    const bool heldAtTheStop = holding.stillHeld;
+    holding.released.signal();
+    EXPECT_TRUE (heldAtTheStop) << "the stop waited for the listener's call";
+    ASSERT_TRUE (waitUntil ([&] { return ! holding.stillHeld.load(); }, C_faultWaitMs));
+    EXPECT_EQ (holding.heldValue, "-6");
+    service.XremoveDSPServiceListener (&holding);
 }
