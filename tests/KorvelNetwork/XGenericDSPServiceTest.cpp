@@ -10,6 +10,7 @@
 #include "support/MessageDispatch.h"
 #include "support/PeerNetwork.h"
 #include "support/RunningGenericService.h"
+#include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 
 #include <future>
@@ -376,6 +377,54 @@ TEST (XGenericDSPService, ACommandsAnswerStillWaitingWhenTheServiceStopsIsDroppe
     const auto reports = session.listener.taken();
     ASSERT_EQ (reports.size(), 1u);
     EXPECT_EQ (reports[0].key, 3);
+    session.service.XremoveDSPServiceListener (&holding);
+}
+
+// A panel load stops the service's clients on the message thread while a connection's thread may
+// be inside a call of the service's listeners that does not return: the stop waits for no such
+// call, and the message of that call reaches no listener after it.
+TEST (XGenericDSPService, StoppingItsClientsWaitsForNoListenerCallOfAConnectionsThread)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\""));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
+
+    // Called before the recording listener: it holds the report until the test lets it go.
+    struct Holding : public XGenericDSPServiceListener
+    {
+        void XDSPGenericDataUpdated (XDSPGenericParameterID* address, var&, bool) override
+        {
+            entered = true;
+            released.wait (C_faultWaitMs);
+            // Read only now: an address freed under the call would show (ASan).
+            heldFrom = address->XgetDeviceIPString();
+            stillHeld = false;
+        }
+
+        std::atomic<bool> entered { false }, stillHeld { true };
+        WaitableEvent released { true };
+        String heldFrom;
+    } holding;
+
+    session.service.XaddDSPServiceListener (&holding);
+    device.push ({ { bytesOf ({ 'R', 3, 0, 5 }) } });
+    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, C_faultWaitMs));
+
+    {
+        const OnTheMessageThread panelLoad;
+        EXPECT_TRUE (session.service.XstopClient());
+    }
+
+    const bool heldAtTheStop = holding.stillHeld;
+    holding.released.signal();
+    EXPECT_TRUE (heldAtTheStop) << "the stop waited for the listener's call";
+    ASSERT_TRUE (waitUntil ([&] { return ! holding.stillHeld.load(); }, C_faultWaitMs));
+    EXPECT_EQ (holding.heldFrom, C_peer);
+    // A wait that must run out: the report goes to no listener after the stop.
+    EXPECT_FALSE (waitUntil ([&] { return session.listener.count() > 0; }, 300));
     session.service.XremoveDSPServiceListener (&holding);
 }
 

@@ -1369,7 +1369,8 @@ TEST (XTCPGenericClient, StopEndsTheReaderThreadsAndRefusesSends)
     EXPECT_TRUE (log.contains ("XTCPGenericClient->xgetConnection: TCP client service NOT running or exiting!"));
 }
 
-TEST (XTCPGenericClient, StopThatRunsOutOfTimeLeavesABusyReaderThreadRunning)
+// A stop waits for no listener's call: a reader thread in one is left to end on its own.
+TEST (XTCPGenericClient, StopLeavesAReaderThreadInAListenerCallToEndOnItsOwn)
 {
     ASSERT_TRUE (PeerNetwork::available());
     const auto description = makeDescription ({ { "FRAME_TYPE", "4" } });
@@ -1390,8 +1391,10 @@ TEST (XTCPGenericClient, StopThatRunsOutOfTimeLeavesABusyReaderThreadRunning)
     ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, C_faultWaitMs));
 
     client->XstopClient();
-    EXPECT_TRUE (log.contains ("XTCPGenericClient->XstopClient: 1 connection(s) still busy after 300ms. Handed to clean-up."));
-    EXPECT_FALSE (holding.left.load());
+    EXPECT_FALSE (holding.left.load()) << "the stop waited for the listener's call";
+    EXPECT_TRUE (log.contains ("XTCPGenericClient->XstopClient: The thread of " + device.address() + ":" + std::to_string (device.port())
+                               + " is still in a listener call. Left to end on its own."));
+    EXPECT_FALSE (log.contains ("still busy after"));
 
     // The client goes while the reader is still in the call; the thread was left to end it and
     // returns once let go.

@@ -239,7 +239,7 @@ TEST (XTCPControllerClient, StopEndsEveryConnectionThread)
     EXPECT_FALSE (send (client, "127.0.0.1", server.port(), "b", created));
 }
 
-TEST (XTCPControllerClient, StopWhileAListenerBlocksReturnsWithinItsBudgetAndFreesNothingInUse)
+TEST (XTCPControllerClient, StopWhileAListenerBlocksWaitsForNoCallAndFreesNothingInUse)
 {
     LogCapture log;
 
@@ -257,11 +257,11 @@ TEST (XTCPControllerClient, StopWhileAListenerBlocksReturnsWithinItsBudgetAndFre
     server.sendToAll ("wake");
     ASSERT_TRUE (waitUntil ([&] { return listener.entered.load(); }, C_faultWaitMs));
 
-    const auto start = Time::getMillisecondCounter();
     client->XstopClient();
-    EXPECT_LT (Time::getMillisecondCounter() - start, 300u + 500u) << "the stop ends at its budget";
-    EXPECT_TRUE (log.contains ("XTCPControllerClient->XstopClient: 1 connection(s) still busy after 300ms. Handed to clean-up."));
-    EXPECT_FALSE (listener.left.load());
+    EXPECT_FALSE (listener.left.load()) << "the stop waited for the listener's call";
+    EXPECT_TRUE (log.contains ("XTCPControllerClient->XstopClient: The thread of 127.0.0.1:" + std::to_string (server.port())
+                               + " is still in a listener call. Left to end on its own."));
+    EXPECT_FALSE (log.contains ("still busy after"));
 
     // The client goes while its connection's thread is still in the call; the thread returns
     // through what it holds (ASan sees any use of the freed client) and then ends.

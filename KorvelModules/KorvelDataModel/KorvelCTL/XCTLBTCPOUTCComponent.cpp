@@ -76,7 +76,8 @@ void XCTLBTCPOUTCComponent::XcleanupProcessControl()
         client.reset();
     }
 
-    // The connections' threads have ended, so no callback appends any more.
+    // No connection's thread calls the block any more: the stop hands nothing on after it, and
+    // the removal waited for a call in progress.
     receiveQueue.Xclear();
 
     XCTLCompilableComponent::XcleanupProcessControl();

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 #include <algorithm>
 #include <chrono>
@@ -181,6 +182,22 @@ public:
     template <typename Callback>
     void Xcall (Callback&& callback) const
     {
+        xcall (callback, false);
+    }
+
+    // The same for what stopped work would hand on: a listener is called only while the calling
+    // thread's work (XStopToken) is not stopped, so a stop that comes during one listener's call
+    // leaves the listeners after it uncalled.
+    template <typename Callback>
+    void XcallUnlessStopped (Callback&& callback) const
+    {
+        xcall (callback, true);
+    }
+
+private:
+    template <typename Callback>
+    void xcall (Callback& callback, bool unlessStopped) const
+    {
         std::vector<ListenerType*> snapshot;
         {
             const std::lock_guard<std::mutex> guard (lock);
@@ -195,6 +212,9 @@ public:
 
         for (auto* listener : snapshot)
         {
+            if (unlessStopped && XStopToken::XcurrentIsStopped())
+                return;
+
             {
                 const std::lock_guard<std::mutex> guard (lock);
 
@@ -209,7 +229,6 @@ public:
         }
     }
 
-private:
     struct XCall
     {
         ListenerType* listener;

@@ -30,8 +30,8 @@ void XTCPConnectionPool::XsetRunning (bool shouldRun)
 {
     const ScopedLock guard (lock);
 
-    if (shouldRun && runStopped->load())
-        runStopped = std::make_shared<std::atomic<bool>> (false);
+    if (shouldRun && run->XisStopRequested())
+        run = std::make_shared<XStopToken>();
 
     running = shouldRun;
 }
@@ -322,7 +322,7 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
     }
 
     connections[key] = fresh;
-    fresh->XjoinPoolRun (runStopped);
+    fresh->XjoinPoolRun (run);
     connectedThisTick.insert (key);
     lostKeys.erase (key);
     // Before its thread starts: it hands on nothing before the connections it replaced.
@@ -458,8 +458,9 @@ void XTCPConnectionPool::Xstop()
         const ScopedLock guard (lock);
         running = false;
         // Every connection of this run, also one that left the pool with its thread still
-        // handing on, drops what it still holds.
-        runStopped->store (true);
+        // handing on, drops what it still holds and begins no hand-on any more. Requested before
+        // the threads are looked at (XHandOnCall).
+        run->XrequestStop();
         current.assign (connections.begin(), connections.end());
         connections.clear();
 
@@ -491,12 +492,26 @@ void XTCPConnectionPool::Xstop()
     {
         for (auto it = current.begin(); it != current.end();)
         {
+            const bool unused = it->second.use_count() == 1;
+
             // Free: the thread has ended and nobody but this map holds it.
-            if (! it->second->isThreadRunning() && it->second->XcheckAndCloseIdleClient (1000, -1)
-                  && it->second.use_count() == 1)
+            if (unused && ! it->second->isThreadRunning() && it->second->XcheckAndCloseIdleClient (1000, -1))
+            {
                 it = current.erase (it);
+            }
+            else if (unused && it->second->XisHandingOn())
+            {
+                // Inside a listener's call (or an apply) that the stop does not wait for: the
+                // thread ends on its own once the call returns, and the connection is kept until then.
+                XLogger::Xlog (XLogLevelError, ownerName + "->XstopClient: The thread of " + it->first
+                                               + " is still in a listener call. Left to end on its own.");
+                xretire (it->second, it->first);
+                it = current.erase (it);
+            }
             else
+            {
                 ++it;
+            }
         }
 
         if (current.empty())

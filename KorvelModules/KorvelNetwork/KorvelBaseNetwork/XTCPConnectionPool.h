@@ -115,7 +115,10 @@ public:
 
     // Stops the pool and ends every connection: asks the threads to end and waits, within the
     // stop budget, for them and for the users; what is still busy then is logged and handed to
-    // the clean-up manager.
+    // the clean-up manager. It waits for no hand-on (a listener's call, a reply's apply): from the
+    // stop on, no connection of the pool's run, also one that has left the pool, hands on
+    // anything more, and a connection whose thread is inside a call is handed to the clean-up
+    // manager once nobody else uses it, which keeps it until its thread has returned and ended.
     void Xstop();
 
     // A user's hold on a connection, let go when the user is done.
@@ -179,10 +182,10 @@ private:
     std::vector<XLeaving> leaving;        // in the order the connections left
     std::atomic<int> idleTimeout;
     bool running = false;
-    // The mark of the current run, shared by every connection taken in during it (guarded by
-    // lock): set by the stop, which so reaches the connections that have left the pool too; a
-    // start after a stop begins a new one.
-    std::shared_ptr<std::atomic<bool>> runStopped = std::make_shared<std::atomic<bool>> (false);
+    // The stop of the current run, shared by every connection taken in during it (guarded by
+    // lock): requested by the stop, which so reaches the connections that have left the pool too;
+    // a start after a stop begins a new run.
+    std::shared_ptr<XStopToken> run = std::make_shared<XStopToken>();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPConnectionPool)
 };

@@ -25,7 +25,9 @@ public:
     void XstartClient();
     // Ends every connection thread and deletes the connections, waiting at most the stop budget
     // in all; connections whose thread or user is still busy then are logged and handed to the
-    // clean-up manager.
+    // clean-up manager. It waits for no listener call: from the stop on nothing more is handed on,
+    // and a connection whose thread is in a call is left to end on its own, kept until the call
+    // has returned.
     void XstopClient();
 
     void XaddGenericMessageListener (XGenericProtocolListener* listener);

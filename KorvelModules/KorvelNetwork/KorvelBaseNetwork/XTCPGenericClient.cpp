@@ -128,6 +128,11 @@ void XTCPGenericClient::XremoveGenericMessageListener (XGenericProtocolListener*
                                       "XTCPGenericClient->XremoveGenericMessageListener");
 }
 
+void XTCPGenericClient::XremoveLastingListener (XGenericProtocolListener* listener)
+{
+    shared->listeners.Xremove (listener);
+}
+
 void XTCPGenericClient::XoverrideConnectionIdleTimeoutValue (int milliseconds)
 {
     shared->pool.XsetIdleTimeout (milliseconds);

@@ -31,11 +31,18 @@ public:
     void XstartClient();
     // Ends every reader thread and deletes the connections, waiting at most the stop budget in
     // all; connections whose thread or user is still busy then are logged and handed to the
-    // clean-up manager. The blocked addresses stay blocked.
+    // clean-up manager. It waits for no listener call: from the stop on nothing more is handed on,
+    // and a connection whose thread is in a call is left to end on its own, kept (with this
+    // client's shared state) until the call has returned. The blocked addresses stay blocked.
     void XstopClient();
 
     void XaddGenericMessageListener (XGenericProtocolListener* listener);
+    // Also waits, within the stop budget, for the listener's call in progress, so that its owner
+    // may delete it.
     void XremoveGenericMessageListener (XGenericProtocolListener* listener);
+    // For a listener that outlives the client and guards its own end against a call in progress
+    // (XCallsInProgress): removed without waiting for that call.
+    void XremoveLastingListener (XGenericProtocolListener* listener);
     void XoverrideConnectionIdleTimeoutValue (int milliseconds);
 
     bool XsendMessage (String& address, int port, const XGenericProtocolDescription* description, bool closeOnIdle,

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XTicketLock.h"
 #include <atomic>
 #include <memory>
@@ -58,10 +59,14 @@ public:
     // (or has no route), so trying it again costs no connect time-out.
     bool XwasRefused() const                    { return refused; }
     void XmarkConnectionToBeClose()             { active = false; }
-    // Before the thread starts, as the pool takes the connection in: the mark of the pool's run,
-    // set when that run stops (see xisPoolStopped). It stays with the connection once it has left
-    // the pool, so that the pool's stop reaches a retired connection whose thread still runs.
-    void XjoinPoolRun (std::shared_ptr<const std::atomic<bool>> runStopped)   { poolStopped = std::move (runStopped); }
+    // Before the thread starts, as the pool takes the connection in: the stop of the pool's run,
+    // requested when that run stops (see xisPoolStopped). It stays with the connection once it has
+    // left the pool, so that the pool's stop reaches a retired connection whose thread still runs.
+    void XjoinPoolRun (std::shared_ptr<XStopToken> runStop)     { poolRun = std::move (runStop); }
+    // True while the connection's thread is inside a hand-on (a listener's call, a reply's apply)
+    // that began before its pool's run stopped: a stop waits for no such call, it leaves the
+    // thread to end on its own once the call returns (XHandOnCall).
+    bool XisHandingOn() const                   { return handOnDepth.load() > 0; }
     void XsetCloseOnIdle (bool closeOnIdle)     { closeOnIdleFlag = closeOnIdle; }
     // Closes and drops the socket, clears the active flag and ends the thread's loop.
     virtual void XcloseConnection();
@@ -148,7 +153,29 @@ protected:
     bool xisFinishing() const                   { return finishing; }
     // True once the pool this connection was taken into has stopped (not when only this
     // connection was retired): what its thread still holds then is dropped.
-    bool xisPoolStopped() const                 { return poolStopped->load(); }
+    bool xisPoolStopped() const                 { return poolRun->XisStopRequested(); }
+
+    // One hand-on of the connection's thread (a message to its listeners, a reply's apply), held
+    // around the call. It begins only while the pool's run goes on (hasBegun; otherwise nothing
+    // is to be handed on any more), and while it lasts the call is work of that run: a listener
+    // called once the run stopped is skipped (XNetworkListenerList::XcallUnlessStopped), and what
+    // the call asks of the network ends at the stop (XStopToken). The pool's stop never waits for
+    // a thread inside one (XisHandingOn).
+    class XHandOnCall
+    {
+    public:
+        explicit XHandOnCall (XTCPPooledConnection& connection);
+        ~XHandOnCall();
+
+        bool hasBegun() const noexcept          { return begun; }
+
+    private:
+        XTCPPooledConnection& connection;
+        const XStopToken::XScope scope;
+        bool begun;
+
+        JUCE_DECLARE_NON_COPYABLE (XHandOnCall)
+    };
 
     const String className;
     const String address;
@@ -174,8 +201,10 @@ private:
     std::atomic<bool> endedByPeer { false };
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
-    // Set before the thread starts, then only read: the pool's run (never stopped until joined).
-    std::shared_ptr<const std::atomic<bool>> poolStopped = std::make_shared<std::atomic<bool>> (false);
+    // Set before the thread starts, then only read: the stop of the pool's run (never requested
+    // until joined).
+    std::shared_ptr<XStopToken> poolRun = std::make_shared<XStopToken>();
+    std::atomic<int> handOnDepth { 0 };  // the hand-ons (XHandOnCall) the thread is inside
     std::atomic<bool> closedByStop { false };  // closed by work that was stopped (XStopToken)
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
     std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then only read

@@ -97,6 +97,12 @@ void XTCPReadingConnection::xhandOnQueued()
             }
         }
 
+        // A hand-on that the pool's stop came before begins not, and nothing after it.
+        const XHandOnCall call (*this);
+
+        if (! call.hasBegun())
+            continue;
+
         try
         {
             if (handOn.apply != nullptr)
@@ -115,7 +121,7 @@ void XTCPReadingConnection::xhandOnQueued()
             if (handOn.owner != nullptr)
                 handOn.owner->XgenericMessageHandler (KorvelControlTransportTCP, from, port, data, length);
 
-            listeners.Xcall ([&] (XGenericProtocolListener& listener)
+            listeners.XcallUnlessStopped ([&] (XGenericProtocolListener& listener)
             {
                 listener.XgenericMessageHandler (KorvelControlTransportTCP, from, port, data, length);
             });

@@ -12,13 +12,14 @@
 #include <mutex>
 
 // The listeners of a client whose connections read on threads of their own: every message a
-// connection hands to it goes on to each of them, on that connection's thread.
+// connection hands to it goes on to each of them, on that connection's thread, unless the hand-on
+// was stopped meanwhile (its client stopped during an earlier listener's call).
 struct XGenericMessageRelay : public XGenericProtocolListener
 {
     void XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
                                  void* data, unsigned int length) override
     {
-        listeners.Xcall ([&] (XGenericProtocolListener& listener)
+        listeners.XcallUnlessStopped ([&] (XGenericProtocolListener& listener)
         {
             listener.XgenericMessageHandler (transport, address, port, data, length);
         });
@@ -51,7 +52,9 @@ struct XGenericMessageRelay : public XGenericProtocolListener
 // its key begins only once they have handed on what they held, and what it queued waits for it.
 // An apply whose caller's work was stopped (XStopToken) before it runs is dropped; everything
 // still queued is dropped once the pool stops, but a connection only retired or closed hands on
-// what it holds before its thread ends.
+// what it holds before its thread ends. The pool's stop waits for no hand-on: one in progress then
+// goes on to its end (the connection and its client's shared state stay alive meanwhile), the
+// listeners after it are not called, and nothing more is handed on (XTCPPooledConnection::XHandOnCall).
 // At most C_maxQueuedMessages messages wait to be handed on (a listener call that hangs while
 // callers keep reading what a device sends): past them the oldest message waiting gives its
 // place to the new one, so that the device's last word is handed on, logged once until the queue

@@ -26,7 +26,7 @@ struct XTCPTaldorClient::XShared : public XTaldorProtocolListener,
     void XtaldorMessageHandler (uint64 deviceID, const String& address, int port, MemoryBlock& frame,
                                 uint32 length) override
     {
-        listeners.Xcall ([&] (XTaldorProtocolListener& listener)
+        listeners.XcallUnlessStopped ([&] (XTaldorProtocolListener& listener)
         {
             listener.XtaldorMessageHandler (deviceID, address, port, frame, length);
         });
@@ -124,6 +124,11 @@ void XTCPTaldorClient::XremoveTaldorMessageListener (XTaldorProtocolListener* li
     if (! shared->listeners.XremoveAndWait (listener, shared->settings.stopBudgetMs))
         XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XremoveTaldorMessageListener: Listener still in a call after "
                                        + String (shared->settings.stopBudgetMs) + "ms.");
+}
+
+void XTCPTaldorClient::XremoveLastingListener (XTaldorProtocolListener* listener)
+{
+    shared->listeners.Xremove (listener);
 }
 
 void XTCPTaldorClient::XoverrideConnectionIdleTimeoutValue (int milliseconds)

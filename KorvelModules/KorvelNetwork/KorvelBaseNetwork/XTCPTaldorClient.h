@@ -29,12 +29,17 @@ public:
     // Registers with the network tick and takes a copy of the keep-alive message (none when
     // empty).
     void XstartClient (bool asynchronous, const void* keepAlive, uint32 keepAliveLength);
-    // Ends every connection, waiting (within the stop budget) for the requests that use one.
+    // Ends every connection, waiting (within the stop budget) for the requests that use one. It
+    // waits for no listener call: from the stop on nothing more is handed on, and a connection
+    // whose thread is in a call is left to end on its own, kept until the call has returned.
     void XstopClient();
 
     void XaddTaldorMessageListener (XTaldorProtocolListener* listener);
     // Also waits for the listener's call in progress, so that its owner may delete it.
     void XremoveTaldorMessageListener (XTaldorProtocolListener* listener);
+    // For a listener that outlives the client and guards its own end against a call in progress
+    // (XCallsInProgress): removed without waiting for that call.
+    void XremoveLastingListener (XTaldorProtocolListener* listener);
 
     void XoverrideConnectionIdleTimeoutValue (int milliseconds);
 

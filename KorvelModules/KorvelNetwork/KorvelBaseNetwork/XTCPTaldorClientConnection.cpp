@@ -205,6 +205,12 @@ int XTCPTaldorClientConnection::xreadNextMessage (MemoryBlock& block, uint32& le
 
 void XTCPTaldorClientConnection::xdeliver (MemoryBlock& frame, uint32 length)
 {
+    // Once the pool's stop has come, nothing is handed on; a call in progress then is not waited for.
+    const XHandOnCall call (*this);
+
+    if (! call.hasBegun())
+        return;
+
     std::shared_ptr<XTaldorProtocolListener> current;
     {
         const ScopedLock guard (ownerLock);
@@ -214,7 +220,7 @@ void XTCPTaldorClientConnection::xdeliver (MemoryBlock& frame, uint32 length)
     if (current != nullptr)
         current->XtaldorMessageHandler (deviceID, address, port, frame, length);
 
-    listeners.Xcall ([&] (XTaldorProtocolListener& listener)
+    listeners.XcallUnlessStopped ([&] (XTaldorProtocolListener& listener)
     {
         listener.XtaldorMessageHandler (deviceID, address, port, frame, length);
     });

@@ -108,8 +108,20 @@ XGenericDSPService::~XGenericDSPService()
 
 XGenericDSPService* XGenericDSPService::XgetInstance()
 {
-    static XGenericDSPService instance;
-    return &instance;
+    // Deleted at the program's end, unless a connection's thread is still inside a call into it
+    // that outlasts the thread wait (its client's stop did not wait for the call): then it is
+    // kept, logged, rather than deleted under that call.
+    struct XEnd
+    {
+        void operator() (XGenericDSPService* service) const
+        {
+            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.threadStopWaitMs,
+                                                   "XGenericDSPService: A call from a connection's thread did not end in time. Kept alive.");
+        }
+    };
+
+    static const std::unique_ptr<XGenericDSPService, XEnd> instance (new XGenericDSPService());
+    return instance.get();
 }
 
 //==============================================================================
@@ -171,8 +183,11 @@ bool XGenericDSPService::XstartClient()
 
 bool XGenericDSPService::XstopClient()
 {
-    // A command or cycle still holding a client finishes on it; the last holder deletes it.
-    clients.XstopAll ([this] (XTCPGenericClient& tcp) { tcp.XremoveGenericMessageListener (this); });
+    // A command or cycle still holding a client finishes on it; the last holder deletes it. The
+    // stop waits for no call into this service (often it runs on the message thread): the stopped
+    // client calls nothing more, and a call in progress runs into a service that waits for it at
+    // its end (callsIn).
+    clients.XstopAll ([this] (XTCPGenericClient& tcp) { tcp.XremoveLastingListener (this); });
     return true;
 }
 
@@ -221,7 +236,8 @@ bool XGenericDSPService::XremoveDSPServiceListener (XGenericDSPServiceListener* 
 
 void XGenericDSPService::xnotify (XDSPGenericParameterID* address, var& value, bool create)
 {
-    listeners.Xcall ([&] (XGenericDSPServiceListener& listener) { listener.XDSPGenericDataUpdated (address, value, create); });
+    // A connection's hand-on that its client's stop came during goes to no listener after it.
+    listeners.XcallUnlessStopped ([&] (XGenericDSPServiceListener& listener) { listener.XDSPGenericDataUpdated (address, value, create); });
 }
 
 bool XGenericDSPService::xobtainProxyDynamicValues (Array<XDSPGenericParameterID*>&, Array<var>&)
@@ -979,6 +995,8 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
 
             return [this, values, generation]
             {
+                const XCallsInProgress::XCall call (callsIn);
+
                 // A reply of a registration cleared meanwhile goes as its reports would.
                 if (stopped || generation != clearCount)
                     return;
@@ -1080,6 +1098,8 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
 void XGenericDSPService::XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
                                                  void* data, unsigned int length)
 {
+    const XCallsInProgress::XCall call (callsIn);
+
     if (data == nullptr || length == 0
         || (transport != KorvelControlTransportTCP && transport != KorvelControlTransportUDP))
         return;

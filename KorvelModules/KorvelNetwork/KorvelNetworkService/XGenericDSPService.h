@@ -9,6 +9,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPGenericServer.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
 #include "KorvelNetwork/KorvelNetworkService/XServiceClients.h"
+#include "KorvelUtility/XCallsInProgress.h"
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -291,6 +292,11 @@ private:
     std::condition_variable pauseCondition;
 
     XNetworkListenerList<XGenericDSPServiceListener> listeners;
+
+    // The calls into the service from its clients' connection threads (a message, a reply's
+    // apply): a stop of the clients waits for none of them, so the service is deleted at the
+    // program's end only once none runs (XgetInstance).
+    XCallsInProgress callsIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericDSPService)
 };

@@ -88,8 +88,20 @@ XTaldorService::~XTaldorService()
 
 XTaldorService* XTaldorService::XgetInstance()
 {
-    static XTaldorService instance;
-    return &instance;
+    // Deleted at the program's end, unless a connection's thread is still inside a call into it
+    // that outlasts the listener wait (its client's stop did not wait for the call): then it is
+    // kept, logged, rather than deleted under that call.
+    struct XEnd
+    {
+        void operator() (XTaldorService* service) const
+        {
+            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.listenerRemoveWaitMs,
+                                                   "XTaldorService: A call from a connection's thread did not end in time. Kept alive.");
+        }
+    };
+
+    static const std::unique_ptr<XTaldorService, XEnd> instance (new XTaldorService());
+    return instance.get();
 }
 
 //==============================================================================
@@ -384,8 +396,10 @@ bool XTaldorService::XstopClient()
         client->XreleaseAllConnections();
         client->XstopClient();
 
+        // The listeners live as long as the service, which waits at its end for a call in
+        // progress (callsIn): the stop waits for none.
         if (listener != nullptr)
-            client->XremoveTaldorMessageListener (listener);
+            client->XremoveLastingListener (listener);
     };
 
     stop (control, controlClientListener.get());

@@ -13,6 +13,7 @@
 #include "KorvelID/KorvelDeviceIDTypes.h"
 #include "KorvelID/XTaldorFirmware.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
+#include "KorvelUtility/XCallsInProgress.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -624,6 +625,11 @@ private:
     std::map<unsigned long long, int> groupDeviceCountdowns;
     CriticalSection groupThreadLock;
     Array<XTCPTaldorGroupMessageProcessor*> groupThreads;      // owned
+
+    // The calls into the service from its clients' connection threads: a stop of the clients
+    // waits for none of them, so the service is deleted at the program's end only once none runs
+    // (XgetInstance).
+    XCallsInProgress callsIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorService)
 };

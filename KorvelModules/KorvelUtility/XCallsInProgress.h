@@ -1,0 +1,64 @@
+#pragma once
+
+#include "KorvelUtility/XLogger.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+/*  The calls that other threads make into an object through a pointer it cannot count: a client's
+    listener list whose stop no longer waits for the call in progress. Each such call holds an
+    XCall for its length; whoever would free the object first waits, bounded, until none runs,
+    and keeps the object alive when one outlasts the wait. */
+class XCallsInProgress
+{
+public:
+    class XCall
+    {
+    public:
+        explicit XCall (XCallsInProgress& calls) : owner (calls)
+        {
+            const std::lock_guard<std::mutex> guard (owner.lock);
+            ++owner.count;
+        }
+
+        ~XCall()
+        {
+            // Under the lock: a waiter that sees no call frees the object only after this.
+            const std::lock_guard<std::mutex> guard (owner.lock);
+            --owner.count;
+            owner.ended.notify_all();
+        }
+
+        XCall (const XCall&) = delete;
+        XCall& operator= (const XCall&) = delete;
+
+    private:
+        XCallsInProgress& owner;
+    };
+
+    // Waits up to waitMs until no call runs; true when none does.
+    bool XwaitForNone (int waitMs)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        return ended.wait_for (guard, std::chrono::milliseconds (std::max (0, waitMs)), [this] { return count == 0; });
+    }
+
+    // The end of a process-wide object whose calls these are: deleted once none runs, within
+    // waitMs; else kept for the rest of the process (never deleted under a call) and `keptLine`
+    // logged.
+    template <typename Object>
+    static void XdeleteOnceUncalled (Object* object, XCallsInProgress& calls, int waitMs, const String& keptLine)
+    {
+        if (calls.XwaitForNone (waitMs))
+            delete object;
+        else
+            XLogger::Xlog (XLogLevelError, keptLine);
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable ended;
+    int count = 0;  // guarded by lock
+};
