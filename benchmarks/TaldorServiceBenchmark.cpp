@@ -41,7 +41,7 @@ namespace
     class KnownDevices : public XTaldorDeviceServiceListener
     {
     public:
-        void XDeviceHeartBeatReceived (unsigned long long, bool& skip, bool& newDevice, bool& request) override
+        void XDeviceHeartBeatReceived (unsigned long long, unsigned int, bool& skip, bool& newDevice, bool& request) override
         {
             skip = newDevice = request = false;
         }
