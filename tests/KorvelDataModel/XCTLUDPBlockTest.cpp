@@ -606,7 +606,7 @@ TEST_F (XCTLUDPBlockTest, ARemoteAddressGivenAsANameIsLookedUpWhenSetAndNoPassWa
                                                                         { 4, var ((double) localPort) } }, 8);
     xstart ({ client, both });
     ASSERT_TRUE (both->XisServerRunning());
-    ASSERT_TRUE (waitUntil ([&] { return resolver.queries() > 0; }, C_faultWaitMs)) << "no lookup began when the address was set";
+    EXPECT_TRUE (waitUntil ([&] { return resolver.queries() > 0; }, C_faultWaitMs)) << "no lookup began when the address was set";
 
     driver.XsetValue (C_inBuffer, xbytes ("while looking up"));
     driver.XrunPass();
