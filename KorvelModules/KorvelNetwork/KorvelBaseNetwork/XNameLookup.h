@@ -53,7 +53,7 @@ public:
     // stands; a name from the kept names, waiting up to waitMs (0: not at all) and until the stop
     // of the calling work for a lookup under way. False, with a line (`caller` first), while the
     // name has no address known yet within that wait, when its lookup found no IPv4 address, or
-    // when no lookup could be had.
+    // when no lookup could be had; false without a line when the work was stopped.
     static bool XfindDatagramAddress (const String& host, int port, int waitMs, const String& caller, String& number);
 
     // Begins the lookup of a name that datagrams will go to, without waiting for it, so that the
