@@ -283,7 +283,14 @@ bool XLuaDeviceDriverProcessor::XUDPClientSendMessage (const String& address, in
 
         if (endpoints->udpSender == nullptr)
         {
-            endpoints->udpSender = std::make_unique<XUDPClient>();
+            // The script sends inside the processor lock, which every control change and timer
+            // tick of the driver waits for: a send to a name never waits for its lookup. Until the
+            // name's first lookup has ended the send fails at once, with a line, and from then on
+            // it goes to the address kept for the name (looked up again behind the sends now and
+            // then), so one datagram is lost where a wait would hold the whole driver.
+            XUDPClientSettings settings;
+            settings.nameLookupWaitMs = 0;
+            endpoints->udpSender = std::make_unique<XUDPClient> (settings);
             made = true;
         }
 

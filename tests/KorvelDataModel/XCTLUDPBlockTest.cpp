@@ -6,6 +6,7 @@
 #include "support/CTLPassDriver.h"
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
+#include "support/SilentResolver.h"
 #include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 
@@ -579,4 +580,63 @@ TEST_F (XCTLUDPBlockTest, ADatagramCrossesACompiledServerToClientChain)
     EXPECT_EQ (driver.XtakeReports(),
                (std::vector<XCTLPassDriver::Report> { { xtarget ("BUDPIN_C", server->XgetComponentID(), 0), xhex ("through") },
                                                       { xtarget ("BUDPOUTC", client->XgetComponentID(), 0), xhex ("through") } }));
+}
+
+// The remote address of both sending blocks given as a name, with the namespace's resolver holding
+// every query unanswered: each block's start begins the name's lookup, on the lookup's own thread,
+// and returns (the start looked nothing up before; a pass's send did, on the driver's thread, for
+// the resolver's 10 s). A pass while the lookup runs fails its sends at once, with a line each, and
+// does not wait for the resolver (which has not even been asked twice). Once the resolver answers,
+// both blocks send to the address found, and the server + client takes what that address sends
+// (before, it took nothing from a remote address given as a name).
+TEST_F (XCTLUDPBlockTest, ARemoteAddressGivenAsANameIsLookedUpWhenSetAndNoPassWaitsForIt)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XholdQueries();
+    LogCapture log;
+
+    const String name ("udp-block-unit.palvet.invalid");
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    const int localPort = pickFreeUdpPort();
+    auto client = xmakeBlock<XCTLBUDPOUTCComponent> (C_clientID, { { 1, var (name) }, { 2, var ((double) receiver.port()) } });
+    auto both = xmakeBlock<XCTLBUDPIO_CComponent> (C_serverClientID, { { 2, var (name) },
+                                                                        { 3, var ((double) receiver.port()) },
+                                                                        { 4, var ((double) localPort) } }, 8);
+    xstart ({ client, both });
+    ASSERT_TRUE (both->XisServerRunning());
+    EXPECT_TRUE (waitUntil ([&] { return resolver.queries() > 0; }, C_faultWaitMs)) << "no lookup began when the address was set";
+
+    driver.XsetValue (C_inBuffer, xbytes ("while looking up"));
+    driver.XrunPass();
+    EXPECT_EQ (resolver.repeatedQueries(), 0) << "the pass waited for the lookup";
+    const std::string target = name.toStdString() + ":" + std::to_string (receiver.port());
+    EXPECT_EQ (log.count ("No address of " + name.toStdString() + " yet: its lookup is under way. Datagram to " + target + " not sent."), 2)
+        << log.text();
+    EXPECT_TRUE (log.contains ("XCTLBUDPOUTCComponent::XprocessControlModule: Error sending UDP message to remote " + target));
+    EXPECT_TRUE (log.contains ("XCTLBUDPIO_CComponent::XprocessControlModule: Error sending UDP message to remote " + target));
+
+    // Answered: each pass sends through both blocks until the address is found.
+    resolver.XanswerHeld();
+    const auto fromBoth = [&]
+    {
+        bool fromClient = false, fromServer = false;
+        for (const auto& datagram : receiver.datagrams())
+        {
+            fromServer = fromServer || (datagram.bytes == "found" && datagram.sourcePort == localPort);
+            fromClient = fromClient || (datagram.bytes == "found" && datagram.sourcePort != localPort);
+        }
+        return fromClient && fromServer;
+    };
+    EXPECT_TRUE (waitUntil ([&]
+    {
+        driver.XsetValue (C_inBuffer, xbytes ("found"));
+        driver.XrunPass();
+        return fromBoth();
+    }, C_faultWaitMs));
+
+    FakeUdpSender peer;
+    ASSERT_TRUE (peer.send ("127.0.0.1", localPort, "answer"));
+    ASSERT_TRUE (waitUntil ([&] { return both->XgetQueuedDatagramCount() == 1; }, C_faultWaitMs)) << log.text();
 }

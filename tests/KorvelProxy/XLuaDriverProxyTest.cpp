@@ -5,6 +5,7 @@
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/FakePeers.h"
 #include "support/LuaDriverFixtures.h"
+#include "support/SilentResolver.h"
 #include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 
@@ -240,6 +241,112 @@ TEST_F (ProxyManagerTest, ValuesForAPendingLuaStartHoldNoWorkerOfThePool)
         EXPECT_EQ (values["C" + std::to_string (index) + "=" + std::to_string (1000 + index)], 1) << index;
     EXPECT_EQ (successor->XgetNumberOfKeptValues(), 0);
     EXPECT_FALSE (successor->XgetConsoleMessage().contains ("Error")) << successor->XgetConsoleMessage();
+
+    drivers.manager().XclearAllLuaDeviceDriverProcessing();
+    manager->XstopService();
+}
+
+namespace
+{
+    // A driver whose change of "Target" sends a datagram to a name, tells whether that send went
+    // ("sent:true|false") and starts a 100 ms timer whose ticks send "tick:N" to the loopback and
+    // "named:tick" to the name; any other control's change goes to the loopback ("Vol=2").
+    String luaScriptSendingToAName (const String& name, int port)
+    {
+        const String loopback = "XUDPClientSendMessage (G_id, '127.0.0.1', " + String (port) + ", 0, ";
+        const String named = "XUDPClientSendMessage (G_id, '" + name + "', " + String (port) + ", 0, ";
+        return "G_id = 0\n"
+               "G_ticks = 0\n"
+               "function LuaDriverInitialization (id) G_id = id end\n"
+               "function LuaUIUpdatedCallback (name, value)\n"
+               "  if name == 'Target' then\n"
+               "    local sent = " + named + "'N:named:' .. value)\n"
+               "    " + loopback + "'N:sent:' .. tostring (sent))\n"
+               "    XStartTimer (G_id, 100)\n"
+               "  else\n"
+               "    " + loopback + "'N:' .. name .. '=' .. value)\n"
+               "  end\n"
+               "end\n"
+               "function LuaTimerCallback ()\n"
+               "  G_ticks = G_ticks + 1\n"
+               "  " + loopback + "'N:tick:' .. G_ticks)\n"
+               "  " + named + "'N:named:tick')\n"
+               "end\n";
+    }
+
+    size_t countOf (const std::vector<std::pair<std::string, double>>& arrivals, const std::string& prefix)
+    {
+        size_t count = 0;
+        for (const auto& arrival : arrivals)
+            count += arrival.first.rfind (prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+}
+
+// A driver's control callback sends a datagram to a name while the namespace's resolver holds
+// every query unanswered; the control's write reaches the script on the proxy pool's worker, as
+// in the product. The send fails at once while the name's first lookup runs (held 10 s before,
+// through the framework's lookup on the calling thread): the driver's next control change
+// reaches its device and its timer ticks again and again before the lookup ends (the resolver's
+// client has not even asked a second time). Once the resolver answers, the timer's sends go to
+// the address found, kept for the name: the resolver is asked nothing more.
+TEST_F (ProxyManagerTest, ALuaDriverSendingToANameHoldsNeitherItsOtherControlsNorItsTimer)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XholdQueries();
+
+    ScopedLuaDrivers drivers;
+    ScopedProxyTiming timing (20);
+    manager->XstartService();
+    XLuaDeviceDriverManager::XsetDebugMode (true);
+
+    ChangeSink sink;
+    ASSERT_GT (sink.receiver.port(), 0);
+    const String deviceIP ("10.0.0.45");
+    const auto driver = makeLuaDriver (C_luaDriverID + 2, luaScriptSendingToAName ("lua-unit.palvet.invalid", sink.receiver.port()));
+    String message;
+    ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (deviceIP, driver.get(), nullptr, message)) << message;
+    const auto processor = drivers.manager().XgetDeviceDriverProcessor (deviceIP);
+    ASSERT_NE (processor, nullptr);
+    ASSERT_TRUE (waitForLuaStart (processor.get()));
+
+    const auto device = (long long) (XDSPGenericParameterID::C_genericDeviceIDTag | XUtility::XconvertStringToIPAddress (deviceIP));
+    XDSPGenericParameterID targetAddress, volumeAddress;
+    fillLuaAddress (targetAddress, deviceIP, C_luaDriverID + 2, "Target");
+    fillLuaAddress (volumeAddress, deviceIP, C_luaDriverID + 2, "Vol");
+    auto* target = use (device, targetAddress);
+    auto* volume = use (device, volumeAddress);
+    ASSERT_TRUE (target != nullptr && volume != nullptr);
+
+    var first (1), second (2);
+    ASSERT_TRUE (target->XupdateNetwork (first, true));
+    ASSERT_TRUE (pumpUntil ([&] { return resolver.queries() > 0; }, C_faultWaitMs)) << "the name was never looked up";
+    ASSERT_TRUE (volume->XupdateNetwork (second, true));
+
+    constexpr size_t C_ticks = 5;
+    const auto reachedBeforeTheLookupEnds = [&]
+    {
+        const auto arrivals = sink.of ("N");
+        return countOf (arrivals, "Vol=2") == 1 && countOf (arrivals, "tick:") >= C_ticks;
+    };
+    pumpUntil ([&] { return reachedBeforeTheLookupEnds() || resolver.repeatedQueries() > 0; }, C_faultWaitMs);
+    const bool reached = reachedBeforeTheLookupEnds();
+    const int retries = resolver.repeatedQueries();
+    const auto arrivals = sink.of ("N");
+
+    EXPECT_TRUE (reached) << countOf (arrivals, "Vol=2") << " next change(s) and " << countOf (arrivals, "tick:") << " tick(s)";
+    EXPECT_EQ (retries, 0) << "the resolver's client asked again: the lookup ran that long before the driver went on";
+    EXPECT_EQ (countOf (arrivals, "sent:false"), 1u) << "the send to the name fails at once while its lookup runs";
+    EXPECT_EQ (countOf (arrivals, "named:"), 0u);
+
+    // The lookup ends: the timer's sends reach the address found, and the name is not asked again.
+    resolver.XanswerHeld();
+    EXPECT_TRUE (pumpUntil ([&] { return countOf (sink.of ("N"), "named:tick") >= 1; }, C_faultWaitMs));
+    const int queriesAnswered = resolver.queries();
+    const size_t namedBefore = countOf (sink.of ("N"), "named:tick");
+    EXPECT_TRUE (pumpUntil ([&] { return countOf (sink.of ("N"), "named:tick") >= namedBefore + 3; }, C_faultWaitMs));
+    EXPECT_EQ (resolver.queries(), queriesAnswered) << "each send asked the resolver again";
 
     drivers.manager().XclearAllLuaDeviceDriverProcessing();
     manager->XstopService();

@@ -1,5 +1,6 @@
 #include "support/PeerNetwork.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -95,9 +97,13 @@ namespace korveltest
     }
 
     //==============================================================================
-    FixedPortsLock::FixedPortsLock (int timeoutMs)
+    FixedPortsLock::FixedPortsLock (int timeoutMs) : FixedPortsLock ("palvet-fixed-ports", timeoutMs)
     {
-        static const char name[] = "palvet-fixed-ports";
+    }
+
+    FixedPortsLock::FixedPortsLock (const char* which, int timeoutMs)
+    {
+        const std::string name (which);
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
 
         for (;;)
@@ -108,8 +114,9 @@ namespace korveltest
             {
                 sockaddr_un address {};
                 address.sun_family = AF_UNIX;
-                std::memcpy (address.sun_path + 1, name, sizeof (name) - 1);  // abstract: begins with a zero byte
-                const auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + sizeof (name) - 1);
+                const auto size = std::min (name.size(), sizeof (address.sun_path) - 1);
+                std::memcpy (address.sun_path + 1, name.data(), size);  // abstract: begins with a zero byte
+                const auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + size);
 
                 if (::bind (candidate, (const sockaddr*) &address, length) == 0)
                 {

@@ -57,6 +57,8 @@ namespace korveltest
     public:
         // Waits up to timeoutMs for the lock.
         explicit FixedPortsLock (int timeoutMs = 240000);
+        // The lock of another set of fixed ports, by its own name (the resolver's port 53).
+        FixedPortsLock (const char* which, int timeoutMs);
         ~FixedPortsLock();
 
         bool isHeld() const   { return fd >= 0; }

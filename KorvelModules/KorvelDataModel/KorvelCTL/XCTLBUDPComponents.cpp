@@ -1,5 +1,6 @@
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNameLookup.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
@@ -57,6 +58,13 @@ namespace
         return ::inet_pton (AF_INET, first.trim().toRawUTF8(), &a) == 1
             && ::inet_pton (AF_INET, second.trim().toRawUTF8(), &b) == 1
             && a.s_addr == b.s_addr;
+    }
+
+    // A remote address that is a setting is looked up when it is set, on the lookup's own thread:
+    // the passes' sends find it kept.
+    void xbeginLookUp (const char* caller, const String& address, int port)
+    {
+        XNameLookup::XbeginKeeping (address, port, String (caller) + "::XinitializeProcessControl");
     }
 }
 
@@ -247,10 +255,12 @@ void XCTLBUDPIO_CComponent::XinitializeProcessControl()
     }
 
     String text;
+    int port = 1024;
+    const bool portRead = xreadPort (3, port, text);
+    remotePort = portRead ? port : 1024;
 
-    if (! xreadPort (3, remotePort, text))
+    if (! portRead)
     {
-        remotePort = 1024;
         XLogger::Xlog (XLogLevelError, "XCTLBUDPIO_CComponent::XinitializeProcessControl: Invalid remote port. Port : " + text);
         return;
     }
@@ -258,6 +268,7 @@ void XCTLBUDPIO_CComponent::XinitializeProcessControl()
     if (! xreadLocalPort (4) || ! xopenServer())
         return;
 
+    xbeginLookUp ("XCTLBUDPIO_CComponent", remoteAddress, remotePort);
     XCTLUDPServerBlock::XinitializeProcessControl();
 }
 
@@ -310,11 +321,14 @@ void XCTLBUDPIO_CComponent::XprocessControlModule (var** valueTable, bool* valid
 void XCTLBUDPIO_CComponent::XudpMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
                                                     unsigned char* result)
 {
-    bool fromRemote = false;
+    String remote;
     {
         const ScopedLock guard (queue.XgetLock());
-        fromRemote = xsameAddress (source.address, remoteAddress);
+        remote = remoteAddress;
     }
+
+    String found;
+    const bool fromRemote = XNameLookup::XgetKeptAddress (remote, remotePort, found) && xsameAddress (source.address, found);
 
     if (fromRemote)
         xreceive (datagram, length);
@@ -369,6 +383,7 @@ void XCTLBUDPOUTCComponent::XinitializeProcessControl()
     {
         client = std::make_unique<XUDPClient> (settings.client);
         client->XstartClient();
+        xbeginLookUp ("XCTLBUDPOUTCComponent", remoteAddress, remotePort);
     }
 
     XCTLCompilableComponent::XinitializeProcessControl();

@@ -22,8 +22,11 @@ struct XCTLUDPBlockSettings
     // Off only where no socket may be opened (the fuzz runs): the blocks then initialise without
     // their server or client, as with a port of 0, and take datagrams handed to them directly.
     bool openSockets = true;
-    XUDPServerSettings server;
-    XUDPClientSettings client;
+    // A pass holds the thread that drives the whole logic: its send to a remote address given as
+    // a name never waits for the name's lookup, which began when the address was set (at the
+    // initialisation); until that lookup has ended the send fails at once with a line.
+    XUDPServerSettings server = [] { XUDPServerSettings made; made.nameLookupWaitMs = 0; return made; }();
+    XUDPClientSettings client = [] { XUDPClientSettings made; made.nameLookupWaitMs = 0; return made; }();
 };
 
 /*  What the two receiving UDP blocks share: a UDP server on the block's local port whose
@@ -129,7 +132,8 @@ public:
                                 Array<String*>& reportTargets, StringArray& reportValues) override;
 
     // Only datagrams from the remote address are taken: anyone else who reaches the port could
-    // otherwise feed the logic.
+    // otherwise feed the logic. A remote address given as a name is compared as the address
+    // found for it; none is taken before its lookup has ended.
     void XudpMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
                                  unsigned char* result) override;
     // Without a known sender a datagram cannot be checked, so it is not taken.
@@ -143,7 +147,7 @@ private:
     String txTarget;
     MemoryBlock lastTxStream;
     String remoteAddress;    // written under the queue's lock: the receiving threads compare with it
-    int remotePort = 1024;
+    std::atomic<int> remotePort { 1024 };   // read by the receiving threads too, for the address kept for a name
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCTLBUDPIO_CComponent)
 };

@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNameLookup.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XUtility.h"
@@ -9,15 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
 #include <vector>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <unistd.h>
@@ -163,7 +157,7 @@ bool XNetworkIO::XwriteAllWithin (StreamingSocket* socket, const void* data, uns
 }
 
 bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, int port,
-                                 const void* data, unsigned int length, int waitMs, int& lastResult)
+                                 const void* data, unsigned int length, int waitMs, int& lastResult, int lookupWaitMs)
 {
     lastResult = 0;
 
@@ -174,15 +168,12 @@ bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, 
     target.sin_family = AF_INET;
     target.sin_port = htons ((uint16) port);
 
-    if (::inet_pton (AF_INET, address.toRawUTF8(), &target.sin_addr) != 1)
-    {
-        // A host name: the framework resolves it.
-        if (socket->waitUntilReady (false, waitMs) != 1)
-            return false;
+    // A host name is looked up within the send's own wait, never on the framework's unbounded one.
+    String number;
 
-        lastResult = socket->write (address, port, data, (int) length);
-        return lastResult == (int) length;
-    }
+    if (! XNameLookup::XfindDatagramAddress (address, port, lookupWaitMs, "XNetworkIO->XwriteDatagram", number)
+          || ! XNameLookup::XreadIPv4 (number, target.sin_addr))
+        return false;
 
     const int handle = socket->getRawSocketHandle();
 
@@ -391,198 +382,8 @@ namespace
         return flags != -1 && ::fcntl (handle, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
     }
 
-    // One address that a connect tries.
-    struct XTarget
-    {
-        int family = 0, type = 0, protocol = 0;
-        sockaddr_storage address {};
-        socklen_t length = 0;
-    };
-
-    std::vector<XTarget> xtargetsOf (const addrinfo* list)
-    {
-        std::vector<XTarget> targets;
-
-        for (auto* entry = list; entry != nullptr; entry = entry->ai_next)
-        {
-            if (entry->ai_addr == nullptr || entry->ai_addrlen > sizeof (sockaddr_storage))
-                continue;
-
-            XTarget target;
-            target.family = entry->ai_family;
-            target.type = entry->ai_socktype;
-            target.protocol = entry->ai_protocol;
-            target.length = entry->ai_addrlen;
-            memcpy (&target.address, entry->ai_addr, entry->ai_addrlen);
-            targets.push_back (target);
-        }
-
-        return targets;
-    }
-
-    // The addresses of a host and port; numericOnly looks at the text alone (no lookup). The
-    // error of getaddrinfo, 0 when it found some.
-    int xresolve (const std::string& host, const std::string& port, bool numericOnly, std::vector<XTarget>& targets)
-    {
-        addrinfo hints {};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_NUMERICSERV | (numericOnly ? AI_NUMERICHOST : 0);
-        addrinfo* list = nullptr;
-        const int error = ::getaddrinfo (host.c_str(), port.c_str(), &hints, &list);
-
-        if (error == 0)
-        {
-            targets = xtargetsOf (list);
-            ::freeaddrinfo (list);
-        }
-
-        return error != 0 ? error : (targets.empty() ? EAI_NONAME : 0);
-    }
-
-    // The lookup of a name, which the resolver may leave unanswered for many seconds, runs on a
-    // helper thread of its own that owns its copies of the name and the result: the connect
-    // waits for it up to its time-out or its stop and leaves it behind then. Connects to the
-    // same name and port meanwhile wait for the same lookup, and at most C_maxLookups run at
-    // once, so that connects to a silent resolver cannot pile up threads: a connect past the
-    // bound waits, within the same time-out and until its stop, for one of them to end.
-    constexpr size_t C_maxLookups = 16;
-
-    struct XLookup
-    {
-        std::mutex lock;
-        std::condition_variable ended;
-        bool done = false;              // under lock
-        std::vector<XTarget> targets;   // under lock, once done
-    };
-
-    // The lookups still running, by name and port. Never destroyed: a helper thread may end
-    // after the program's statics are gone.
-    struct XLookups
-    {
-        std::mutex lock;
-        std::condition_variable ended;  // a lookup ended: there is room for another
-        std::map<std::string, std::shared_ptr<XLookup>> running;  // under lock
-    };
-
-    std::chrono::steady_clock::duration xtimeLeft (double deadline)
-    {
-        const std::chrono::duration<double, std::milli> left (deadline - Time::getMillisecondCounterHiRes());
-        return std::chrono::duration_cast<std::chrono::steady_clock::duration> (left);
-    }
-
-    XLookups& xlookups()
-    {
-        static auto* const lookups = new XLookups();
-        return *lookups;
-    }
-
-    // The addresses of the name within the deadline: none when the lookup found none, did not end
-    // in time (logged) or the work that waits for it was stopped.
-    std::vector<XTarget> xlookUp (const String& name, int port, double deadline)
-    {
-        const std::string host = name.toStdString();
-        const std::string service = std::to_string (port);
-        const std::string key = host + ":" + service;
-        auto& registry = xlookups();
-        std::shared_ptr<XLookup> lookup;
-        {
-            // The stop wakes a wait for room among the lookups. It is registered and let go
-            // without the registry's lock held, as the stop runs it.
-            const XStopToken::XAbortOnStop wakeForRoom ([&registry]
-            {
-                const std::lock_guard<std::mutex> guard (registry.lock);
-                registry.ended.notify_all();
-            });
-
-            std::unique_lock<std::mutex> guard (registry.lock);
-            registry.ended.wait_for (guard, xtimeLeft (deadline), [&registry, &key]
-            {
-                return registry.running.size() < C_maxLookups || registry.running.count (key) != 0
-                         || XStopToken::XcurrentIsStopped();
-            });
-            const auto running = registry.running.find (key);
-
-            if (XStopToken::XcurrentIsStopped())
-            {
-                return {};
-            }
-            else if (running != registry.running.end())
-            {
-                lookup = running->second;
-            }
-            else if (registry.running.size() >= C_maxLookups)
-            {
-                XLogger::Xlog (XLogLevelError, "XNetworkIO->Xconnect: " + String ((int) C_maxLookups) + " name lookups are "
-                                               + "still running; no lookup of " + name + " within the connect's time-out.");
-                return {};
-            }
-            else
-            {
-                lookup = std::make_shared<XLookup>();
-                registry.running[key] = lookup;
-
-                try
-                {
-                    std::thread ([lookup, host, service, key, &registry]
-                    {
-                        std::vector<XTarget> found;
-                        xresolve (host, service, false, found);
-                        {
-                            const std::lock_guard<std::mutex> guard (registry.lock);
-                            registry.running.erase (key);
-                        }
-                        registry.ended.notify_all();
-                        {
-                            const std::lock_guard<std::mutex> guard (lookup->lock);
-                            lookup->targets = std::move (found);
-                            lookup->done = true;
-                        }
-                        lookup->ended.notify_all();
-                    }).detach();
-                }
-                catch (...)
-                {
-                    // No thread to look the name up (none could be made, or no memory for its
-                    // state): nobody would ever end this lookup, so it leaves the registry at once
-                    // and the connect fails.
-                    registry.running.erase (key);
-                    registry.ended.notify_all();
-                    XLogger::Xlog (XLogLevelError, "XNetworkIO->Xconnect: no thread could be started to look up " + name + ".");
-                    return {};
-                }
-            }
-        }
-
-        // The stop wakes the waits for this lookup, and each looks at its own work's stop. It is
-        // registered and let go without the lookup's lock held, as the stop runs it.
-        const XStopToken::XAbortOnStop wake ([lookup]
-        {
-            const std::lock_guard<std::mutex> guard (lookup->lock);
-            lookup->ended.notify_all();
-        });
-
-        std::vector<XTarget> targets;
-        bool done = false;
-        {
-            std::unique_lock<std::mutex> guard (lookup->lock);
-            lookup->ended.wait_for (guard, xtimeLeft (deadline),
-                                    [&lookup] { return lookup->done || XStopToken::XcurrentIsStopped(); });
-            done = lookup->done;
-
-            if (done)
-                targets = lookup->targets;
-        }
-
-        if (! done && ! XStopToken::XcurrentIsStopped())
-            XLogger::Xlog (XLogLevelWarning, "XNetworkIO->Xconnect: The lookup of " + name + " did not end within the "
-                                             + "connect's time-out.");
-
-        return targets;
-    }
-
     // 1 connected, 0 failed, -1 ended by the stop of the work that connects (XStopToken).
-    int xconnectHandle (int handle, const XTarget& target, double deadline)
+    int xconnectHandle (int handle, const XNameLookup::XAddress& target, double deadline)
     {
         if (! xsetBlocking (handle, false))
             return 0;
@@ -616,10 +417,7 @@ bool XNetworkIO::Xconnect (StreamingSocket& socket, const String& address, int p
 
     // Numbers need no lookup; a name is looked up within the time-out and until the stop.
     const double deadline = Time::getMillisecondCounterHiRes() + jmax (0, timeoutMs);
-    std::vector<XTarget> targets;
-
-    if (xresolve (address.toStdString(), std::to_string (port), true, targets) != 0)
-        targets = xlookUp (address, port, deadline);
+    const auto targets = XNameLookup::XlookUp (address, port, timeoutMs, "XNetworkIO->Xconnect", "the connect's time-out");
 
     int connected = -1;
 

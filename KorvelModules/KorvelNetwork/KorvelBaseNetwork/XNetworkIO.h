@@ -51,15 +51,19 @@ public:
                                   const String& address, int port, const void* data, unsigned int length,
                                   const XSendRetrySettings& settings, const String& caller, const String& kind);
 
-    // The same for one datagram to address and port.
+    // The same for one datagram to address and port. An address given as an IPv4 number is used as
+    // it is; a name is taken from the kept names (XNameLookup::XfindDatagramAddress), waiting up to
+    // lookupWaitMs and until the stop of the work for its lookup: a send that finds no address in
+    // that time fails with a line. A caller that holds a lock looks the name up before it takes
+    // the lock and hands the number here.
     static bool XwriteDatagram (DatagramSocket* socket, const String& address, int port,
-                                const void* data, unsigned int length, int waitMs, int& lastResult);
+                                const void* data, unsigned int length, int waitMs, int& lastResult, int lookupWaitMs);
 
     // Connects the stream socket within timeoutMs: the one way the transport connects to a
     // peer, never on the message thread (XMessageThreadCheck). Stopped work (XStopToken) connects
     // nothing, and a wait for the peer ends at its stop within a short step. An address given
-    // as a number is used as it is; a name is looked up on a helper thread, which the connect
-    // waits for within the same time-out and until its stop, whatever the resolver does.
+    // as a number is used as it is; a name is looked up on a helper thread (XNameLookup), which
+    // the connect waits for within the same time-out and until its stop, whatever the resolver does.
     static bool Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs);
 
     // Looks, without waiting or reading, whether the stream's peer has ended the connection: true

@@ -1,8 +1,10 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNameLookup.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XSystemSetting.h"
 
 #include <map>
@@ -22,6 +24,8 @@ struct XUDPClient::XPool
     std::map<String, Connection> connections;
     std::atomic<int> idleTimeout;
     bool running = false;
+    // Stopped by the client's stop: it ends the sends' waits for names at once.
+    XStopToken stop;
     const XUDPClientSettings settings;
 };
 
@@ -71,6 +75,7 @@ void XUDPClient::XstartClient()
 
     const ScopedLock guard (pool->lock);
     pool->running = true;
+    pool->stop.XclearStop();
 }
 
 void XUDPClient::XstopClient()
@@ -83,6 +88,7 @@ void XUDPClient::XstopClient()
         pool->running = false;
     }
 
+    pool->stop.XrequestStop();
     const auto deadline = Time::getMillisecondCounter() + (uint32) jmax (0, pool->settings.stopBudgetMs);
 
     for (;;)
@@ -133,11 +139,26 @@ void XUDPClient::XoverrideConnectionIdleTimeoutValue (int milliseconds)
 }
 
 bool XUDPClient::xsend (const String& address, const String& interfaceAddress, int port, int localPort,
-                        void* data, unsigned int length, const char* failureLine)
+                        void* data, unsigned int length, const char* caller, const char* failureLine)
 {
     // From here on only what the send holds is used: the client may go meanwhile.
     const auto shared = pool;
-    const XHeldConnection held (shared->xgetConnection (address, interfaceAddress, port, localPort));
+    String number;
+    {
+        // A name is looked up before any connection or lock is taken, waiting at most the
+        // client's own wait, and no longer than the client's stop or that of the calling work.
+        const XStopToken::XScope clientStop (shared->stop);
+
+        if (! XNameLookup::XfindDatagramAddress (address, port, shared->settings.nameLookupWaitMs, caller, number))
+        {
+            if (XStopToken::XcurrentIsStopped())
+                XLogger::Xlog (XLogLevelInfo, String (caller) + ": Stopped. Datagram to " + address + ":" + String (port)
+                                              + " not sent.");
+            return false;
+        }
+    }
+
+    const XHeldConnection held (shared->xgetConnection (number, interfaceAddress, port, localPort));
 
     if (held.connection == nullptr)
     {
@@ -150,7 +171,7 @@ bool XUDPClient::xsend (const String& address, const String& interfaceAddress, i
 
 bool XUDPClient::XsendMessage (String& address, int port, int localPort, void* data, unsigned int length)
 {
-    return xsend (address, XUDPClientConnection::C_emptyInterfaceIP, port, localPort, data, length,
+    return xsend (address, XUDPClientConnection::C_emptyInterfaceIP, port, localPort, data, length, "XUDPClient->XsendMessage",
                   "XUDPClient->XsendMessage: Failed to get connection! Aborted!");
 }
 
@@ -162,7 +183,7 @@ bool XUDPClient::XsendMessage (String& address, int port, void* data, unsigned i
 bool XUDPClient::XsendMessageToInterface (const String& address, const String& interfaceAddress, int port,
                                           void* data, unsigned int length)
 {
-    return xsend (address, interfaceAddress, port, defaultLocalPort, data, length,
+    return xsend (address, interfaceAddress, port, defaultLocalPort, data, length, "XUDPClient->XsendMessageToInterface",
                   "XUDPClient->XsendMessageToInterface: Failed to get connection! Aborted!");
 }
 

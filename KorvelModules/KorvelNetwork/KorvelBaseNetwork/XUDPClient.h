@@ -11,6 +11,11 @@
 //
 // The pool is shared with the sends in progress and the connections are counted, so a send
 // still in progress when the client stops (or is deleted) finishes on what it holds.
+//
+// A send to a host name takes its address from the names the transport keeps
+// (XNameLookup::XfindDatagramAddress), before it takes a connection: it waits for a lookup under
+// way at most the settings' nameLookupWaitMs, and no longer than the client's stop or that of
+// the calling work (XStopToken); one that finds no address fails with a line.
 class XUDPClient : public XNetworkTimerListener
 {
 public:
@@ -19,8 +24,9 @@ public:
     ~XUDPClient() override;
 
     void XstartClient();
-    // Waits up to the stop budget until no send holds a connection, then deletes every
-    // connection; one still held then is logged and handed to the clean-up manager.
+    // Ends the sends' waits for names at once, waits up to the stop budget until no send holds a
+    // connection, then deletes every connection; one still held then is logged and handed to the
+    // clean-up manager.
     void XstopClient();
     void XoverrideConnectionIdleTimeoutValue (int milliseconds);
 
@@ -42,7 +48,7 @@ public:
 
 private:
     bool xsend (const String& address, const String& interfaceAddress, int port, int localPort,
-                void* data, unsigned int length, const char* failureLine);
+                void* data, unsigned int length, const char* caller, const char* failureLine);
 
     std::shared_ptr<XPool> pool;
     int defaultLocalPort = 0;

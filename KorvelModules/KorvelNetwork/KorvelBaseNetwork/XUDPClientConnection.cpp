@@ -103,7 +103,7 @@ bool XUDPClientConnection::XsendMessage (const void* data, unsigned int length)
 
     try
     {
-        if (XNetworkIO::XwriteDatagram (socket.get(), address, port, data, length, settings.writeWaitMs, lastResult))
+        if (XNetworkIO::XwriteDatagram (socket.get(), address, port, data, length, settings.writeWaitMs, lastResult, 0))
             return true;
 
         XLogger::Xlog (XLogLevelError, "XUDPClientConnection->XsendMessage: Error writing UDP message to " + target

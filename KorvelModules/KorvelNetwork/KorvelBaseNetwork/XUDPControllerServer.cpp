@@ -67,7 +67,8 @@ bool XUDPControllerServer::XsendMessage (String& address, int remotePort, int, v
 
     try
     {
-        if (XNetworkIO::XwriteDatagram (socket.get(), address, remotePort, data, length, settings.writeWaitMs, lastResult))
+        if (XNetworkIO::XwriteDatagram (socket.get(), address, remotePort, data, length, settings.writeWaitMs, lastResult,
+                                        settings.nameLookupWaitMs))
             return true;
 
         XLogger::Xlog (XLogLevelError, "XUDPControllerServer->XsendMessage: Error writing UDP message to " + address + ":"

@@ -191,7 +191,8 @@ bool XUDPServer::XsendMessage (String& address, int remotePort, void* data, unsi
 
     try
     {
-        if (XNetworkIO::XwriteDatagram (socket.get(), address, remotePort, data, length, settings.writeWaitMs, lastResult))
+        if (XNetworkIO::XwriteDatagram (socket.get(), address, remotePort, data, length, settings.writeWaitMs, lastResult,
+                                        settings.nameLookupWaitMs))
             return true;
 
         XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Error writing UDP message to " + address + ":"

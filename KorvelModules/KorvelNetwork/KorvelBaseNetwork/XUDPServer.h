@@ -14,6 +14,7 @@ struct XUDPServerSettings
     int processorIdleTimeoutMs = 10000; // a processor idle for longer is retired
     int receiveWaitMs = 20;             // one wait of the receive loop
     int writeWaitMs = 3000;             // one wait for the socket to take a datagram
+    int nameLookupWaitMs = 1000;        // a send's wait for the lookup of a name it goes to (no reply is awaited)
     int stopWaitMs = 10000;             // the stop's wait for the listener calls in progress
 };
 

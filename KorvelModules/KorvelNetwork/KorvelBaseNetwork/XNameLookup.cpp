@@ -1,0 +1,488 @@
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNameLookup.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <netdb.h>
+#include <netinet/in.h>
+
+namespace
+{
+    using XAddresses = XNameLookup::XAddresses;
+
+    XAddresses xaddressesOf (const addrinfo* list)
+    {
+        XAddresses addresses;
+
+        for (auto* entry = list; entry != nullptr; entry = entry->ai_next)
+        {
+            if (entry->ai_addr == nullptr || entry->ai_addrlen > sizeof (sockaddr_storage))
+                continue;
+
+            XNameLookup::XAddress address;
+            address.family = entry->ai_family;
+            address.type = entry->ai_socktype;
+            address.protocol = entry->ai_protocol;
+            address.length = entry->ai_addrlen;
+            std::memcpy (&address.address, entry->ai_addr, entry->ai_addrlen);
+            addresses.push_back (address);
+        }
+
+        return addresses;
+    }
+
+    // The addresses of a host and port; numericOnly looks at the text alone (no lookup). The
+    // error of getaddrinfo, 0 when it found some.
+    int xresolve (const std::string& host, const std::string& port, bool numericOnly, XAddresses& addresses)
+    {
+        addrinfo hints {};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_NUMERICSERV | (numericOnly ? AI_NUMERICHOST : 0);
+        addrinfo* list = nullptr;
+        const int error = ::getaddrinfo (host.c_str(), port.c_str(), &hints, &list);
+
+        if (error == 0)
+        {
+            addresses = xaddressesOf (list);
+            ::freeaddrinfo (list);
+        }
+
+        return error != 0 ? error : (addresses.empty() ? EAI_NONAME : 0);
+    }
+
+    // One lookup of a name and port, shared by every caller that waits for it.
+    struct XLookup
+    {
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;          // under lock
+        XAddresses addresses;       // under lock, once done
+    };
+
+    using XLookupPtr = std::shared_ptr<XLookup>;
+
+    // The lookups still running, by name and port. Never destroyed: a helper thread may end
+    // after the program's statics are gone.
+    struct XLookups
+    {
+        std::mutex lock;
+        std::condition_variable ended;  // a lookup ended: there is room for another
+        std::map<std::string, XLookupPtr> running;  // under lock
+    };
+
+    XLookups& xlookups()
+    {
+        static auto* const lookups = new XLookups();
+        return *lookups;
+    }
+
+    std::chrono::steady_clock::duration xtimeLeft (double deadline)
+    {
+        const std::chrono::duration<double, std::milli> left (deadline - Time::getMillisecondCounterHiRes());
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration> (left);
+    }
+
+    std::string xkeyOf (const String& name, int port)
+    {
+        return name.toStdString() + ":" + std::to_string (port);
+    }
+
+    // The lookup of the name and port under way, or a new one on a helper thread. Past the bound
+    // it waits for room until the deadline or the stop of the calling work. None when there was
+    // no room in time, no thread could be started (both logged) or the work was stopped.
+    XLookupPtr xstart (const String& name, int port, double deadline, const String& caller, const String& budget)
+    {
+        const std::string host = name.toStdString();
+        const std::string service = std::to_string (port);
+        const std::string key = xkeyOf (name, port);
+        auto& registry = xlookups();
+
+        // The stop wakes a wait for room among the lookups. It is registered and let go without
+        // the registry's lock held, as the stop runs it.
+        const XStopToken::XAbortOnStop wakeForRoom ([&registry]
+        {
+            const std::lock_guard<std::mutex> guard (registry.lock);
+            registry.ended.notify_all();
+        });
+
+        std::unique_lock<std::mutex> guard (registry.lock);
+        registry.ended.wait_for (guard, xtimeLeft (deadline), [&registry, &key]
+        {
+            return registry.running.size() < XNameLookup::C_maxLookups || registry.running.count (key) != 0
+                     || XStopToken::XcurrentIsStopped();
+        });
+
+        if (XStopToken::XcurrentIsStopped())
+            return nullptr;
+
+        const auto running = registry.running.find (key);
+
+        if (running != registry.running.end())
+            return running->second;
+
+        if (registry.running.size() >= XNameLookup::C_maxLookups)
+        {
+            XLogger::Xlog (XLogLevelError, caller + ": " + String ((int) XNameLookup::C_maxLookups) + " name lookups are "
+                                           + "still running; no lookup of " + name + " within " + budget + ".");
+            return nullptr;
+        }
+
+        auto lookup = std::make_shared<XLookup>();
+        registry.running[key] = lookup;
+
+        try
+        {
+            std::thread ([lookup, host, service, key, &registry]
+            {
+                XAddresses found;
+                xresolve (host, service, false, found);
+                {
+                    const std::lock_guard<std::mutex> registryGuard (registry.lock);
+                    registry.running.erase (key);
+                }
+                registry.ended.notify_all();
+                {
+                    const std::lock_guard<std::mutex> lookupGuard (lookup->lock);
+                    lookup->addresses = std::move (found);
+                    lookup->done = true;
+                }
+                lookup->ended.notify_all();
+            }).detach();
+        }
+        catch (...)
+        {
+            // No thread to look the name up (none could be made, or no memory for its state):
+            // nobody would ever end this lookup, so it leaves the registry at once and fails.
+            registry.running.erase (key);
+            registry.ended.notify_all();
+            XLogger::Xlog (XLogLevelError, caller + ": no thread could be started to look up " + name + ".");
+            return nullptr;
+        }
+
+        return lookup;
+    }
+
+    // Waits until the lookup ended, the deadline passed or the calling work was stopped. True when
+    // it ended.
+    bool xwait (const XLookupPtr& lookup, double deadline)
+    {
+        // The stop wakes the waits for this lookup, and each looks at its own work's stop. It is
+        // registered and let go without the lookup's lock held, as the stop runs it.
+        const XStopToken::XAbortOnStop wake ([lookup]
+        {
+            const std::lock_guard<std::mutex> guard (lookup->lock);
+            lookup->ended.notify_all();
+        });
+
+        std::unique_lock<std::mutex> guard (lookup->lock);
+        lookup->ended.wait_for (guard, xtimeLeft (deadline), [&lookup] { return lookup->done || XStopToken::XcurrentIsStopped(); });
+        return lookup->done;
+    }
+
+    XAddresses xaddressesOf (const XLookupPtr& lookup)
+    {
+        const std::lock_guard<std::mutex> guard (lookup->lock);
+        return lookup->addresses;
+    }
+
+    bool xisDone (const XLookupPtr& lookup)
+    {
+        const std::lock_guard<std::mutex> guard (lookup->lock);
+        return lookup->done;
+    }
+
+    //==========================================================================
+    // The kept names of the datagrams.
+    struct XKeptName
+    {
+        XLookupPtr lookup;          // the lookup under way, if any
+        bool settled = false;       // a lookup ended: `addresses` is what it found
+        XAddresses addresses;
+        double settledAt = 0.0;
+        uint64 lastAsked = 0;
+    };
+
+    struct XKeptNames
+    {
+        std::mutex lock;
+        std::map<std::string, XKeptName> names;   // under lock
+        uint64 asks = 0;                          // under lock
+    };
+
+    // Never destroyed, as the lookups' registry.
+    XKeptNames& xkeptNames()
+    {
+        static auto* const kept = new XKeptNames();
+        return *kept;
+    }
+
+    // The name's entry, made when there is none (the least asked for goes past the bound), marked
+    // as asked for, with a lookup that has ended taken in. Under the kept names' lock.
+    XKeptName& xentry (XKeptNames& kept, const std::string& key)
+    {
+        auto found = kept.names.find (key);
+
+        if (found == kept.names.end())
+        {
+            if (kept.names.size() >= XNameLookup::C_maxKeptNames)
+            {
+                auto least = kept.names.begin();
+
+                for (auto it = kept.names.begin(); it != kept.names.end(); ++it)
+                    if (it->second.lastAsked < least->second.lastAsked)
+                        least = it;
+
+                kept.names.erase (least);
+            }
+
+            found = kept.names.emplace (key, XKeptName()).first;
+        }
+
+        auto& entry = found->second;
+        entry.lastAsked = ++kept.asks;
+
+        if (entry.lookup != nullptr && xisDone (entry.lookup))
+        {
+            entry.addresses = xaddressesOf (entry.lookup);
+            entry.settled = true;
+            entry.settledAt = Time::getMillisecondCounterHiRes();
+            entry.lookup = nullptr;
+        }
+
+        return entry;
+    }
+
+    // Gives the lookup to the name's entry, unless another is under way for it already.
+    void xinstall (XKeptNames& kept, const std::string& key, const XLookupPtr& lookup)
+    {
+        const std::lock_guard<std::mutex> guard (kept.lock);
+        auto& entry = xentry (kept, key);
+
+        if (entry.lookup == nullptr)
+            entry.lookup = lookup;
+    }
+
+    bool xfirstIPv4 (const XAddresses& addresses, String& number)
+    {
+        for (const auto& address : addresses)
+        {
+            if (address.family != AF_INET)
+                continue;
+
+            char text[INET_ADDRSTRLEN] = {};
+            const auto* ipv4 = reinterpret_cast<const sockaddr_in*> (&address.address);
+
+            if (::inet_ntop (AF_INET, &ipv4->sin_addr, text, sizeof (text)) != nullptr)
+            {
+                number = text;
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+    // What the kept names know of the name now.
+    enum class XKnown { address, noAddress, pending };
+
+    // Under the kept names' lock: the entry's address, or what stands in its way. A stale
+    // address is still given; `refresh` is set when a new lookup should be begun behind it.
+    XKnown xknown (XKeptName& entry, String& number, bool& refresh)
+    {
+        refresh = false;
+
+        if (! entry.settled)
+            return XKnown::pending;
+
+        if (entry.addresses.empty())
+        {
+            // Found nothing: told once, and the next send looks the name up again.
+            entry.settled = false;
+            return XKnown::noAddress;
+        }
+
+        refresh = entry.lookup == nullptr && Time::getMillisecondCounterHiRes() - entry.settledAt >= XNameLookup::C_keptMs;
+        return xfirstIPv4 (entry.addresses, number) ? XKnown::address : XKnown::noAddress;
+    }
+}
+
+//==============================================================================
+bool XNameLookup::XreadNumber (const String& host, int port, XAddresses& addresses)
+{
+    addresses.clear();
+    return xresolve (host.toStdString(), std::to_string (port), true, addresses) == 0;
+}
+
+bool XNameLookup::XreadIPv4 (const String& host, in_addr& address)
+{
+    return ::inet_pton (AF_INET, host.toRawUTF8(), &address) == 1;
+}
+
+XNameLookup::XAddresses XNameLookup::XlookUp (const String& host, int port, int timeoutMs, const String& caller,
+                                              const String& budget)
+{
+    XAddresses addresses;
+
+    if (XreadNumber (host, port, addresses))
+        return addresses;
+
+    const double deadline = Time::getMillisecondCounterHiRes() + jmax (0, timeoutMs);
+    const auto lookup = xstart (host, port, deadline, caller, budget);
+
+    if (lookup == nullptr)
+        return {};
+
+    if (xwait (lookup, deadline))
+        return xaddressesOf (lookup);
+
+    if (! XStopToken::XcurrentIsStopped())
+        XLogger::Xlog (XLogLevelWarning, caller + ": The lookup of " + host + " did not end within " + budget + ".");
+
+    return {};
+}
+
+bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs, const String& caller, String& number)
+{
+    number.clear();
+    in_addr ipv4 {};
+
+    if (XreadIPv4 (host, ipv4))
+    {
+        number = host;
+        return true;
+    }
+
+    const String target = host + ":" + String (port);
+    XAddresses numeric;
+
+    if (XreadNumber (host, port, numeric))
+    {
+        XLogger::Xlog (XLogLevelError, caller + ": " + host + " is no IPv4 address. Datagram to " + target + " not sent.");
+        return false;
+    }
+
+    if (XStopToken::XcurrentIsStopped())
+        return false;
+
+    const double deadline = Time::getMillisecondCounterHiRes() + jmax (0, waitMs);
+    const String budget ("the send's time-out");
+    const std::string key = xkeyOf (host, port);
+    auto& kept = xkeptNames();
+
+    // The name's address as kept, or the lookup to wait for: its own, begun here when none runs.
+    const auto known = [&] (XLookupPtr& pending)
+    {
+        bool refresh = false;
+        XKnown state = XKnown::pending;
+        {
+            const std::lock_guard<std::mutex> guard (kept.lock);
+            auto& entry = xentry (kept, key);
+            state = xknown (entry, number, refresh);
+            pending = entry.lookup;
+        }
+
+        // A stale address serves while its lookup is made again; that lookup waits for nothing.
+        if (refresh)
+            if (const auto again = xstart (host, port, Time::getMillisecondCounterHiRes(), caller, budget))
+                xinstall (kept, key, again);
+
+        return state;
+    };
+
+    XLookupPtr pending;
+    auto state = known (pending);
+
+    if (state == XKnown::pending)
+    {
+        if (pending == nullptr)
+        {
+            pending = xstart (host, port, deadline, caller, budget);
+
+            if (pending == nullptr)
+                return false;
+
+            xinstall (kept, key, pending);
+        }
+
+        if (xwait (pending, deadline))
+            state = known (pending);
+    }
+
+    switch (state)
+    {
+        case XKnown::address:
+            return true;
+
+        case XKnown::noAddress:
+            XLogger::Xlog (XStopToken::XfailureLevel(), caller + ": The lookup of " + host + " found no IPv4 address. Datagram to "
+                                                        + target + " not sent.");
+            return false;
+
+        case XKnown::pending:
+            break;
+    }
+
+    if (! XStopToken::XcurrentIsStopped())
+        XLogger::Xlog (XLogLevelError, caller + ": No address of " + host + " yet: its lookup is under way. Datagram to "
+                                       + target + " not sent.");
+
+    return false;
+}
+
+void XNameLookup::XbeginKeeping (const String& host, int port, const String& caller)
+{
+    XAddresses numeric;
+
+    if (host.isEmpty() || XreadNumber (host, port, numeric))
+        return;
+
+    const std::string key = xkeyOf (host, port);
+    auto& kept = xkeptNames();
+    {
+        const std::lock_guard<std::mutex> guard (kept.lock);
+        auto& entry = xentry (kept, key);
+        bool refresh = false;
+        String number;
+
+        if (entry.lookup != nullptr || (xknown (entry, number, refresh) == XKnown::address && ! refresh))
+            return;
+    }
+
+    if (const auto lookup = xstart (host, port, Time::getMillisecondCounterHiRes(), caller, "its setting"))
+        xinstall (kept, key, lookup);
+}
+
+bool XNameLookup::XgetKeptAddress (const String& host, int port, String& number)
+{
+    number.clear();
+    in_addr ipv4 {};
+
+    if (XreadIPv4 (host, ipv4))
+    {
+        number = host;
+        return true;
+    }
+
+    auto& kept = xkeptNames();
+    const std::lock_guard<std::mutex> guard (kept.lock);
+    const auto found = kept.names.find (xkeyOf (host, port));
+
+    if (found == kept.names.end())
+        return false;
+
+    const auto& entry = found->second;
+
+    if (entry.settled)
+        return xfirstIPv4 (entry.addresses, number);
+
+    return entry.lookup != nullptr && xisDone (entry.lookup) && xfirstIPv4 (xaddressesOf (entry.lookup), number);
+}
