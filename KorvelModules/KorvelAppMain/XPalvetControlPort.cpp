@@ -405,8 +405,13 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         upload = uploads.end();
     }
 
-    // A new upload needs a place among those in progress (see xmakeRoomForUploadOn).
-    if (start == 0 && ! xmakeRoomForUploadOn (key.first, target))
+    // A new upload needs a place among those in progress (see xfindPlaceForUploadOn); one whose
+    // first chunk is the whole file is never in progress between requests and needs none. The
+    // upload that would give up its place ends only once the new one has begun: a new upload
+    // refused costs its connection nothing.
+    auto givingWay = uploads.end();
+
+    if (start == 0 && end < total && ! xfindPlaceForUploadOn (key.first, target, givingWay))
     {
         reply.XsetMessageResultCode (C_resultFileSizeMismatch);
         return;
@@ -414,8 +419,11 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
 
     // An upload that would take the data folder past its bounds is refused as a file too large,
     // at whichever chunk finds it so (another upload may have taken the room meanwhile). The
-    // files already there stay; the refused upload's own part goes.
-    if (! xisWithinDataFolderBounds (target, upload != uploads.end() ? upload->second.file->XgetTempFile() : File(), total))
+    // files already there stay; the refused upload's own part goes, and so would the part of
+    // the upload that gives way to it.
+    const auto ownPart = upload != uploads.end() ? upload : givingWay;
+
+    if (! xisWithinDataFolderBounds (target, ownPart != uploads.end() ? ownPart->second.file->XgetTempFile() : File(), total))
     {
         if (upload != uploads.end())
             uploads.erase (upload);
@@ -450,6 +458,13 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         {
             XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot begin the upload of " + target.getFullPathName());
             return;
+        }
+
+        if (givingWay != uploads.end())
+        {
+            XLogger::Xlog (XLogLevelWarning, "XPalvet::XProcessFileUploadRequest: Removed the unfinished upload of " + givingWay->first.second
+                                                 + " to make room for its connection's upload of " + target.getFullPathName());
+            uploads.erase (givingWay);
         }
 
         upload = uploads.emplace (key, XUpload { std::move (made), 0 }).first;
@@ -505,10 +520,10 @@ void XPalvetControlPort::xdropGivenUpUploads()
 // its share of them, so that no one connection keeps every other designer's push refused. A
 // designer tool sends one file at a time over its connection, each chunk acknowledged before
 // the next, and gives a push up at its first refused chunk: what a connection holds besides its
-// current upload are the ones it gave up. A new upload that finds no place therefore ends the
-// one its own connection wrote to least recently, where it has one; a connection with none of
-// its own is refused until another's upload ends.
-bool XPalvetControlPort::xmakeRoomForUploadOn (uint64 connection, const File& target)
+// current upload are the ones it gave up. A new upload that finds no place therefore takes the
+// place of the one its own connection wrote to least recently, where it has one; a connection
+// with none of its own is refused until another's upload ends.
+bool XPalvetControlPort::xfindPlaceForUploadOn (uint64 connection, const File& target, XUploads::iterator& givingWay)
 {
     const auto first = uploads.lower_bound (std::make_pair (connection, String()));
     auto oldest = uploads.end();
@@ -517,6 +532,8 @@ bool XPalvetControlPort::xmakeRoomForUploadOn (uint64 connection, const File& ta
     for (auto upload = first; upload != uploads.end() && upload->first.first == connection; ++upload, ++own)
         if (oldest == uploads.end() || upload->second.lastChunk < oldest->second.lastChunk)
             oldest = upload;
+
+    givingWay = uploads.end();
 
     if (own < portSettings.maxUploadsPerConnection && (int) uploads.size() < portSettings.maxUploadsInProgress)
         return true;
@@ -528,9 +545,7 @@ bool XPalvetControlPort::xmakeRoomForUploadOn (uint64 connection, const File& ta
         return false;
     }
 
-    XLogger::Xlog (XLogLevelWarning, "XPalvet::XProcessFileUploadRequest: Removed the unfinished upload of " + oldest->first.second
-                                         + " to make room for its connection's upload of " + target.getFullPathName());
-    uploads.erase (oldest);
+    givingWay = oldest;
     return true;
 }
 

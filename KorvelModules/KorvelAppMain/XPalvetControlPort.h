@@ -73,10 +73,6 @@ private:
     bool xisWithinDataFolderBounds (const File& target, const File& temp, uint32 total);
     void xdropGivenUpUploads();
     void xdropUploadsOf (uint64 connection);
-    // With fileLock held: whether a new upload of `target` on the connection has a place, made by
-    // ending that connection's least recently written upload where its share or the bound is
-    // full; false, with a log line, when the bound is full and the connection holds none.
-    bool xmakeRoomForUploadOn (uint64 connection, const File& target);
     static uint64 xcallingConnection();
 
     const XPalvetControlPortSettings portSettings;
@@ -95,8 +91,15 @@ private:
 
     // The uploads in progress by the connection that sends them (each connection is served by a
     // thread of its own) and their target's path, and the chunks taken so far; under fileLock.
-    std::map<std::pair<uint64, String>, XUpload> uploads;
+    using XUploads = std::map<std::pair<uint64, String>, XUpload>;
+    XUploads uploads;
     uint64 chunksTaken = 0;
+
+    // With fileLock held: whether a new upload of `target` on the connection has a place, and
+    // `givingWay` the connection's least recently written upload whose place it takes where its
+    // share or the bound is full (the end of `uploads` where a place is free); false, with a log
+    // line, when the bound is full and the connection holds none.
+    bool xfindPlaceForUploadOn (uint64 connection, const File& target, XUploads::iterator& givingWay);
 
     JUCE_DECLARE_NON_COPYABLE (XPalvetControlPort)
 };

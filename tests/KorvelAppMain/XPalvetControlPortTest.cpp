@@ -722,13 +722,14 @@ TEST_F (XPalvetControlPortTest, UploadsInProgressAreBounded)
     XLogCapture log;
     EXPECT_EQ (ask (uploadFrame ("/./P.bin", "[0 1 2]", "p")), okReply());
     EXPECT_EQ (otherAsks (uploadFrame ("/./P.bin", "[0 1 2]", "q")), okReply());
-    EXPECT_EQ (thirdAsks (uploadFrame ("/./R.bin", "[0 1 1]", "r")), errorReply (9));
+    EXPECT_EQ (thirdAsks (uploadFrame ("/./R.bin", "[0 1 2]", "r")), errorReply (9));
     EXPECT_FALSE (folder.getChildFile ("R.bin").exists());
     EXPECT_EQ (ask (uploadFrame ("/./P.bin", "[1 2 2]", "p")), okReply());
-    EXPECT_EQ (thirdAsks (uploadFrame ("/./R.bin", "[0 1 1]", "r")), okReply());
+    EXPECT_EQ (thirdAsks (uploadFrame ("/./R.bin", "[0 1 2]", "r")), okReply());
+    EXPECT_EQ (thirdAsks (uploadFrame ("/./R.bin", "[1 2 2]", "r")), okReply());
     EXPECT_EQ (otherAsks (uploadFrame ("/./P.bin", "[1 2 2]", "q")), okReply());
     EXPECT_EQ (fileText (folder.getChildFile ("P.bin")), "qq");
-    EXPECT_EQ (fileText (folder.getChildFile ("R.bin")), "r");
+    EXPECT_EQ (fileText (folder.getChildFile ("R.bin")), "rr");
     EXPECT_EQ (log.XcountLinesContaining ("XPalvet::XProcessFileUploadRequest: Refused the upload of "
                                           + folder.getChildFile ("R.bin").getFullPathName() + ": 2 uploads are in progress already"), 1)
         << log.XgetText();
@@ -836,12 +837,15 @@ TEST_F (XPalvetControlPortTest, AnAbandonedPushDoesNotLockOutItsConnectionsNextP
         { "B's share taken: it ends its own e", B, up ("k", "[0 1 3]", "k"), okReply(), "f i j k" },
         { "A ends j", A, up ("j", "[1 3 3]", "jj"), okReply(), "f i k" },
         { "C begins l", C, up ("l", "[0 1 3]", "l"), okReply(), "f i k l" },
-        { "all taken, A holds none: refused", A, up ("m", "[0 1 1]", "m"), errorReply (9), "f i k l" },
+        { "all taken, A holds none: refused", A, up ("m", "[0 1 2]", "m"), errorReply (9), "f i k l" },
+        { "a whole file in one chunk needs no place", A, up ("n", "[0 1 1]", "n"), okReply(), "f i k l" },
+        { "nor ends one of its connection's", C, up ("o", "[0 2 2]", "oo"), okReply(), "f i k l" },
         { "C's i ends", C, up ("i", "[1 3 3]", "ii"), okReply(), "f k l" },
-        { "A's push fits now", A, up ("m", "[0 1 1]", "m"), okReply(), "f k l" },
+        { "A's push fits now", A, up ("m", "[0 1 2]", "m"), okReply(), "f k l m" },
+        { "and ends", A, up ("m", "[1 2 2]", "m"), okReply(), "f k l" },
     };
 
-    const StringArray names = StringArray::fromTokens ("a b c d e f g h i j k l m", false);
+    const StringArray names = StringArray::fromTokens ("a b c d e f g h i j k l m n o", false);
     const auto inProgress = [&]
     {
         StringArray those;
@@ -860,7 +864,7 @@ TEST_F (XPalvetControlPortTest, AnAbandonedPushDoesNotLockOutItsConnectionsNextP
         EXPECT_EQ (inProgress(), row.inProgress);
     }
 
-    for (const auto* whole : { "b:BBB", "d:ddd", "h:hhh", "j:jjj", "i:iii", "m:m" })
+    for (const auto* whole : { "b:BBB", "d:ddd", "h:hhh", "j:jjj", "i:iii", "m:mm", "n:n", "o:oo" })
     {
         const String entry (whole);
         EXPECT_EQ (fileText (folder.getChildFile (entry.upToFirstOccurrenceOf (":", false, false))),
@@ -873,6 +877,62 @@ TEST_F (XPalvetControlPortTest, AnAbandonedPushDoesNotLockOutItsConnectionsNextP
                                           + folder.getChildFile ("a").getFullPathName() + " to make room for its connection's upload of "
                                           + folder.getChildFile ("c").getFullPathName()), 1)
         << log.XgetText();
+}
+
+// A connection's new upload that is refused (past the data folder's bounds, or its file cannot
+// be begun) takes no other's place: the connection's own uploads in progress, its share taken,
+// all go on. Nor does a whole file in one chunk, which is never in progress between requests.
+// Before, each ended the connection's least recently written upload first.
+TEST_F (XPalvetControlPortTest, ANewUploadThatTakesNoPlaceEndsNoneOfItsConnections)
+{
+    for (const auto& child : folder.findChildFiles (File::findFilesAndDirectories, false))
+        ASSERT_TRUE (child.deleteRecursively());
+
+    const BoundedControlPort bounded (service, port, [] (XPalvetControlPortSettings& bounds)
+    {
+        bounds.maxUploadsPerConnection = 2;
+        bounds.maxDataFolderBytes = 1000;
+    });
+    ASSERT_TRUE (folder.getChildFile ("plain").replaceWithText ("p"));
+
+    struct Row
+    {
+        const char* name;
+        std::string request;
+        std::string reply;
+    };
+    const Row rows[] = {
+        { "past the data folder's bounds", uploadFrame ("/./big", "[0 1 2000]", "x"), errorReply (9) },
+        { "its folder cannot be made", uploadFrame ("/./plain/inside", "[0 1 3]", "x"), errorReply (1) },
+        { "a whole file in one chunk", uploadFrame ("/./whole", "[0 5 5]", "whole"), okReply() },
+    };
+
+    XLogCapture log (XLogLevelWarning);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        for (const auto* name : { "a", "b" })
+            ASSERT_TRUE (folder.getChildFile (name).deleteRecursively());
+
+        ASSERT_EQ (ask (uploadFrame ("/./a", "[0 1 3]", "a")), okReply());
+        ASSERT_EQ (ask (uploadFrame ("/./b", "[0 1 3]", "b")), okReply());
+        EXPECT_EQ (ask (row.request), row.reply);
+        EXPECT_EQ (ask (uploadFrame ("/./a", "[1 3 3]", "aa")), okReply());
+        EXPECT_EQ (ask (uploadFrame ("/./b", "[1 3 3]", "bb")), okReply());
+        EXPECT_EQ (fileText (folder.getChildFile ("a")), "aaa");
+        EXPECT_EQ (fileText (folder.getChildFile ("b")), "bbb");
+    }
+
+    EXPECT_EQ (fileText (folder.getChildFile ("whole")), "whole");
+    EXPECT_FALSE (folder.getChildFile ("big").exists());
+    EXPECT_EQ (log.XcountLinesContaining ("to make room for its connection's upload"), 0) << log.XgetText();
+
+    // Nothing else in the data folder: no part of any upload stayed.
+    StringArray left;
+    for (const auto& file : RangedDirectoryIterator (folder, true, "*", File::findFilesAndDirectories))
+        left.add (file.getFile().getRelativePathFrom (folder));
+    left.sort (false);
+    EXPECT_EQ (left.joinIntoString (" "), "a b plain whole");
 }
 
 // A full disk takes part of a chunk without failing the stream: the upload must not then move
@@ -930,3 +990,4 @@ TEST_F (XPalvetControlPortTest, AnUploadEndsWithItsConnectionAndLeavesItsRoomToT
     EXPECT_EQ (fileText (panel), text);
     EXPECT_EQ (uploadsInProgress (panel), "-");
 }
+
