@@ -158,6 +158,10 @@ void XPhysicalDeviceManager::XstartService (bool loadAndSave)
     auto taldor = XTaldorDeviceProxyManager::XgetInstance();
     auto ip232 = XIP232DeviceProxyManager::XgetInstance();
 
+    // After the program's end there are none to listen to.
+    if (dante == nullptr || cabrelon == nullptr || taldor == nullptr || ip232 == nullptr)
+        return;
+
     listeningForAdded = true;
     listeningForRemoved = true;
     dante->XaddDanteProxyAddedListener (this);
@@ -201,6 +205,10 @@ bool XPhysicalDeviceManager::xleaveManagers (bool added, bool removed)
     auto cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
     auto taldor = XTaldorDeviceProxyManager::XgetInstance();
     auto ip232 = XIP232DeviceProxyManager::XgetInstance();
+
+    // After the program's end their ends have removed every listener.
+    if (dante == nullptr || cabrelon == nullptr || taldor == nullptr || ip232 == nullptr)
+        return true;
 
     // Added-listener calls run under the message-thread lock, so none is in progress while the
     // message thread is here; removal reports come from any thread and are waited for.
@@ -833,10 +841,12 @@ bool XPhysicalDeviceManager::XgetDeviceListForDante (unsigned int inputs, unsign
 
 bool XPhysicalDeviceManager::XremoveOfflinePhysicalDevice (uint64 deviceID)
 {
-    return XCabrelonDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
-        || XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
-        || XDanteDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
-        || XIP232DeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID);
+    const auto removedBy = [deviceID] (const auto& manager) { return manager != nullptr && manager->XremoveOfflineProxy (deviceID); };
+
+    return removedBy (XCabrelonDeviceProxyManager::XgetInstance())
+        || removedBy (XTaldorDeviceProxyManager::XgetInstance())
+        || removedBy (XDanteDeviceProxyManager::XgetInstance())
+        || removedBy (XIP232DeviceProxyManager::XgetInstance());
 }
 
 bool XPhysicalDeviceManager::XcheckAvailableDeviceName (const String& name) const
