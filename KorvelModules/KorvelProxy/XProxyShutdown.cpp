@@ -1,5 +1,6 @@
 #include "KorvelProxy/XProxyShutdown.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxyManager.h"
@@ -9,9 +10,10 @@
 
 void XProxyShutdown::XshutdownProxies()
 {
-    XProxyProcessorPool::XclearInstance();
+    XProxyProcessorPool::XclearInstance (XAfterClear::noneEver);
     XDanteDeviceProxyManager::XclearInstance (XAfterClear::noneEver);
     XIP232DeviceProxyManager::XclearInstance (XAfterClear::noneEver);
+    XBellaforteDeviceProxyManager::XclearInstance (XAfterClear::noneEver);
     XCabrelonDeviceProxyManager::XclearInstance (XAfterClear::noneEver);
     XTaldorDeviceProxyManager::XclearInstance (XAfterClear::noneEver);
     XDSPProxyManager::XclearInstance (XAfterClear::noneEver);

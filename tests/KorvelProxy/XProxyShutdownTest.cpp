@@ -1,12 +1,18 @@
 #include "DSPProxyManagerTestSupport.h"
 #include "GenericProxyTestSupport.h"
+#include "ScriptedProxy.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/XDSPBellaforteProxy.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelProxy/XProxyShutdown.h"
+#include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -25,8 +31,9 @@ namespace
 {
     constexpr unsigned long long C_taldorID = 0x001C2B3A4977ull;
     constexpr unsigned long long C_cabrelonID = 0x001C2B414277ull;
+    constexpr unsigned long long C_bellaforteID = 0x001B2C3D4E77ull;
 
-    // Whether each manager of the layer is handed out; "" when none is.
+    // Whether each manager of the layer (and its worker pool) is handed out; "" when none is.
     std::string managersHandedOut()
     {
         std::string out;
@@ -37,6 +44,8 @@ namespace
         note ("XCabrelonDeviceProxyManager", XCabrelonDeviceProxyManager::XgetInstance() != nullptr);
         note ("XDanteDeviceProxyManager", XDanteDeviceProxyManager::XgetInstance() != nullptr);
         note ("XIP232DeviceProxyManager", XIP232DeviceProxyManager::XgetInstance() != nullptr);
+        note ("XBellaforteDeviceProxyManager", XBellaforteDeviceProxyManager::XgetInstance() != nullptr);
+        note ("XProxyProcessorPool", XProxyProcessorPool::XgetInstance() != nullptr);
         return out;
     }
 
@@ -125,6 +134,34 @@ TEST (XProxyShutdown, AfterTheEndNoManagerIsHandedOutAndItsCallersDoNothing)
                   var value (3);
                   proxy->XupdateNetwork (value, true);
                   proxy->XperformRemoteCommand (XProxyCommandDSPWrite, XProxyCommandArguments());
+              });
+          } },
+        { "XDSPBellaforteProxy: its record look-up, of a processor the manager knew before the end", []
+          {
+              auto record = std::make_shared<XBellaforteDeviceID>();
+              record->XsetDeviceID (C_bellaforteID);
+              if (const auto bellaforteDevices = XBellaforteDeviceProxyManager::XgetInstance())
+                  bellaforteDevices->XregisterDeviceIDObj (record, true);
+              return std::function<void()> ([record]
+              {
+                  XDSPBellaforteParameterID address;
+                  address.XsetDevicePhysicalID (C_bellaforteID);
+                  address.XsetAWModuleName ("Gain1");
+                  address.XsetAWHandle ("level");
+                  address.XregenerateProxyKey();
+                  auto proxy = makeValueProxy<XDSPBellaforteProxy> (XDSPProxyManager::C_bellaforteProxyObjectID, &address);
+                  if (proxy == nullptr || proxy->XgetDeviceIDRecord() != nullptr)
+                      std::_Exit (6);
+              });
+          } },
+        { "XBaseProxy: an asynchronous command, refused and never run", []
+          {
+              auto proxy = std::make_shared<ScriptedProxy> ([] (XProxyCommandType, const XProxyCommandArguments&) { return true; });
+              return std::function<void()> ([proxy]
+              {
+                  if (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandType (2), XProxyCommandArguments())
+                      || proxy->queued != 0 || proxy->performed != 0)
+                      std::_Exit (7);
               });
           } },
         { "XTaldorDSPDeviceProxy: the online and offline commands", goingOnlineAndOffline<XTaldorDSPDeviceProxy, XTaldorDeviceID> (C_taldorID) },
