@@ -283,9 +283,10 @@ StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count)
     Array<XTaldorDSPDeviceProxy*> online;
     online.insertMultiple (0, nullptr, count);
     int quietTicks = std::numeric_limits<int>::max();
+    // Held while its proxies are read below.
+    const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance();
     for (int i = 0; i < count; ++i)
     {
-        const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance();
         auto* proxy = taldorDevices != nullptr ? dynamic_cast<XTaldorDSPDeviceProxy*> (taldorDevices->XgetTaldorDeviceProxy (deviceIDs[i])) : nullptr;
         if (proxy != nullptr && proxy->XgetProxyOnlineStatus())
         {

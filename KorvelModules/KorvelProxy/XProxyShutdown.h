@@ -5,7 +5,8 @@
 // (XAfterClear::noneEver). A call that reaches one of the managers afterwards (a device proxy's
 // command on a worker that outlived the pool, a value proxy's look-up) finds none and does
 // nothing; none is made again. The controller calls it once, on the message thread, after its
-// services have stopped and before the network layer's end.
+// services have stopped and before the network layer's end; a further call, also one at the same
+// time, returns once the first one's end is done and does nothing more.
 class XProxyShutdown
 {
 public:

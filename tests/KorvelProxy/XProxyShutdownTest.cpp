@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace korveltest;
@@ -173,4 +174,50 @@ TEST (XProxyShutdown, AfterTheEndNoManagerIsHandedOutAndItsCallersDoNothing)
         SCOPED_TRACE (testCase.caller);
         EXPECT_EXIT (runAfterTheEnd (testCase), ::testing::ExitedWithCode (0), "");
     }
+}
+
+// Two ends at once (the second while the first still waits for a worker that ignores its stop)
+// and one more after them: each returns with the layer ended, the pool's end included, so that
+// what its caller ends next (the network layer) never runs beside the pool's end.
+TEST (XProxyShutdown, ASecondEndAtTheSameTimeReturnsOnlyOnceTheFirstIsDone)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT ({
+        XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+        XProxyProcessorPool::C_settings.shutdownWaitMs = 2000;
+
+        // Left to the process's exit, as the worker that still runs its command.
+        auto* released = new Gate();
+        auto* running = new Gate();
+        auto* proxy = new ScriptedProxy ([released, running] (XProxyCommandType, const XProxyCommandArguments&)
+        {
+            running->open();
+            return released->pass (30000);
+        });
+
+        if (! proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandType (2), XProxyCommandArguments())
+            || ! running->pass())
+            std::_Exit (2);
+
+        std::thread first ([] { XProxyShutdown::XshutdownProxies(); });
+
+        // The first end has begun with the pool; the second comes while it waits.
+        if (! waitUntil ([] { return XProxyProcessorPool::XgetInstance() == nullptr; }, 10000))
+            std::_Exit (3);
+
+        XProxyShutdown::XshutdownProxies();
+        const int retiredAtSecond = XProxyProcessorPool::XgetRetiredWorkerCount();
+        first.join();
+        XProxyShutdown::XshutdownProxies();
+        const int retiredAtThird = XProxyProcessorPool::XgetRetiredWorkerCount();
+        released->open();
+
+        if (retiredAtSecond != 1 || retiredAtThird != 1)
+            std::fprintf (stderr, "workers retired by the pool's end when the second end returned: %d, the third: %d\n",
+                          retiredAtSecond, retiredAtThird);
+
+        std::fflush (nullptr);
+        std::_Exit (retiredAtSecond == 1 && retiredAtThird == 1 ? 0 : 1);
+    }, ::testing::ExitedWithCode (0), "");
 }
