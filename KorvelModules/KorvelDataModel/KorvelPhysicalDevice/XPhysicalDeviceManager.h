@@ -13,7 +13,11 @@
 #include <set>
 #include <vector>
 
+class XCabrelonDeviceProxyManager;
 class XDanteDeviceProxy;
+class XDanteDeviceProxyManager;
+class XIP232DeviceProxyManager;
+class XTaldorDeviceProxyManager;
 
 /*  The registry of physical devices: one entry (XPhysicalDevice) per device proxy that the
     Dante, Cabrelon, Taldor and IP-to-RS232 proxy managers announce, filed by device ID. It
@@ -232,6 +236,20 @@ private:
     std::atomic<int> saveSuspended { 0 };
     std::atomic<bool> listeningForAdded { false };
     std::atomic<bool> listeningForRemoved { false };
+
+    // The proxy managers that XstartService joined: the leave leaves those very instances, also
+    // one that the program's end (or a test's clear) has forgotten while a call still holds it,
+    // and skips one that is gone (its lists went with it). Guarded by joinedLock.
+    struct XJoinedManagers
+    {
+        std::weak_ptr<XDanteDeviceProxyManager> dante;
+        std::weak_ptr<XCabrelonDeviceProxyManager> cabrelon;
+        std::weak_ptr<XTaldorDeviceProxyManager> taldor;
+        std::weak_ptr<XIP232DeviceProxyManager> ip232;
+    };
+
+    mutable std::mutex joinedLock;
+    XJoinedManagers joined;
 
     // Serialises writing the list file; taken before registryLock, never under it.
     std::mutex listLock;
