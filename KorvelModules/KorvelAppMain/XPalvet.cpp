@@ -12,7 +12,6 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XBaseEditor.h"
 #include "KorvelID/XTaldorDeviceID.h"
-#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
@@ -22,11 +21,9 @@
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
-#include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxyManager.h"
-#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelProxy/XDSPProxyManager.h"
-#include "KorvelProxy/XProxyProcessorPool.h"
+#include "KorvelProxy/XProxyShutdown.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelUtility/KorvelGUIUtility/XMouseMoveEventFilter.h"
 #include "KorvelUtility/XLabelText.h"
@@ -152,13 +149,8 @@ XPalvet::~XPalvet()
         // The device registry goes before the proxies its entries are bound to; its list file
         // is written with its last change first.
         XPhysicalDeviceManager::XclearInstance();
-        XProxyProcessorPool::XclearInstance();
-        XDanteDeviceProxyManager::XclearInstance();
-        XIP232DeviceProxyManager::XclearInstance();
-        XCabrelonDeviceProxyManager::XclearInstance();
-        XTaldorDeviceProxyManager::XclearInstance();
-        XDSPProxyManager::XclearInstance();
-        XLuaDeviceDriverManager::XclearInstance();
+        // The proxy layer ends for good: a call that reaches one of its managers later finds none.
+        XProxyShutdown::XshutdownProxies();
         // The network tick and the clean-up thread end here, in the layer's own order, instead
         // of one by one: neither may outlive the framework.
         XNetworkShutdown::XshutdownNetwork();
@@ -187,9 +179,12 @@ void XPalvet::xstopServices()
 {
     if (servicesStarted)
     {
-        XCabrelonDeviceProxyManager::XgetInstance()->XstopService();
-        XTaldorDeviceProxyManager::XgetInstance()->XstopService();
-        XDSPProxyManager::XgetInstance()->XstopService();
+        if (const auto cabrelonDevices = XCabrelonDeviceProxyManager::XgetInstance())
+            cabrelonDevices->XstopService();
+        if (const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance())
+            taldorDevices->XstopService();
+        if (const auto dspValues = XDSPProxyManager::XgetInstance())
+            dspValues->XstopService();
         XTaldorService::XgetInstance()->XremoveControlCommandListener (this);
     }
 
@@ -423,9 +418,12 @@ void XPalvet::xservicesEvent()
 
     const auto behaviour = system->FULL_PARAM_READ ? KorvelDSPDeviceProxyBehaviourFullRead
                                                    : KorvelDSPDeviceProxyBehaviourPartialRead;
-    XCabrelonDeviceProxyManager::XgetInstance()->XstartService (behaviour);
-    XTaldorDeviceProxyManager::XgetInstance()->XstartService (behaviour, KorvelTaldorDeviceProxyModeController);
-    XDSPProxyManager::XgetInstance()->XstartService();
+    if (const auto cabrelonDevices = XCabrelonDeviceProxyManager::XgetInstance())
+        cabrelonDevices->XstartService (behaviour);
+    if (const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance())
+        taldorDevices->XstartService (behaviour, KorvelTaldorDeviceProxyModeController);
+    if (const auto dspValues = XDSPProxyManager::XgetInstance())
+        dspValues->XstartService();
 
     // The load starts the netlist check afresh.
     panelLoadFailed = ! XloadControlPanelFromConfig();
@@ -739,10 +737,15 @@ void XPalvet::XwakeUpFromSuspendMode()
             if (self == nullptr)
                 return;
 
+            const auto dspValues = XDSPProxyManager::XgetInstance();
+            const auto cabrelonDevices = XCabrelonDeviceProxyManager::XgetInstance();
+            if (dspValues == nullptr || cabrelonDevices == nullptr)
+                return;
+
             Array<long long> deviceIDs;
-            XDSPProxyManager::XgetInstance()->XgetAllDSPProxyDeviceID (deviceIDs);
+            dspValues->XgetAllDSPProxyDeviceID (deviceIDs);
             for (auto deviceID : deviceIDs)
-                if (auto* proxy = XCabrelonDeviceProxyManager::XgetInstance()->XgetCabrelonDeviceProxy ((int64) deviceID))
+                if (auto* proxy = cabrelonDevices->XgetCabrelonDeviceProxy ((int64) deviceID))
                     proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {});
         });
     });

@@ -69,14 +69,16 @@ bool XPalvet::XloadControlPanelFromConfig()
     generic->XstopClient();
     generic->XstopService();
     XDefinitionLibraryManager::XgetInstance()->XreInitializeGenericProtocolDefinition();
-    XDSPProxyManager::XgetInstance()->XreInitializeGenericProtocolDescription();
+    if (const auto dspValues = XDSPProxyManager::XgetInstance())
+        dspValues->XreInitializeGenericProtocolDescription();
     generic->XstartClient();
     generic->XstartService();
     // Its thread, still running unless a shut-down told it to end, connects the panel's devices;
     // one that would not start again is logged there.
     generic->XstartServiceThread();
 
-    XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing();
+    if (const auto luaDrivers = XLuaDeviceDriverManager::XgetInstance())
+        luaDrivers->XclearAllLuaDeviceDriverProcessing();
     if (menuBar != nullptr)
         menuBar->XshowScreenButton (false);
 
@@ -112,8 +114,9 @@ bool XPalvet::XloadControlPanelFromConfig()
     // loading since only once the served processors have been quiet for a few network ticks: a
     // push's processor load may begin after its panel's reload, and a hash read before that load
     // says nothing about the push.
+    const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance();
     for (auto processorID : controlDevice->XgetTaldorDSPDeviceList())
-        if (auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (processorID)))
+        if (auto* proxy = taldorDevices != nullptr ? dynamic_cast<XTaldorDSPDeviceProxy*> (taldorDevices->XgetTaldorDeviceProxy (processorID)) : nullptr)
             proxy->XreadNetlistHashAgain();
 
     for (auto* child : XDisplayOrder::XgetChildrenInDisplayOrder (*controlDevice))
@@ -272,7 +275,8 @@ bool XPalvet::xregisterLuaDeviceDrivers (const StringArray& ips, const Array<uns
         auto definition = XDefinitionLibraryManager::XgetInstance()->XgetLuaDeviceDriverDefinition (id);
         if (definition == nullptr)
             return false;
-        return XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, definition.get(), parameter, errorText);
+        const auto luaDrivers = XLuaDeviceDriverManager::XgetInstance();
+        return luaDrivers != nullptr && luaDrivers->XregisterLuaDeviceDriverProcessing (ip, definition.get(), parameter, errorText);
     });
 }
 
@@ -292,9 +296,11 @@ StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count)
     // since it came back.
     const auto now = XNetworkTimerManager::XgetTickCount();
     auto lastLoadSeen = panelLoadTick;
+    // Held while its proxies are read below.
+    const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance();
     for (int i = 0; i < count; ++i)
     {
-        auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (deviceIDs[i]));
+        auto* proxy = taldorDevices != nullptr ? dynamic_cast<XTaldorDSPDeviceProxy*> (taldorDevices->XgetTaldorDeviceProxy (deviceIDs[i])) : nullptr;
         if (proxy == nullptr)
             continue;
         lastLoadSeen = jmax (lastLoadSeen, proxy->XgetLoadSeenTick (C_settings.netlistLoadHoldTicks));

@@ -46,7 +46,7 @@ XLuaDeviceDriverManager::Ptr XLuaDeviceDriverManager::XgetExistingInstance()
     return xinstance().Xget();
 }
 
-void XLuaDeviceDriverManager::XclearInstance()
+void XLuaDeviceDriverManager::XclearInstance (XAfterClear after)
 {
     xinstance().Xclear ([] (XLuaDeviceDriverManager& manager)
     {
@@ -60,7 +60,7 @@ void XLuaDeviceDriverManager::XclearInstance()
         XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager::XclearInstance: a processor's call of the manager did not end in time;"
                                        " the manager is kept");
         return false;
-    });
+    }, after);
 }
 
 int XLuaDeviceDriverManager::XgetNumberOfKeptInstances()

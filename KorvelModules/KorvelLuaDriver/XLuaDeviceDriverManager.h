@@ -53,7 +53,8 @@ public:
     static Ptr XgetInstance();
     // The instance when there is one; never makes one (null once it is being cleared).
     static Ptr XgetExistingInstance();
-    static void XclearInstance();
+    // After the program's end (XAfterClear::noneEver) XgetInstance gives none.
+    static void XclearInstance (XAfterClear after = XAfterClear::makeAgain);
     // Managers kept by XclearInstance.
     static int XgetNumberOfKeptInstances();
 

@@ -39,7 +39,8 @@ std::shared_ptr<XDeviceID> XDSPBellaforteProxy::xlookUpDeviceRecord()
     if (address == nullptr)
         return {};
 
-    return XBellaforteDeviceProxyManager::XgetInstance()->XgetBellaforteDeviceIDObj ((int64) address->XgetDevicePhysicalID());
+    const auto bellaforteDevices = XBellaforteDeviceProxyManager::XgetInstance();
+    return bellaforteDevices != nullptr ? bellaforteDevices->XgetBellaforteDeviceIDObj ((int64) address->XgetDevicePhysicalID()) : nullptr;
 }
 
 XDSPBellaforteParameterID* XDSPBellaforteProxy::XgetBellaforteParameter() const

@@ -135,14 +135,14 @@ void XDSPGenericProxy::xupdateDSPDynamicValues (const XBinding& current, std::ve
     values.resize (count);
 
     const auto deviceID = (long long) XgetGenericParameter()->XgetDevicePhysicalID();
-    const auto held = XDSPProxyManager::XgetInstance();
-    auto& manager = *held;
+    // After the program's end there are no sibling proxies: the values stay as they were.
+    const auto manager = XDSPProxyManager::XgetInstance();
 
-    for (size_t index = 0; index < count; ++index)
+    for (size_t index = 0; index < count && manager != nullptr; ++index)
     {
         auto* sibling = current.dynamicAddresses[index].get();
 
-        if (auto* proxy = manager.XgetDSPProxyObjectWithReference (deviceID, sibling))
+        if (auto* proxy = manager->XgetDSPProxyObjectWithReference (deviceID, sibling))
         {
             values[index] = proxy->XgetProxyDSPValue();
             proxy->XremoveReference();

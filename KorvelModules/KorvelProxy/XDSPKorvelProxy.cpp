@@ -36,9 +36,9 @@ void XDSPKorvelProxy::XinitializeDSPProxyObject (XDSPParameterID* address)
         ownAddress.reset();
     }
 
-    valueType = address != nullptr
-                    ? XDSPProxyManager::XgetInstance()->XgetCTLModuleParamDataType (address->XgetModuleDefinitionName(),
-                                                                                    address->XgetDSPParamID())
+    const auto dspValues = XDSPProxyManager::XgetInstance();
+    valueType = address != nullptr && dspValues != nullptr
+                    ? dspValues->XgetCTLModuleParamDataType (address->XgetModuleDefinitionName(), address->XgetDSPParamID())
                     : KorvelValueDataTypeInteger;
 }
 
@@ -51,10 +51,13 @@ std::shared_ptr<XDeviceID> XDSPKorvelProxy::xlookUpDeviceRecord()
 
     const auto deviceID = (int64) address->XgetDevicePhysicalID();
 
-    if (auto record = XCabrelonDeviceProxyManager::XgetInstance()->XgetCabrelonDeviceIDObj (deviceID))
-        return record;
+    // After the program's end neither family has a manager, nor a record.
+    if (const auto cabrelonDevices = XCabrelonDeviceProxyManager::XgetInstance())
+        if (auto record = cabrelonDevices->XgetCabrelonDeviceIDObj (deviceID))
+            return record;
 
-    return XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceIDObj (deviceID);
+    const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance();
+    return taldorDevices != nullptr ? taldorDevices->XgetTaldorDeviceIDObj (deviceID) : nullptr;
 }
 
 XDSPKorvelParameterID* XDSPKorvelProxy::XgetKorvelParameter() const

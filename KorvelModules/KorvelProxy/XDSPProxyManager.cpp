@@ -89,7 +89,7 @@ XDSPProxyManager::Ptr XDSPProxyManager::XgetInstance()
     return xinstance().XgetOrMake ([] { return new XDSPProxyManager(); });
 }
 
-void XDSPProxyManager::XclearInstance()
+void XDSPProxyManager::XclearInstance (XAfterClear after)
 {
     // The services are left and the proxies released on the clearing thread.
     xinstance().Xclear ([] (XDSPProxyManager& manager)
@@ -102,7 +102,7 @@ void XDSPProxyManager::XclearInstance()
 
         manager.xreleaseProxies();
         return true;
-    });
+    }, after);
 }
 
 int XDSPProxyManager::XgetNumberOfKeptInstances()
@@ -133,7 +133,8 @@ void XDSPProxyManager::XstartService()
         XTaldorService::XgetInstance()->XaddDSPServiceListener (this);
         XCabrelonService::XgetInstance()->XaddDSPServiceListener (this);
         XGenericDSPService::XgetInstance()->XaddDSPServiceListener (this);
-        XLuaDeviceDriverManager::XgetInstance()->XaddDataUpdatedListener (this);
+        if (const auto luaDrivers = XLuaDeviceDriverManager::XgetInstance())
+            luaDrivers->XaddDataUpdatedListener (this);
 
         if (const auto timer = XNetworkTimerManager::XgetInstance())
             timer->XaddTimerListener (this);
@@ -147,7 +148,8 @@ bool XDSPProxyManager::XstopService()
         bool quiet = XTaldorService::XgetInstance()->XremoveDSPServiceListener (this);
         quiet = XCabrelonService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
         quiet = XGenericDSPService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
-        quiet = XLuaDeviceDriverManager::XgetInstance()->XremoveDataUpdatedListener (this) && quiet;
+        if (const auto luaDrivers = XLuaDeviceDriverManager::XgetInstance())
+            quiet = luaDrivers->XremoveDataUpdatedListener (this) && quiet;
 
         if (const auto timer = XNetworkTimerManager::XgetInstance())
             quiet = timer->XremoveTimerListener (this) && quiet;
@@ -210,10 +212,11 @@ bool XDSPProxyManager::xgetFirstOnlineState (KorvelObjectID objectID, long long 
         {
             const auto cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
 
-            if (cabrelon->XhasDevice (deviceID))
+            if (cabrelon != nullptr && cabrelon->XhasDevice (deviceID))
                 return cabrelon->XgetCabrelonDeviceOnlineStatus (deviceID);
 
-            return XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceOnlineStatus (deviceID);
+            const auto taldor = XTaldorDeviceProxyManager::XgetInstance();
+            return taldor != nullptr && taldor->XgetTaldorDeviceOnlineStatus (deviceID);
         }
 
         case C_3rdPartyProxyObjectID:
@@ -221,7 +224,10 @@ bool XDSPProxyManager::xgetFirstOnlineState (KorvelObjectID objectID, long long 
             return true;
 
         case C_bellaforteProxyObjectID:
-            return XBellaforteDeviceProxyManager::XgetInstance()->XgetBellaforteDeviceOnlineStatus (deviceID);
+        {
+            const auto bellaforte = XBellaforteDeviceProxyManager::XgetInstance();
+            return bellaforte != nullptr && bellaforte->XgetBellaforteDeviceOnlineStatus (deviceID);
+        }
 
         default:
             return false;

@@ -83,8 +83,9 @@ public:
     // Forgets the manager (at shut-down, after XstopService): it leaves its services and releases
     // every proxy it owns on the clearing thread, and is deleted by the last caller still inside
     // it. A manager still in a call of a service or the tick after their waits is kept for the
-    // rest of the process (logged), never deleted under that call.
-    static void XclearInstance();
+    // rest of the process (logged), never deleted under that call. After the program's end
+    // (XAfterClear::noneEver) XgetInstance gives none.
+    static void XclearInstance (XAfterClear after = XAfterClear::makeAgain);
     // Managers kept by XclearInstance.
     static int XgetNumberOfKeptInstances();
 

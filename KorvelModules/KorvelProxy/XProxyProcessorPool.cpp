@@ -10,10 +10,18 @@ XProxyProcessorPoolSettings XProxyProcessorPool::C_settings;
 
 namespace
 {
-    // The process-wide pool. While it is being cleared, queuing is refused at once.
+    // The process-wide pool. While it is being cleared, and for good once the program's end
+    // has begun, queuing is refused at once.
     CriticalSection C_instanceLock;
     XProxyProcessorPool* C_instance = nullptr;
     bool C_clearing = false;
+    bool C_ended = false;
+
+    // Whether no pool may be handed out or made now. Instance lock held.
+    bool xrefusing()
+    {
+        return C_clearing || C_ended;
+    }
 
     // A free worker waits for nothing but a hand-over, so its thread ends at once when asked.
     constexpr int C_freeWorkerStopWaitMs = 2000;
@@ -379,7 +387,7 @@ XProxyProcessorPool* XProxyProcessorPool::XgetInstance()
 {
     const ScopedLock guard (C_instanceLock);
 
-    if (C_clearing)
+    if (xrefusing())
         return nullptr;
 
     if (C_instance == nullptr)
@@ -388,11 +396,12 @@ XProxyProcessorPool* XProxyProcessorPool::XgetInstance()
     return C_instance;
 }
 
-void XProxyProcessorPool::XclearInstance()
+void XProxyProcessorPool::XclearInstance (XAfterClear after)
 {
     XProxyProcessorPool* instance = nullptr;
     {
         const ScopedLock guard (C_instanceLock);
+        C_ended = C_ended || after == XAfterClear::noneEver;
 
         if (C_clearing || C_instance == nullptr)
             return;
@@ -415,9 +424,10 @@ bool XProxyProcessorPool::XqueueProxyCommand (XBaseProxy* proxy, XProxyCommandTy
 {
     const ScopedLock guard (C_instanceLock);
 
-    if (C_clearing)
+    if (xrefusing())
     {
-        XLogger::Xlog (XLogLevelError, "XProxyProcessorPool->XqueueProxyCommand: The pool is shutting down. Command "
+        XLogger::Xlog (XLogLevelError, String ("XProxyProcessorPool->XqueueProxyCommand: The pool ")
+                                       + (C_ended ? "has ended with the program" : "is shutting down") + ". Command "
                                        + String ((int) command) + " refused.");
         return false;
     }

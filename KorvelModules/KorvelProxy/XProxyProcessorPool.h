@@ -3,6 +3,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelProxy/XBaseProxy.h"
+#include "KorvelUtility/XSharedInstance.h"
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -112,13 +113,17 @@ public:
 
     //==============================================================================
     // The process-wide pool, created on first use from C_settings; null while it is being
-    // cleared. Queue through XqueueProxyCommand, which cannot race with the clearing.
+    // cleared and after the program's end. Queue through XqueueProxyCommand, which cannot race
+    // with the clearing.
     static XProxyProcessorPool* XgetInstance();
-    // Shuts the process-wide pool down as above and deletes it; a later use makes a new one.
-    static void XclearInstance();
-    // XqueueCommand on the process-wide pool (created on first use); refused while it is being
-    // cleared. This is how proxies queue their commands (the value proxies their writes and
-    // reads directly, every proxy its asynchronous remote commands).
+    // Shuts the process-wide pool down as above and deletes it; a later use makes a new one,
+    // except after the program's end (XAfterClear::noneEver): from the moment that clearing
+    // begins, no pool is made again for the rest of the process.
+    static void XclearInstance (XAfterClear after = XAfterClear::makeAgain);
+    // XqueueCommand on the process-wide pool (created on first use); refused (logged, false)
+    // while it is being cleared and after the program's end, so a command queued then never
+    // runs. This is how proxies queue their commands (the value proxies their writes and reads
+    // directly, every proxy its asynchronous remote commands).
     static bool XqueueProxyCommand (XBaseProxy* proxy, XProxyCommandType command, const XProxyCommandArguments& arguments);
 
     // Read when a pool is made.

@@ -10,11 +10,16 @@
     driver's script).
 
     Every caller gets a counted reference, taken under the slot's lock, and keeps it for the
-    length of its call. The clearing forgets the instance at once (later callers get a new one,
-    or none: XAfterClear) and runs the instance's end on the clearing thread (its stops and their
-    bounded waits); the object itself is deleted by whoever lets go of it last, the clearing
-    thread or a caller still inside a call. Its destructor therefore only frees what the end
-    left: it may run on any thread.
+    length of its call. The clearing forgets the instance at once and runs the instance's end on
+    the clearing thread (its stops and their bounded waits); the object itself is deleted by
+    whoever lets go of it last, the clearing thread or a caller still inside a call. Its
+    destructor therefore only frees what the end left: it may run on any thread.
+
+    What later callers get is the clearing's choice (XAfterClear): a test's clearing lets the
+    next use make a new instance; the program's end gives none from then on, for the rest of the
+    process, so that a call arriving after the end (a worker, a service's thread, a device
+    proxy's command) finds none and does nothing instead of making an instance nobody clears.
+    Every caller therefore checks for none.
 
     An end that reports a call still running through a pointer that is not counted (a service's
     or a processor's listener list, whose removal waited within its bound) keeps the instance for
@@ -23,25 +28,25 @@
     A class keeps its slot in a function-local static made with new and never destroyed, so that
     a caller during the program's static destructors still finds it (a last instance is left to
     the end of the process rather than deleted there). */
+// What a caller asking for an instance gets once a clearing has begun: a new one, made at its
+// next use (a test's clearing), or none for the rest of the process (the program's end, from the
+// moment its clearing begins).
+enum class XAfterClear { makeAgain, noneEver };
+
 template <typename T>
 class XSharedInstance
 {
 public:
     using Ptr = std::shared_ptr<T>;
 
-    // What a caller asking for the instance gets once a clearing has begun: a new instance (the
-    // next use makes one), none while a clearing runs, or none for the rest of the process.
-    enum class XAfterClear { makeAgain, noneWhileClearing, noneEver };
-
-    explicit XSharedInstance (XAfterClear afterClear = XAfterClear::makeAgain) : after (afterClear) {}
-
-    // The instance, made by `make` (a new T, or null) when there is none and one may be made.
+    // The instance, made by `make` (a new T, or null) when there is none and the program's end
+    // has not begun; null after it.
     template <typename Make>
     Ptr XgetOrMake (Make&& make)
     {
         const std::lock_guard<std::mutex> guard (lock);
 
-        if (instance == nullptr && ! xrefusing())
+        if (instance == nullptr && ! ended)
             instance = Ptr (make());
 
         return instance;
@@ -57,15 +62,14 @@ public:
     // Forgets the instance and runs `end` on it, outside the lock (a call in progress may ask for
     // the instance meanwhile). `end` gives false when a call of the instance it could not count
     // outlasted its wait: the instance is then kept. Without an instance nothing runs.
-    void Xclear (const std::function<bool (T&)>& end)
+    void Xclear (const std::function<bool (T&)>& end, XAfterClear after = XAfterClear::makeAgain)
     {
         Ptr doomed;
         {
             const std::lock_guard<std::mutex> guard (lock);
             doomed = std::move (instance);
             instance = nullptr;
-            ++clearing;
-            cleared = true;
+            ended = ended || after == XAfterClear::noneEver;
         }
 
         if (doomed != nullptr && ! end (*doomed))
@@ -74,8 +78,6 @@ public:
             kept.push_back (doomed);
         }
 
-        const std::lock_guard<std::mutex> guard (lock);
-        --clearing;
         // `doomed` goes here: the instance is deleted now, or by the last caller still in it.
     }
 
@@ -87,21 +89,8 @@ public:
     }
 
 private:
-    bool xrefusing() const
-    {
-        switch (after)
-        {
-            case XAfterClear::noneWhileClearing:    return clearing > 0;
-            case XAfterClear::noneEver:             return cleared;
-            case XAfterClear::makeAgain:
-            default:                                return false;
-        }
-    }
-
-    const XAfterClear after;
     mutable std::mutex lock;
     Ptr instance;
-    int clearing = 0;
-    bool cleared = false;
+    bool ended = false;      // a clearing for good has begun
     std::vector<Ptr> kept;   // for the rest of the process
 };

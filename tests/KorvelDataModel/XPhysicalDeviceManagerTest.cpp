@@ -1,5 +1,6 @@
 #include "XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
+#include "KorvelProxy/XProxyShutdown.h"
 
 #include <thread>
 
@@ -420,4 +421,36 @@ TEST (XPhysicalDeviceManager, LookUps)
     XLogCapture log;
     EXPECT_FALSE (registry->XremoveOfflinePhysicalDevice (C_danteID));
     EXPECT_NE (registry->XgetDevice ((int64) C_danteID), nullptr);
+}
+
+// The registry leaves the very proxy managers it joined, also after the program's end has
+// forgotten them while a call (a service's report, say) still holds one: what that manager
+// announces afterwards reaches no registry that left. In a process of its own: the end holds for
+// the rest of the process.
+TEST (XPhysicalDeviceManager, AStopAfterTheProxyEndLeavesTheManagersItJoined)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT ({
+        XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+        bool left = false;
+        {
+            RegistryScope registry;
+            const auto held = XCabrelonDeviceProxyManager::XgetInstance();
+            XProxyShutdown::XshutdownProxies();
+            registry->XstopService();
+
+            const auto record = cabrelonRecord (C_dspID, "Rack", C_dspModelA);
+            held->XcreateOfflineDeviceProxy (C_dspID, record.get());
+            drain();
+            const auto events = registry.events.take();
+            left = registry->XgetNumberOfDevices() == 0 && events.empty();
+
+            if (! left)
+                std::fprintf (stderr, "entries after the stop: %d, first event: %s\n", registry->XgetNumberOfDevices(),
+                              events.empty() ? "none" : events.front().c_str());
+        }
+        std::fflush (nullptr);
+        std::_Exit (left ? 0 : 1);
+    }, ::testing::ExitedWithCode (0), "");
 }

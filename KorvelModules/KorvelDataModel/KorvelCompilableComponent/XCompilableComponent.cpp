@@ -196,7 +196,9 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     address.XsetDSPParamID (parameterID);
                     address.XregenerateProxyKey();
 
-                    if (auto* proxy = XDSPProxyManager::XgetInstance()->XgetExistingDSPProxyObject ((long long) deviceID, &address))
+                    const auto dspValues = XDSPProxyManager::XgetInstance();
+
+                    if (auto* proxy = dspValues != nullptr ? dspValues->XgetExistingDSPProxyObject ((long long) deviceID, &address) : nullptr)
                     {
                         value = proxy->XgetProxyDSPValue();
                         fromProxy = true;

@@ -352,7 +352,8 @@ bool XProjectContainer::xpushProjectSuccessPostProcessing (KorvelResultStatus& s
 bool XProjectContainer::XgoOffline (KorvelResultStatus& status, String&)
 {
     XGenericDSPService::XgetInstance()->XclearAllGenericProtocolProcessing();
-    XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing();
+    if (const auto luaDrivers = XLuaDeviceDriverManager::XgetInstance())
+        luaDrivers->XclearAllLuaDeviceDriverProcessing();
     status = KorvelResultStatusOK;
     return true;
 }

@@ -86,10 +86,12 @@ bool XControlBaseComponent::xobtainAllDSPProxies (const char* operation)
     }
     else
     {
+        const auto dspValues = XDSPProxyManager::XgetInstance();
+
         for (auto* address : parameterList)
         {
-            auto* proxy = address != nullptr
-                        ? XDSPProxyManager::XgetInstance()->XgetDSPProxyObject ((long long) address->XgetDevicePhysicalID(), address)
+            auto* proxy = address != nullptr && dspValues != nullptr
+                        ? dspValues->XgetDSPProxyObject ((long long) address->XgetDevicePhysicalID(), address)
                         : nullptr;
             if (proxy == nullptr)
                 return xabandonRemap (String (operation) + ": Cannot obtain DSP Proxy");

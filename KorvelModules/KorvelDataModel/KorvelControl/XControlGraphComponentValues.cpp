@@ -409,7 +409,8 @@ bool XControlGraphComponent::xobtainGraphProxies (const char* failure, const int
         }
 
         const auto device = deviceID != nullptr ? (long long) *deviceID : (long long) address.XgetDevicePhysicalID();
-        auto* proxy = XDSPProxyManager::XgetInstance()->XgetDSPProxyObject (device, &address);
+        const auto dspValues = XDSPProxyManager::XgetInstance();
+        auto* proxy = dspValues != nullptr ? dspValues->XgetDSPProxyObject (device, &address) : nullptr;
         if (proxy == nullptr)
         {
             obtained = false;

@@ -249,9 +249,8 @@ bool XDanteDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
                                                                                             XgetGenericControlDeviceParameter(), message,
                                                                                             owner, nullptr);
         }
-        else
-            registered = XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, &source,
-                                                                                                    XgetGenericControlDeviceParameter(), message);
+        else if (const auto luaDrivers = XLuaDeviceDriverManager::XgetInstance())
+            registered = luaDrivers->XregisterLuaDeviceDriverProcessing (ip, &source, XgetGenericControlDeviceParameter(), message);
     });
     return registered;
 }

@@ -342,16 +342,20 @@ bool XPhysicalDeviceManager::xloadDeviceListXML()
         switch (stored.family)
         {
             case XStoredFamily::cabrelon:
-                XCabrelonDeviceProxyManager::XgetInstance()->XcreateOfflineDeviceProxy (deviceID, stored.record.get());
+                if (const auto cabrelonDevices = XCabrelonDeviceProxyManager::XgetInstance())
+                    cabrelonDevices->XcreateOfflineDeviceProxy (deviceID, stored.record.get());
                 break;
             case XStoredFamily::taldor:
-                XTaldorDeviceProxyManager::XgetInstance()->XcreateOfflineDeviceProxy (deviceID, stored.record.get());
+                if (const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance())
+                    taldorDevices->XcreateOfflineDeviceProxy (deviceID, stored.record.get());
                 break;
             case XStoredFamily::dante:
-                XDanteDeviceProxyManager::XgetInstance()->XcreateOfflineDeviceProxy (deviceID, static_cast<XDanteDeviceID*> (stored.record.get()));
+                if (const auto danteDevices = XDanteDeviceProxyManager::XgetInstance())
+                    danteDevices->XcreateOfflineDeviceProxy (deviceID, static_cast<XDanteDeviceID*> (stored.record.get()));
                 break;
             case XStoredFamily::ip232:
-                XIP232DeviceProxyManager::XgetInstance()->XcreateOfflineDeviceProxy (deviceID, static_cast<XIP232DeviceID*> (stored.record.get()));
+                if (const auto ip232Devices = XIP232DeviceProxyManager::XgetInstance())
+                    ip232Devices->XcreateOfflineDeviceProxy (deviceID, static_cast<XIP232DeviceID*> (stored.record.get()));
                 break;
         }
     }

@@ -170,6 +170,15 @@ void XPhysicalDeviceManager::XstartService (bool loadAndSave)
     auto taldor = XTaldorDeviceProxyManager::XgetInstance();
     auto ip232 = XIP232DeviceProxyManager::XgetInstance();
 
+    // After the program's end there are none to listen to.
+    if (dante == nullptr || cabrelon == nullptr || taldor == nullptr || ip232 == nullptr)
+        return;
+
+    {
+        const std::lock_guard<std::mutex> guard (joinedLock);
+        joined = { dante, cabrelon, taldor, ip232 };
+    }
+
     listeningForAdded = true;
     listeningForRemoved = true;
     dante->XaddDanteProxyAddedListener (this);
@@ -220,24 +229,43 @@ bool XPhysicalDeviceManager::xleaveManagers (bool added, bool removed)
     if (! leaveAdded && ! leaveRemoved)
         return true;
 
-    auto dante = XDanteDeviceProxyManager::XgetInstance();
-    auto cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
-    auto taldor = XTaldorDeviceProxyManager::XgetInstance();
-    auto ip232 = XIP232DeviceProxyManager::XgetInstance();
+    // The instances joined, not the ones handed out now: after the program's end none is, and
+    // one that a call still holds would keep calling this registry.
+    XJoinedManagers managers;
+    {
+        const std::lock_guard<std::mutex> guard (joinedLock);
+        managers = joined;
+    }
+
+    const auto dante = managers.dante.lock();
+    const auto cabrelon = managers.cabrelon.lock();
+    const auto taldor = managers.taldor.lock();
+    const auto ip232 = managers.ip232.lock();
 
     // Added-listener calls run under the message-thread lock, so none is in progress while the
     // message thread is here; removal reports come from any thread and are waited for.
     const int waitMs = C_settings.removalCallWaitMs;
-    bool quiet = true;
 
-    if (leaveAdded)     dante->XremoveDanteProxyAddedListener (this);
-    if (leaveRemoved)   quiet = dante->XremoveDanteProxyRemovedListenerAndWait (this, waitMs) && quiet;
-    if (leaveAdded)     cabrelon->XremoveCabrelonProxyAddedListener (this);
-    if (leaveRemoved)   quiet = cabrelon->XremoveCabrelonProxyRemovedListenerAndWait (this, waitMs) && quiet;
-    if (leaveAdded)     taldor->XremoveTaldorProxyAddedListener (this);
-    if (leaveRemoved)   quiet = taldor->XremoveTaldorProxyRemovedListenerAndWait (this, waitMs) && quiet;
-    if (leaveAdded)     ip232->XremoveIP232ProxyAddedListener (this);
-    if (leaveRemoved)   quiet = ip232->XremoveIP232ProxyRemovedListenerAndWait (this, waitMs) && quiet;
+    // Each manager joined and still there: the added list left, the removed list left and waited for.
+    const auto leave = [this, leaveAdded, leaveRemoved, waitMs] (auto* manager, auto removeAdded, auto removeRemovedAndWait)
+    {
+        if (manager == nullptr)
+            return true;
+
+        if (leaveAdded)
+            (manager->*removeAdded) (this);
+
+        return ! leaveRemoved || (manager->*removeRemovedAndWait) (this, waitMs);
+    };
+
+    bool quiet = leave (dante.get(), &XDanteDeviceProxyManager::XremoveDanteProxyAddedListener,
+                        &XDanteDeviceProxyManager::XremoveDanteProxyRemovedListenerAndWait);
+    quiet = leave (cabrelon.get(), &XCabrelonDeviceProxyManager::XremoveCabrelonProxyAddedListener,
+                   &XCabrelonDeviceProxyManager::XremoveCabrelonProxyRemovedListenerAndWait) && quiet;
+    quiet = leave (taldor.get(), &XTaldorDeviceProxyManager::XremoveTaldorProxyAddedListener,
+                   &XTaldorDeviceProxyManager::XremoveTaldorProxyRemovedListenerAndWait) && quiet;
+    quiet = leave (ip232.get(), &XIP232DeviceProxyManager::XremoveIP232ProxyAddedListener,
+                   &XIP232DeviceProxyManager::XremoveIP232ProxyRemovedListenerAndWait) && quiet;
     return quiet;
 }
 
@@ -870,10 +898,12 @@ bool XPhysicalDeviceManager::XgetDeviceListForDante (unsigned int inputs, unsign
 
 bool XPhysicalDeviceManager::XremoveOfflinePhysicalDevice (uint64 deviceID)
 {
-    return XCabrelonDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
-        || XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
-        || XDanteDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
-        || XIP232DeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID);
+    const auto removedBy = [deviceID] (const auto& manager) { return manager != nullptr && manager->XremoveOfflineProxy (deviceID); };
+
+    return removedBy (XCabrelonDeviceProxyManager::XgetInstance())
+        || removedBy (XTaldorDeviceProxyManager::XgetInstance())
+        || removedBy (XDanteDeviceProxyManager::XgetInstance())
+        || removedBy (XIP232DeviceProxyManager::XgetInstance());
 }
 
 bool XPhysicalDeviceManager::XcheckAvailableDeviceName (const String& name) const

@@ -15,7 +15,11 @@
 #include <set>
 #include <vector>
 
+class XCabrelonDeviceProxyManager;
 class XDanteDeviceProxy;
+class XDanteDeviceProxyManager;
+class XIP232DeviceProxyManager;
+class XTaldorDeviceProxyManager;
 
 /*  The registry of physical devices: one entry (XPhysicalDevice) per device proxy that the
     Dante, Cabrelon, Taldor and IP-to-RS232 proxy managers announce, filed by device ID. It
@@ -264,6 +268,20 @@ private:
     // A change of the registry not yet copied for the list file.
     std::atomic<bool> listChanged { false };
     std::atomic<bool> listeningToTick { false };
+
+    // The proxy managers that XstartService joined: the leave leaves those very instances, also
+    // one that the program's end (or a test's clear) has forgotten while a call still holds it,
+    // and skips one that is gone (its lists went with it). Guarded by joinedLock.
+    struct XJoinedManagers
+    {
+        std::weak_ptr<XDanteDeviceProxyManager> dante;
+        std::weak_ptr<XCabrelonDeviceProxyManager> cabrelon;
+        std::weak_ptr<XTaldorDeviceProxyManager> taldor;
+        std::weak_ptr<XIP232DeviceProxyManager> ip232;
+    };
+
+    mutable std::mutex joinedLock;
+    XJoinedManagers joined;
 
     // Orders the copies of the list (and their tickets); taken before registryLock, never under it.
     std::mutex listLock;

@@ -114,7 +114,8 @@ void PalvetNetworkConfigScreen::XrequestFetchedFiles (StringArray& paths, String
     if (C_processorSource)
         C_processorSource (processors);
     else
-        XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDSPDeviceProxyList (processors);
+        if (const auto taldorDevices = XTaldorDeviceProxyManager::XgetInstance())
+            taldorDevices->XgetTaldorDSPDeviceProxyList (processors);
 
     for (auto& pin : processors)
     {

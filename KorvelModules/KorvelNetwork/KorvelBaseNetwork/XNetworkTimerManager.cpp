@@ -22,8 +22,7 @@ XNetworkTimerManager::~XNetworkTimerManager()
 
 XSharedInstance<XNetworkTimerManager>& XNetworkTimerManager::xinstance()
 {
-    // Once cleared, never made again: the tick ends with the program.
-    static auto* slot = new XSharedInstance<XNetworkTimerManager> (XSharedInstance<XNetworkTimerManager>::XAfterClear::noneEver);
+    static auto* slot = new XSharedInstance<XNetworkTimerManager>();
     return *slot;
 }
 
@@ -58,7 +57,8 @@ XNetworkTimerManager::Ptr XNetworkTimerManager::XgetExistingInstance()
 
 void XNetworkTimerManager::XclearInstance()
 {
-    // No instance is handed out from here on, also when the watchdog outlives its wait.
+    // No instance is handed out from here on, also when the watchdog outlives its wait: once
+    // cleared, never made again, the tick ends with the program.
     C_timerExited = true;
 
     xinstance().Xclear ([] (XNetworkTimerManager& instance)
@@ -82,7 +82,7 @@ void XNetworkTimerManager::XclearInstance()
 
         XLogger::XdebugOutput ("******** Deleted Time manager singletion");
         return true;
-    });
+    }, XAfterClear::noneEver);
 }
 
 void XNetworkTimerManager::XaddTimerListener (XNetworkTimerListener* listener)

@@ -271,7 +271,10 @@ void XLuaDriverEditorPanel::xleaveTesting()
     xstopListening();
 
     String error;
-    const bool unregistered = XLuaDeviceDriverManager::XgetInstance()->XunregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), error);
+    // Without the manager (after the program's end) nothing is registered any more.
+    const auto luaDrivers = XLuaDeviceDriverManager::XgetInstance();
+    const bool unregistered = luaDrivers == nullptr
+                           || luaDrivers->XunregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), error);
     isDriverTesting = false;
     XLuaDeviceDriverManager::XsetDebugMode (false);
     if (! unregistered && ! xwarnWhileOpen (error))
@@ -330,7 +333,7 @@ void XLuaDriverEditorPanel::XmodalDialogResultCallback (int dialogID, int result
 
         String error;
         const auto manager = XLuaDeviceDriverManager::XgetInstance();
-        if (manager->XregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), &deviceParameterID, error))
+        if (manager != nullptr && manager->XregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), &deviceParameterID, error))
             xlistenTo (manager->XgetDeviceDriverProcessor (deviceIPAddress));
 
         if (driverProcessor == nullptr)
@@ -441,8 +444,7 @@ bool XLuaDriverEditorPanel::XscriptApplied (String& script)
     String error;
     const int apply = ++applyCount;
     const Component::SafePointer<XLuaDriverEditorPanel> panel (this);
-    auto restarted = XLuaDeviceDriverManager::XgetInstance()->XrestartLuaDeviceDriverProcessing (deviceIPAddress, driverProcessor.get(),
-                                                                                                  script, error, [panel, apply] (bool runs)
+    const auto whenRun = [panel, apply] (bool runs)
     {
         if (! runs)
             MessageManager::callAsync ([panel, apply]
@@ -450,7 +452,10 @@ bool XLuaDriverEditorPanel::XscriptApplied (String& script)
                 if (auto* alive = panel.getComponent())
                     alive->xeditNotRun (apply);
             });
-    });
+    };
+    const auto luaDrivers = XLuaDeviceDriverManager::XgetInstance();
+    auto restarted = luaDrivers != nullptr ? luaDrivers->XrestartLuaDeviceDriverProcessing (deviceIPAddress, driverProcessor.get(), script, error, whenRun)
+                                           : nullptr;
     if (restarted == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XLuaDriverEditorPanel::XscriptApplied: the edited script does not run. " + error);

@@ -360,7 +360,8 @@ void XProjectEditorPanel::xgoOnline (bool goOnline, bool askToSave)
         {
             // Only a project that went offline stops reading other makers' devices and lets go of
             // their connections: one that stays online keeps both.
-            XDSPProxyManager::XgetInstance()->Xenable3rdPartyProxyPeriodicSync (false);
+            if (const auto dspValues = XDSPProxyManager::XgetInstance())
+                dspValues->Xenable3rdPartyProxyPeriodicSync (false);
             X3rdPartyService::XgetInstance()->XclearOpenedConnections();
             newMode = false;
         }
@@ -561,7 +562,8 @@ bool XProjectEditorPanel::xcheckMonitoredDeviceReady()
         String message;
         editor->XprojectGoOnlineSuccessPostProcessing (status, message);
     }
-    XDSPProxyManager::XgetInstance()->Xenable3rdPartyProxyPeriodicSync (true);
+    if (const auto dspValues = XDSPProxyManager::XgetInstance())
+        dspValues->Xenable3rdPartyProxyPeriodicSync (true);
     return true;
 }
 

@@ -76,7 +76,8 @@ bool XBellaforteDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command
 
 bool XBellaforteDSPDeviceProxy::xgoOnline()
 {
-    XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (XgetDeviceID(), true);
+    if (const auto dspValues = XDSPProxyManager::XgetInstance())
+        dspValues->XupdateDSPProxyOnlineStatus (XgetDeviceID(), true);
 
     for (int attempt = 0; attempt < jmax (1, C_settings.onlineAttempts); ++attempt)
     {
@@ -98,7 +99,8 @@ bool XBellaforteDSPDeviceProxy::xgoOnline()
 
 bool XBellaforteDSPDeviceProxy::xgoOffline()
 {
-    XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (XgetDeviceID(), false);
+    if (const auto dspValues = XDSPProxyManager::XgetInstance())
+        dspValues->XupdateDSPProxyOnlineStatus (XgetDeviceID(), false);
     return xperformDSPDeviceOfflineAction();
 }
 
@@ -179,6 +181,11 @@ bool XBellaforteDSPDeviceProxy::XinterpretDSPControlList (const var& list)
     }
 
     auto manager = XDSPProxyManager::XgetInstance();
+
+    // After the program's end there is no value proxy to hold.
+    if (manager == nullptr)
+        return false;
+
     const auto deviceID = (long long) XgetDeviceID();
     XDSPBellaforteParameterID address;
     address.XsetDevicePhysicalID ((unsigned long long) deviceID);
@@ -261,19 +268,23 @@ bool XBellaforteDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
         auto manager = XDSPProxyManager::XgetInstance();
         const auto record = XgetDeviceIDObj();
 
-        // Copies, taken where no sweep can delete the value proxies that own the addresses.
+        // Copies, taken where no sweep can delete the value proxies that own the addresses (none
+        // after the program's end).
         std::vector<std::unique_ptr<XDSPBellaforteParameterID>> addresses;
-        manager->XvisitAllDSPProxyParametersForDevice ((long long) XgetDeviceID(), [&addresses] (const XDSPParameterID& address)
+        if (manager != nullptr)
         {
-            if (const auto* bellaforte = dynamic_cast<const XDSPBellaforteParameterID*> (&address))
+            manager->XvisitAllDSPProxyParametersForDevice ((long long) XgetDeviceID(), [&addresses] (const XDSPParameterID& address)
             {
-                auto own = std::make_unique<XDSPBellaforteParameterID>();
-                own->XcopyFromIDObject (bellaforte);
-                own->XsetDevicePhysicalID (bellaforte->XgetDevicePhysicalID());
-                own->XregenerateProxyKey();
-                addresses.push_back (std::move (own));
-            }
-        });
+                if (const auto* bellaforte = dynamic_cast<const XDSPBellaforteParameterID*> (&address))
+                {
+                    auto own = std::make_unique<XDSPBellaforteParameterID>();
+                    own->XcopyFromIDObject (bellaforte);
+                    own->XsetDevicePhysicalID (bellaforte->XgetDevicePhysicalID());
+                    own->XregenerateProxyKey();
+                    addresses.push_back (std::move (own));
+                }
+            });
+        }
 
         for (auto& address : addresses)
         {

@@ -548,11 +548,13 @@ bool XCabrelonDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, 
         switch ((int) command)
         {
             case XProxyCommandDeviceOnline:
-                XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), true);
+                if (const auto dspValues = XDSPProxyManager::XgetInstance())
+                    dspValues->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), true);
                 return xperformOnlineAction();
 
             case XProxyCommandDeviceOffline:
-                XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), false);
+                if (const auto dspValues = XDSPProxyManager::XgetInstance())
+                    dspValues->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), false);
                 return true;
 
             case XCabrelonDSPDeviceCommandRefresh:

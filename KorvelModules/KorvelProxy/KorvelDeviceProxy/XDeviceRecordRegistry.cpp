@@ -103,5 +103,6 @@ int XDeviceRecordRegistry::XgetNumberOfDevices() const
 
 void XDeviceRecordRegistry::xforgetCachedRecords (int64 deviceID)
 {
-    XDSPProxyManager::XgetInstance()->XclearAllProxyObjectDeviceIDCache (deviceID);
+    if (const auto dspValues = XDSPProxyManager::XgetInstance())
+        dspValues->XclearAllProxyObjectDeviceIDCache (deviceID);
 }

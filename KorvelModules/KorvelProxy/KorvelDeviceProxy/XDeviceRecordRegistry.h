@@ -73,8 +73,9 @@ private:
 // (its `bool XstopService()`, waiting for their calls of it in progress on other threads) and
 // retires its device proxies (`filing.XretireAll()`); the last caller still inside it deletes
 // it. One still in a service's call after the wait is kept for the rest of the process
-// (logged), never deleted under it. Records still held elsewhere live on. The manager makes
-// this class its friend, so it can be made here.
+// (logged), never deleted under it. Records still held elsewhere live on. After the program's
+// end (XAfterClear::noneEver) XgetInstance gives none. The manager makes this class its
+// friend, so it can be made here.
 template <typename Manager>
 class XDeviceRecordManager : public XDeviceRecordRegistry
 {
@@ -86,7 +87,7 @@ public:
         return slot().XgetOrMake ([] { return new Manager(); });
     }
 
-    static void XclearInstance()
+    static void XclearInstance (XAfterClear after = XAfterClear::makeAgain)
     {
         slot().Xclear ([] (Manager& manager)
         {
@@ -98,7 +99,7 @@ public:
 
             manager.filing.XretireAll();
             return true;
-        });
+        }, after);
     }
 
     // Managers kept by XclearInstance.

@@ -920,12 +920,14 @@ bool XTaldorDSPDeviceProxy::xperformZeroArgumentCommand (int command, bool& hand
     switch (command)
     {
         case XProxyCommandDeviceOnline:
-            XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), true);
+            if (const auto dspValues = XDSPProxyManager::XgetInstance())
+                dspValues->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), true);
             return xperformOnlineAction();
 
         case XProxyCommandDeviceOffline:
         {
-            XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), false);
+            if (const auto dspValues = XDSPProxyManager::XgetInstance())
+                dspValues->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), false);
 
             if (xperformDSPDeviceOfflineAction())
                 return true;

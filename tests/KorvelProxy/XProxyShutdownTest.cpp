@@ -1,0 +1,223 @@
+#include "DSPProxyManagerTestSupport.h"
+#include "GenericProxyTestSupport.h"
+#include "ScriptedProxy.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/XDSPBellaforteProxy.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
+#include "KorvelProxy/XProxyShutdown.h"
+#include "KorvelID/XBellaforteDeviceID.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelID/XDSPBellaforteParameterID.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelUtility/XLogger.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace korveltest;
+
+// The proxy layer's end, as the controller's end makes it: afterwards no manager of the layer is
+// handed out or made again, and the calls that still reach one (a device proxy's command on a
+// worker that outlived the pool, a value proxy's set-up, look-up or write) find none and do
+// nothing. Each case runs in a process of its own: the end holds for the rest of the process.
+namespace
+{
+    constexpr unsigned long long C_taldorID = 0x001C2B3A4977ull;
+    constexpr unsigned long long C_cabrelonID = 0x001C2B414277ull;
+    constexpr unsigned long long C_bellaforteID = 0x001B2C3D4E77ull;
+
+    // Whether each manager of the layer (and its worker pool) is handed out; "" when none is.
+    std::string managersHandedOut()
+    {
+        std::string out;
+        const auto note = [&out] (const char* name, bool handed) { if (handed) out += std::string (out.empty() ? "" : ", ") + name; };
+        note ("XDSPProxyManager", XDSPProxyManager::XgetInstance() != nullptr);
+        note ("XLuaDeviceDriverManager", XLuaDeviceDriverManager::XgetInstance() != nullptr);
+        note ("XTaldorDeviceProxyManager", XTaldorDeviceProxyManager::XgetInstance() != nullptr);
+        note ("XCabrelonDeviceProxyManager", XCabrelonDeviceProxyManager::XgetInstance() != nullptr);
+        note ("XDanteDeviceProxyManager", XDanteDeviceProxyManager::XgetInstance() != nullptr);
+        note ("XIP232DeviceProxyManager", XIP232DeviceProxyManager::XgetInstance() != nullptr);
+        note ("XBellaforteDeviceProxyManager", XBellaforteDeviceProxyManager::XgetInstance() != nullptr);
+        note ("XProxyProcessorPool", XProxyProcessorPool::XgetInstance() != nullptr);
+        return out;
+    }
+
+    struct Case
+    {
+        const char* caller;
+        // Made before the end: what the call after it uses.
+        std::function<std::function<void()>()> prepare;
+    };
+
+    // A processor's device proxy, made before the end; the call after it: the commands that
+    // tell the unit's value proxies it went offline and online.
+    template <typename Proxy, typename Record>
+    std::function<std::function<void()>()> goingOnlineAndOffline (unsigned long long deviceID)
+    {
+        return [deviceID]
+        {
+            Record record;
+            record.XsetDeviceID (deviceID);
+            record.XsetDeviceName ("Rack");
+            auto proxy = std::make_shared<Proxy> (&record);
+            return std::function<void()> ([proxy]
+            {
+                proxy->XperformRemoteCommand (XProxyCommandDeviceOffline, XProxyCommandArguments());
+                proxy->XperformRemoteCommand (XProxyCommandDeviceOnline, XProxyCommandArguments());
+            });
+        };
+    }
+
+    // In a child process: the layer in use, its end, the case's call after it, and what the
+    // managers hand out after the end and after the call. Exits 0 when none was handed out.
+    [[noreturn]] void runAfterTheEnd (const Case& testCase)
+    {
+        XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+        // A processor's going-online tries, which fail here, pause briefly between them.
+        XTaldorDSPDeviceProxy::C_settings.onlineRetrySleepMs = 10;
+        XTaldorDSPDeviceProxy::C_settings.samplingRateSleepMs = 10;
+        XCabrelonDSPDeviceProxy::C_settings.onlineRetrySleepMs = 10;
+
+        // The layer in use: each manager is made here.
+        if (managersHandedOut().empty())
+            std::_Exit (2);
+
+        auto call = testCase.prepare();
+        XProxyShutdown::XshutdownProxies();
+        const auto afterEnd = managersHandedOut();
+        call();
+        const auto afterCall = managersHandedOut();
+
+        if (! afterEnd.empty() || ! afterCall.empty())
+            std::fprintf (stderr, "handed out after the end: [%s]; after the call: [%s]\n", afterEnd.c_str(), afterCall.c_str());
+
+        std::fflush (nullptr);
+        std::_Exit (afterEnd.empty() && afterCall.empty() ? 0 : 1);
+    }
+}
+
+TEST (XProxyShutdown, AfterTheEndNoManagerIsHandedOutAndItsCallersDoNothing)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    const std::vector<Case> cases {
+        { "XDSPKorvelProxy: its set-up (the value type) and its record look-up, on either family", []
+          {
+              return std::function<void()> ([]
+              {
+                  for (const auto device : { C_taldorID, C_cabrelonID })
+                  {
+                      auto address = proxymanager::cabrelonAddress (device, "Gain", 12, 3, 1, 1);
+                      auto proxy = makeValueProxy<XDSPKorvelProxy> (XDSPProxyManager::C_korvelProxyObjectID, address.get());
+                      if (proxy == nullptr || proxy->XgetDeviceIDRecord() != nullptr)
+                          std::_Exit (4);
+                  }
+              });
+          } },
+        { "XDSPGenericProxy: a write that carries its siblings' values", []
+          {
+              genericproxy::fileProtocol ("LevelProtocol", "1", genericproxy::levelMessages(), 9);
+              auto address = std::make_shared<XDSPGenericParameterID>();
+              genericproxy::fillAddress (*address, genericproxy::C_protocolID);
+              std::shared_ptr<XDSPGenericProxy> proxy (genericproxy::makeGenericProxy (*address).release());
+              if (proxy == nullptr || proxy->XgetBinding() == nullptr || proxy->XgetBinding()->dynamicAddresses.empty())
+                  std::_Exit (5);
+              return std::function<void()> ([proxy, address]
+              {
+                  var value (3);
+                  proxy->XupdateNetwork (value, true);
+                  proxy->XperformRemoteCommand (XProxyCommandDSPWrite, XProxyCommandArguments());
+              });
+          } },
+        { "XDSPBellaforteProxy: its record look-up, of a processor the manager knew before the end", []
+          {
+              auto record = std::make_shared<XBellaforteDeviceID>();
+              record->XsetDeviceID (C_bellaforteID);
+              if (const auto bellaforteDevices = XBellaforteDeviceProxyManager::XgetInstance())
+                  bellaforteDevices->XregisterDeviceIDObj (record, true);
+              return std::function<void()> ([record]
+              {
+                  XDSPBellaforteParameterID address;
+                  address.XsetDevicePhysicalID (C_bellaforteID);
+                  address.XsetAWModuleName ("Gain1");
+                  address.XsetAWHandle ("level");
+                  address.XregenerateProxyKey();
+                  auto proxy = makeValueProxy<XDSPBellaforteProxy> (XDSPProxyManager::C_bellaforteProxyObjectID, &address);
+                  if (proxy == nullptr || proxy->XgetDeviceIDRecord() != nullptr)
+                      std::_Exit (6);
+              });
+          } },
+        { "XBaseProxy: an asynchronous command, refused and never run", []
+          {
+              auto proxy = std::make_shared<ScriptedProxy> ([] (XProxyCommandType, const XProxyCommandArguments&) { return true; });
+              return std::function<void()> ([proxy]
+              {
+                  if (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandType (2), XProxyCommandArguments())
+                      || proxy->queued != 0 || proxy->performed != 0)
+                      std::_Exit (7);
+              });
+          } },
+        { "XTaldorDSPDeviceProxy: the online and offline commands", goingOnlineAndOffline<XTaldorDSPDeviceProxy, XTaldorDeviceID> (C_taldorID) },
+        { "XCabrelonDSPDeviceProxy: the online and offline commands", goingOnlineAndOffline<XCabrelonDSPDeviceProxy, XCabrelonDeviceID> (C_cabrelonID) },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.caller);
+        EXPECT_EXIT (runAfterTheEnd (testCase), ::testing::ExitedWithCode (0), "");
+    }
+}
+
+// Two ends at once (the second while the first still waits for a worker that ignores its stop)
+// and one more after them: each returns with the layer ended, the pool's end included, so that
+// what its caller ends next (the network layer) never runs beside the pool's end.
+TEST (XProxyShutdown, ASecondEndAtTheSameTimeReturnsOnlyOnceTheFirstIsDone)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT ({
+        XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+        XProxyProcessorPool::C_settings.shutdownWaitMs = 2000;
+
+        // Left to the process's exit, as the worker that still runs its command.
+        auto* released = new Gate();
+        auto* running = new Gate();
+        auto* proxy = new ScriptedProxy ([released, running] (XProxyCommandType, const XProxyCommandArguments&)
+        {
+            running->open();
+            return released->pass (30000);
+        });
+
+        if (! proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandType (2), XProxyCommandArguments())
+            || ! running->pass())
+            std::_Exit (2);
+
+        std::thread first ([] { XProxyShutdown::XshutdownProxies(); });
+
+        // The first end has begun with the pool; the second comes while it waits.
+        if (! waitUntil ([] { return XProxyProcessorPool::XgetInstance() == nullptr; }, 10000))
+            std::_Exit (3);
+
+        XProxyShutdown::XshutdownProxies();
+        const int retiredAtSecond = XProxyProcessorPool::XgetRetiredWorkerCount();
+        first.join();
+        XProxyShutdown::XshutdownProxies();
+        const int retiredAtThird = XProxyProcessorPool::XgetRetiredWorkerCount();
+        released->open();
+
+        if (retiredAtSecond != 1 || retiredAtThird != 1)
+            std::fprintf (stderr, "workers retired by the pool's end when the second end returned: %d, the third: %d\n",
+                          retiredAtSecond, retiredAtThird);
+
+        std::fflush (nullptr);
+        std::_Exit (retiredAtSecond == 1 && retiredAtThird == 1 ? 0 : 1);
+    }, ::testing::ExitedWithCode (0), "");
+}
