@@ -1313,7 +1313,9 @@ namespace
     // own waits for the first's), so it is not compared. But a load that never ends (its loading
     // bit stays set: a push abandoned between its netlist init and its run) holds that wait for
     // the hold at most: then the second, which never takes the push, is compared and warned
-    // about, while the first, still loading, is not compared.
+    // about, while the first, still loading, is not compared. So does a unit whose loading bit
+    // flickers (set, cleared, set again at every tick): its loads after its first since the panel
+    // hold nobody, however many begin.
     TEST_F (XPalvetServicesFixture, OneProcessorsLoadHoldsTheOthersComparisonForItsHoldAtMost)
     {
         ASSERT_TRUE (PeerNetwork::available());
@@ -1325,9 +1327,11 @@ namespace
         auto* system = XSystemSetting::XgetInstance();
         const int savedHousekeeping = system->DSP_3RD_PARTY_PERIODIC_READ;
         const ScopeGuard restoreHousekeeping { [&] { system->DSP_3RD_PARTY_PERIODIC_READ = savedHousekeeping; } };
-        const struct Row { const char* name; bool firstEnds; } rows[] = {
-            { "the first's load never ends; the second never takes the push", false },
-            { "the first's load ends within the hold; the second's begins late", true },
+        enum class First { neverEnds, flickers, endsWithinTheHold };
+        const struct Row { const char* name; First first; } rows[] = {
+            { "the first's load never ends; the second never takes the push", First::neverEnds },
+            { "the first's loading bit flickers at every tick; the second never takes the push", First::flickers },
+            { "the first's load ends within the hold; the second's begins late", First::endsWithinTheHold },
         };
 
         for (const auto& row : rows)
@@ -1367,30 +1371,47 @@ namespace
             first.setStatus (settled | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
             ASSERT_TRUE (korveltest::waitUntil ([&] { return seesLoadingOn (all[0].second); }, C_waitMs));
 
-            if (! row.firstEnds)
+            if (row.first != First::endsWithinTheHold)
             {
-                // Every check before the hold and the wait have passed since the load's first look
-                // says nothing; the one after them warns (about the second: the first still loads).
-                int ticks = 0;
-                for (; ticks < C_hold + C_wait - 1; ++ticks)
+                // A flickering bit shows its other state before each tick, seen without a pump.
+                bool loading = true;
+                const auto flicker = [&]
                 {
+                    if (row.first != First::flickers)
+                        return;
+                    loading = ! loading;
+                    first.setStatus (loading ? (settled | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist) : settled);
+                    EXPECT_TRUE (korveltest::waitUntil ([&] { return seesLoadingOn (all[0].second) == loading; }, C_waitMs));
+                };
+
+                // Every check before the wait (a load that never ends: the hold and the wait) has
+                // passed since the load's first look says nothing; the one after warns (about the
+                // second: the first still loads, or runs the pushed netlist).
+                const int quietTicks = row.first == First::flickers ? C_wait - 1 : C_hold + C_wait - 1;
+                int ticks = 0;
+                for (; ticks < quietTicks; ++ticks)
+                {
+                    flicker();
                     networkTick (ids);
                     EXPECT_FALSE (checkWarns()) << ticks + 1 << " ticks after the first's load began";
                 }
                 bool warned = false;
                 for (; ticks < C_hold + C_wait + 1 && ! warned; ++ticks)
                 {
+                    flicker();
                     networkTick (ids);
                     warned = checkWarns();
                 }
-                EXPECT_TRUE (warned) << "no warning " << ticks << " ticks after a load that never ends began";
+                EXPECT_TRUE (warned) << "no warning " << ticks << " ticks after the first's load began";
                 for (int more = 0; more < 40 && ! warned; ++more)
                 {
+                    flicker();
                     networkTick (ids);
                     warned = checkWarns();
                 }
                 EXPECT_TRUE (warned) << "no warning at all, 40 ticks later";
-                EXPECT_TRUE (seesLoadingOn (all[0].second));
+                if (row.first == First::neverEnds)
+                    EXPECT_TRUE (seesLoadingOn (all[0].second));
                 EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (warning); }, C_waitMs))
                     << boxes.texts.joinIntoString ("|");
                 continue;

@@ -227,9 +227,11 @@ TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckT
     EXPECT_EQ (listener.events(), (std::vector<std::string> { "added " + id (deviceID), "updated " + id (deviceID) }));
     EXPECT_EQ (informationRequests(), 1);
 
-    // `at` in ms after the first heartbeat. A row taken changes the status word, so that it
-    // shows; one ignored repeats the last word taken, and its connection check that would be due
-    // (rows 99 and 10199) shows it ignored.
+    // `at` in ms after the first heartbeat. A row ignored repeats the last word taken. Each row
+    // comes a tick after the last (its control connection dropped, so that no keep-alive reply
+    // speaks for the unit): a row taken restarts the unit's countdown and shows its word, one
+    // ignored leaves both, and its connection check that would be due (rows 99 and 10199) is not
+    // made.
     const struct { int64 at; unsigned status; bool taken; int requests; } rows[] = {
         { 99, 2, false, 1 },
         { 100, 4, true, 2 },        // the first check of a filed unit is due at once
@@ -245,13 +247,21 @@ TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckT
     {
         SCOPED_TRACE (row.at);
         ASSERT_NO_FATAL_FAILURE (dropControlConnection());
+        unit->XtimerCallback();
         const auto before = unit->XgetDeviceStatusFlag();
+        const int lowered = unit->XgetOnlineCountdown();
         ASSERT_TRUE (heartbeatAt (row.at, row.status));
 
         if (row.taken)
+        {
             EXPECT_TRUE (statusBecomes (row.status));
+            EXPECT_TRUE (waitUntil ([&] { return unit->XgetOnlineCountdown() > lowered; }, C_waitMs));
+        }
         else
-            EXPECT_FALSE (pumpUntil ([&] { return unit->XgetDeviceStatusFlag() != before; }, C_quietMs));
+        {
+            EXPECT_FALSE (pumpUntil ([&] { return unit->XgetDeviceStatusFlag() != before || unit->XgetOnlineCountdown() != lowered; },
+                                     C_quietMs));
+        }
 
         EXPECT_TRUE (waitUntil ([&] { return informationRequests() == row.requests; }, C_waitMs));
     }

@@ -74,6 +74,7 @@ bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
 void XTaldorDSPDeviceProxy::XreadNetlistHashAgain() noexcept
 {
     awaitingLoadSincePanel = true;
+    loadsBegunSinceMark = 0;
     waitMarkedTick = XNetworkTimerManager::XgetTickCount();
     xmarkNetlistHashPending();
 }
@@ -87,8 +88,10 @@ int XTaldorDSPDeviceProxy::XgetTicksSinceLoadSeen() const noexcept
 
 uint64 XTaldorDSPDeviceProxy::XgetLoadSeenTick (int holdTicks) const noexcept
 {
-    if ((XgetDeviceStatusFlag() & C_statusLoadingNetlist) == 0)
-        return loadSeenTick.load();
+    // A load begun after the first one since the mark (a loading bit that flickers, a unit that
+    // leaves and comes back loading) moves nothing: what the first one showed stands.
+    if ((XgetDeviceStatusFlag() & C_statusLoadingNetlist) == 0 || loadsBegunSinceMark.load() > 1)
+        return sharedLoadSeenTick.load();
 
     // Still loading: seen now, but no later than the hold after the load was first seen.
     return jmin (XNetworkTimerManager::XgetTickCount(), loadBegunTick.load() + (uint64) jmax (0, holdTicks));
@@ -1158,6 +1161,12 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
             const auto now = XNetworkTimerManager::XgetTickCount();
             if ((replaced & C_statusLoadingNetlist) == 0 || loadBegunTick.load() == 0)
                 loadBegunTick = now;
+            // Counted up to the second load begun since the mark: only the first one (and the one
+            // under way at the mark) holds the wait the served processors share.
+            if ((replaced & C_statusLoadingNetlist) == 0 && loadsBegunSinceMark.load() < 2)
+                ++loadsBegunSinceMark;
+            if (loadsBegunSinceMark.load() < 2)
+                sharedLoadSeenTick = now;
             loadSeenTick = now;
             awaitingLoadSincePanel = false;
         }

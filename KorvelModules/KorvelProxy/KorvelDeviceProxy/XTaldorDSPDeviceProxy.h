@@ -128,7 +128,9 @@ public:
     // For the wait that the served processors share after a panel load: the tick at which the
     // unit was last seen loading (0 when never), where a load still under way counts as seen only
     // up to holdTicks after the tick at which it was first seen, so that one load that never ends
-    // holds nobody's wait for ever. Offline, what it showed last stands. Safe from any thread.
+    // holds nobody's wait for ever, and only the load under way at XreadNetlistHashAgain and the
+    // first one begun since count, so that neither does a loading bit that comes and goes for
+    // ever. Offline, what it showed last stands. Safe from any thread.
     uint64 XgetLoadSeenTick (int holdTicks) const noexcept;
     // The tick at which the unit was first seen in its last load (0 when never).
     uint64 XgetLoadBegunTick() const noexcept               { return loadBegunTick.load(); }
@@ -316,6 +318,10 @@ private:
     std::atomic<uint64> waitMarkedTick { 0 };
     std::atomic<uint64> loadSeenTick { 0 };
     std::atomic<uint64> loadBegunTick { 0 };
+    // The loads begun since XreadNetlistHashAgain (counted up to 2), and the tick of the last
+    // look that saw one that counts for XgetLoadSeenTick loading (or its end).
+    std::atomic<int> loadsBegunSinceMark { 0 };
+    std::atomic<uint64> sharedLoadSeenTick { 0 };
     // The going-online check and command 45 run on any workers, side by side: each read of what
     // the processor holds takes a number before it asks, and the record takes the netlist hash of
     // a read only when no read that asked later has given it one already. Otherwise a check that
