@@ -114,6 +114,10 @@ TEST_F (TaldorManagerTest, HeartbeatFilterAndConnectionCheck)
         { 10300, 0, true, false, false, false },        // 10 s after the check: not yet
         { 10400, 0, true, false, false, true },
         { 10600, 0, true, false, false, false },
+        { 10610, loading, true, false, false, false },  // a word flipping without pause: the
+        { 10620, 0, true, false, false, false },        // window takes three heartbeats,
+        { 10630, loading, true, true, false, false },   // a fourth waits
+        { 10700, loading, true, false, false, false },  // for the next window
     };
 
     const int64 start = now;

@@ -97,7 +97,9 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long dev
         const ScopedLock lock (filing.XgetLock());
         auto entry = lastHeartbeat.find (id);
 
-        if (entry != lastHeartbeat.end() && now - entry->second.time < C_settings.heartbeatFilterMs && entry->second.status == status)
+        const bool inWindow = entry != lastHeartbeat.end() && now - entry->second.windowStart < C_settings.heartbeatFilterMs;
+        if ((entry != lastHeartbeat.end() && now - entry->second.time < C_settings.heartbeatFilterMs && entry->second.status == status)
+            || (inWindow && entry->second.takenInWindow >= C_settings.heartbeatChangesPerWindow))
         {
             skip = true;
             newDevice = false;
@@ -123,7 +125,10 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long dev
         }
 
         skip = false;
-        lastHeartbeat[id] = { now, status };
+        if (inWindow)
+            entry->second = { now, status, entry->second.windowStart, entry->second.takenInWindow + 1 };
+        else
+            lastHeartbeat[id] = { now, status, now, 1 };
     }
 
     if (auto pin = filing.XpinByID (id))

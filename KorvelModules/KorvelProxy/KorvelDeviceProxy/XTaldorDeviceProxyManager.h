@@ -21,6 +21,9 @@ struct XTaldorDeviceProxyManagerSettings
     int maxHeartbeatEntries = 8192;         // devices whose last heartbeat time is kept
     int64 heartbeatFilterMs = 100;          // a heartbeat sooner than this after the last taken one, with the
                                             // same status word, is ignored
+    int heartbeatChangesPerWindow = 3;      // heartbeats of one device taken within one such window at
+                                            // most (a routine one, a load's begin and its end); past it
+                                            // a changed word waits for the next window
     int64 connectionCheckMs = 10000;        // a known device's connection is checked at most this often
     std::function<int64()> clock;           // milliseconds; null: Time::currentTimeMillis
 };
@@ -99,7 +102,8 @@ public:
     // copy (one datagram heard twice, on two paths) and is skipped, unless its status word
     // differs from that one's: a unit tells the network at once when its word changes, and a
     // change that came just after a routine heartbeat (a netlist load that begins or ends) is
-    // news, taken like any heartbeat.
+    // news, taken like any heartbeat; at most heartbeatChangesPerWindow in one window, so that a
+    // unit that flips its word without pause costs no more than a few heartbeats a window.
     void XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned int status, bool& skip, bool& newDevice,
                                    bool& requestInformation) override;
     void XNewDeviceHeartBeatReceived (unsigned long long deviceID, const String& model, const String& ipAddress,
@@ -139,6 +143,8 @@ private:
     {
         int64 time = 0;
         unsigned int status = 0;
+        int64 windowStart = 0;      // the first heartbeat taken of the current window
+        int takenInWindow = 0;
     };
     std::map<int64, XHeartbeatTaken> lastHeartbeat;         // guarded by filing.XgetLock()
     XServiceMembership membership;
