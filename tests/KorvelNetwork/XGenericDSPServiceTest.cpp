@@ -12,8 +12,10 @@
 #include "support/RunningGenericService.h"
 #include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
+#include "support/ThreadState.h"
 
 #include <future>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -768,23 +770,33 @@ TEST (XGenericDSPService, SuspendDuringACommandNeverDeletesTheClientUnderIt)
     EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 3));
 }
 
-// Stopping a UDP server waits for the message its thread is handling; the service's lock is not
-// held meanwhile, so the other messages, commands and cycles go on.
+namespace
+{
+    // A Qelt device whose values come to a UDP server of the service on serverPort.
+    String qeltServerProtocol (int remotePort, int serverPort)
+    {
+        return "<DEFINITION TRANSPORT=\"1\" REMOTE_PORT=\"" + String (remotePort)
+               + "\" FRAME_TYPE=\"4\" NEED_UDP_SERVER=\"TRUE\" QELT_SPECIAL_HANDLE=\"TRUE\" UDP_SERVER_PORT=\""
+               + String (serverPort) + "\"/>";
+    }
+}
+
+// Stopping a UDP server while its thread is handling a message: the service's lock is not held
+// meanwhile, so the other messages, commands and cycles go on.
 TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
 {
     ASSERT_TRUE (PeerNetwork::available());
     FakeGenericUdpDevice device;
     ServiceSession session (false);
     const int serverPort = pickFreeUdpPort();
-    const auto description = readGenericProtocol ("<DEFINITION TRANSPORT=\"1\" REMOTE_PORT=\"" + String (device.port())
-                                                  + "\" FRAME_TYPE=\"4\" NEED_UDP_SERVER=\"TRUE\" QELT_SPECIAL_HANDLE=\"TRUE\" UDP_SERVER_PORT=\""
-                                                  + String (serverPort) + "\"/>");
+    const auto description = readGenericProtocol (qeltServerProtocol (device.port(), serverPort));
     ASSERT_TRUE (session.reg (C_peer, *description));
 
     struct HeldListener : public XGenericDSPServiceListener
     {
         void XDSPGenericDataUpdated (XDSPGenericParameterID*, var&, bool) override
         {
+            thread = currentThreadTid();
             entered = true;
             released.wait_for (std::chrono::seconds (5));
             gaveUp = ! releasedByTest;
@@ -793,6 +805,7 @@ TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
         std::atomic<bool> entered { false }, releasedByTest { false }, gaveUp { false };
+        std::atomic<pid_t> thread { 0 };
     } held;
 
     session.service.XaddDSPServiceListener (&held);
@@ -812,7 +825,90 @@ TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
     session.service.XremoveDSPServiceListener (&held);
 
     EXPECT_FALSE (held.gaveUp.load()) << "the lock was held while the server's message was waited for";
+    // The list the message was working on stays until its work has ended; the clear waited for
+    // no call, so the next clean-up frees it.
+    ASSERT_TRUE (waitUntil ([&] { return ! File ("/proc/self/task/" + String (held.thread.load())).exists(); }, C_faultWaitMs));
+    EXPECT_TRUE (session.service.XclearAllGenericProtocolProcessing());
     EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 0);
+}
+
+// The service stops its UDP servers on the message thread (a panel load clears the
+// registrations) while a server's thread may be inside a listener's call: the stop waits for no
+// such call. It returns with the call still held, the listeners after the one in the call are not
+// called, nothing the device sends later is handed on, what the call uses stays alive until it
+// returns, and the thread then ends on its own.
+TEST (XGenericDSPService, AServerStopWaitsForNoListenerCallAndNothingIsHandedOnAfterIt)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericUdpDevice device;
+    ServiceSession session (false);
+    // Longer than the call is held: a stop that waits for the call returns only after it.
+    XGenericDSPService::C_settings.udpServer.server.stopWaitMs = 3 * C_faultWaitMs;
+    XGenericDSPService::C_settings.udpServerStopWaitMs = 3 * C_faultWaitMs;
+    const int serverPort = pickFreeUdpPort();
+    const auto description = readGenericProtocol (qeltServerProtocol (device.port(), serverPort));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+
+    struct Calls : public XGenericDSPServiceListener
+    {
+        explicit Calls (bool holds) : holding (holds) {}
+
+        void XDSPGenericDataUpdated (XDSPGenericParameterID*, var& value, bool) override
+        {
+            if (holding && ! entered.exchange (true))
+            {
+                thread = currentThreadTid();
+                latch.wait (C_faultWaitMs);
+            }
+
+            // Read only after the hold: a value freed under the call would show (ASan).
+            const std::lock_guard<std::mutex> guard (lock);
+            values.push_back (value.toString());
+            stillHeld = false;
+        }
+
+        std::vector<String> all() const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return values;
+        }
+
+        const bool holding;
+        WaitableEvent latch { true };
+        std::atomic<bool> entered { false }, stillHeld { true };
+        std::atomic<pid_t> thread { 0 };
+        mutable std::mutex lock;
+        std::vector<String> values;   // guarded by lock
+    } later (false), held (true);
+
+    // The one added last is called first.
+    session.service.XaddDSPServiceListener (&later);
+    session.service.XaddDSPServiceListener (&held);
+    ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { hexBytes ("01 00 00 10 25 1F 02") } }));
+    ASSERT_TRUE (waitUntil ([&] { return held.entered.load(); }, C_faultWaitMs));
+    LogCapture log;
+
+    {
+        const OnTheMessageThread panelLoad;
+        EXPECT_TRUE (session.service.XclearAllGenericProtocolProcessing());
+    }
+
+    const bool heldAtTheStop = held.stillHeld;
+    ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { hexBytes ("01 00 00 10 25 1F 03") } }));
+    held.latch.signal();
+    EXPECT_TRUE (heldAtTheStop) << "the stop waited for the listener's call";
+    EXPECT_TRUE (log.contains (("XGenericDSPService->xstopUDPServer: The thread of the UDP server on port " + String (serverPort)
+                               + " is still in a listener call. Left to end on its own.").toStdString())) << log.text();
+
+    ASSERT_TRUE (waitUntil ([&] { return ! held.stillHeld.load(); }, C_faultWaitMs));
+    EXPECT_TRUE (waitUntil ([&] { return ! File ("/proc/self/task/" + String (held.thread.load())).exists(); }, C_faultWaitMs))
+        << "the thread did not end";
+    // A wait that must run out: nothing is handed on after the stop.
+    EXPECT_FALSE (waitUntil ([&] { return held.all().size() > 1 || ! later.all().empty(); }, 300));
+    EXPECT_EQ (held.all().size(), (size_t) 1);
+    EXPECT_TRUE (later.all().empty()) << "a listener was called after the stop";
+    session.service.XremoveDSPServiceListener (&held);
+    session.service.XremoveDSPServiceListener (&later);
 }
 
 //==============================================================================

@@ -106,6 +106,8 @@ namespace
         // The bytes of one message as the device sends it, and as the listeners get it.
         virtual std::string frame (const std::string& text) const   { return text; }
         virtual void stop() = 0;
+        // Starts the client again after a stop.
+        virtual void start() = 0;
         // Deletes the client (its stop has come before).
         virtual void destroy() = 0;
     };
@@ -130,6 +132,7 @@ namespace
         }
 
         void stop() override        { client->XstopClient(); }
+        void start() override       { client->XstartClient(); }
         void destroy() override     { client.reset(); }
 
         XGenericProtocolDescription description;
@@ -155,6 +158,7 @@ namespace
         }
 
         void stop() override        { client->XstopClient(); }
+        void start() override       { client->XstartClient(); }
         void destroy() override     { client.reset(); }
 
         GenericCall later, holding;
@@ -177,6 +181,7 @@ namespace
 
         std::string frame (const std::string& text) const override  { return "\x1b" + text + "\r"; }
         void stop() override        { client->XstopClient(); }
+        void start() override       { client->XstartClient (true, nullptr, 0); }
         void destroy() override     { client.reset(); }
 
         TaldorCall later, holding;
@@ -309,4 +314,50 @@ TEST (XTCPClientStop, TheTaldorServiceStopsItsClientsWithoutWaitingForAListenerC
     ASSERT_TRUE (waitUntil ([&] { return ! holding.stillHeld.load(); }, C_faultWaitMs));
     EXPECT_EQ (holding.heldValue, "-6");
     service.XremoveDSPServiceListener (&holding);
+}
+
+// A start right after a stop while the old run's connection thread is still inside a listener's
+// call: the new run is neither stopped by the old one nor held up in its callers (its sends go out
+// at once), and its fresh connection of the key hands nothing on until the old one has ended, so
+// that the listeners never get two calls at once; then it hands on what the device sent it.
+TEST (XTCPClientStop, ANewRunAfterAStopHandsOnOnlyOnceTheOldRunsCallHasEnded)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const StopCase cases[] = {
+        { "Generic",             make<Generic>,            Standing::inThePool },
+        { "Controller",          make<Controller>,         Standing::inThePool },
+        { "AsynchronousTaldor",  make<AsynchronousTaldor>, Standing::inThePool },
+    };
+
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.name);
+        FakeGenericTcpDevice device;
+        StopCalls calls;
+        auto client = row.make (calls);
+
+        ASSERT_TRUE (client->send (device, "open"));
+        ASSERT_TRUE (device.waitForBytes (4, C_faultWaitMs));
+        device.push ({ { client->frame ("m1") } });
+        ASSERT_TRUE (waitUntil ([&] { return calls.entered.load(); }, C_faultWaitMs));
+
+        client->stop();
+        client->start();
+        // The new run's caller is not held up by the old run's call.
+        ASSERT_TRUE (client->send (device, "next"));
+        ASSERT_TRUE (device.waitForConnections (2, C_faultWaitMs));
+        ASSERT_TRUE (device.waitForBytes (8, C_faultWaitMs));
+        EXPECT_TRUE (calls.stillHeld.load()) << "the new run's send waited for the old run's call";
+        device.push ({ { client->frame ("m2") } });
+
+        // A wait that must run out: the new connection hands nothing on during the old call.
+        EXPECT_FALSE (waitUntil ([&] { return calls.count() > 0; }, 300)) << "two calls at once";
+        calls.latch.signal();
+        ASSERT_TRUE (waitUntil ([&] { return calls.count() >= 3; }, C_faultWaitMs));
+        EXPECT_EQ (calls.all (calls.heldCalls), (std::vector<std::string> { client->frame ("m1"), client->frame ("m2") }));
+        EXPECT_TRUE (calls.all (calls.laterCalls) == std::vector<std::string> { client->frame ("m2") })
+            << "the old run's message went on after its stop, or the new run's did not";
+        client->stop();
+        client->destroy();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelUtility/XHandOns.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
 
@@ -291,14 +292,21 @@ private:
 // The server side of a server's processors: hands their requests and datagrams to the server's
 // listeners. A server and each of its processors share it, so that a processor that outlives its
 // server (one still inside a listener call when the server stopped, handed to the clean-up
-// manager) never calls into a deleted server.
+// manager) never calls into a deleted server. Its hand-ons are those of the server's run: once
+// the server's stop has requested it, a processor hands nothing on any more, and the stop waits for
+// no call of the server's own thread (handOns).
 class XServerListenerHub : public XServerProcessListener
 {
 public:
     void XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
                                      MemoryBlock& reply, unsigned int* replyLength, unsigned char* result) override
     {
-        serverListeners.Xcall ([&] (XServerListener& listener)
+        const XHandOns::XCall call (handOns);
+
+        if (! call.hasBegun())
+            return;
+
+        serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
         {
             listener.XtcpMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
         });
@@ -312,11 +320,17 @@ public:
     void XincomingUDPMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
                                          unsigned char* result) override
     {
-        serverListeners.Xcall ([&] (XServerListener& listener)
+        const XHandOns::XCall call (handOns);
+
+        if (! call.hasBegun())
+            return;
+
+        serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
         {
             listener.XudpMessageFromHandler (datagram, length, source, result);
         });
     }
 
     XNetworkListenerList<XServerListener> serverListeners;
+    XHandOns handOns;
 };

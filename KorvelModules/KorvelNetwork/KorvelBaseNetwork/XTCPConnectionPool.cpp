@@ -469,11 +469,9 @@ void XTCPConnectionPool::Xstop()
 
         finishing.clear();
 
-        // The threads are asked to end: nothing waits for their ends any more.
-        for (auto& entry : leaving)
-            entry.handOver->XsetDone();
-
-        leaving.clear();
+        // The connections that left the pool earlier stay the predecessors of their keys: stopped,
+        // they hand nothing on and end at once, unless a thread is still in a call, which a new
+        // run's connection of the key then follows (the tick lets it go as ever).
     }
 
     // The waits run without the pool lock, so that a listener that uses the pool on a
@@ -505,7 +503,7 @@ void XTCPConnectionPool::Xstop()
                 // thread ends on its own once the call returns, and the connection is kept until then.
                 XLogger::Xlog (XLogLevelError, ownerName + "->XstopClient: The thread of " + it->first
                                                + " is still in a listener call. Left to end on its own.");
-                xretire (it->second, it->first);
+                xleaveRun (it->second, it->first);
                 it = current.erase (it);
             }
             else
@@ -530,5 +528,16 @@ void XTCPConnectionPool::Xstop()
                                    + "ms. Handed to clean-up.");
 
     for (auto& entry : current)
-        xretire (entry.second, entry.first);
+        xleaveRun (entry.second, entry.first);
+}
+
+void XTCPConnectionPool::xleaveRun (const Connection& connection, const String& key)
+{
+    // A new run's connection of the key hands on nothing before this thread has ended.
+    {
+        const ScopedLock guard (lock);
+        xnoteLeaving (key, connection);
+    }
+
+    xretire (connection, key);
 }

@@ -155,6 +155,9 @@ private:
     };
 
     void xretire (const Connection& connection, const String& key);
+    // Without the pool lock, at the stop: retires a connection whose thread may still run (in a
+    // call), noted as leaving so that the key's next connection follows it.
+    void xleaveRun (const Connection& connection, const String& key);
     // Under the pool lock, for a connection of the key that leaves the pool: while its thread may
     // still hand on what it read, the key's next connection waits for its end.
     void xnoteLeaving (const String& key, const Connection& connection);

@@ -150,21 +150,6 @@ bool XTCPPooledConnection::xawaitPredecessor()
     return ! xisPoolStopped() && ! closedMeanwhile;
 }
 
-XTCPPooledConnection::XHandOnCall::XHandOnCall (XTCPPooledConnection& handingOn)
-    : connection (handingOn),
-      scope (*handingOn.poolRun)
-{
-    // Marked before the look at the stop, which marks itself before it looks at the mark: either
-    // the hand-on sees the stop and begins nothing, or the stop sees the hand-on and waits not.
-    ++connection.handOnDepth;
-    begun = ! connection.xisPoolStopped();
-}
-
-XTCPPooledConnection::XHandOnCall::~XHandOnCall()
-{
-    --connection.handOnDepth;
-}
-
 void XTCPPooledConnection::XfinishReading()
 {
     finishing = true;

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XHandOns.h"
 #include "KorvelUtility/XStopToken.h"
 #include "KorvelUtility/XTicketLock.h"
 #include <atomic>
@@ -62,11 +63,11 @@ public:
     // Before the thread starts, as the pool takes the connection in: the stop of the pool's run,
     // requested when that run stops (see xisPoolStopped). It stays with the connection once it has
     // left the pool, so that the pool's stop reaches a retired connection whose thread still runs.
-    void XjoinPoolRun (std::shared_ptr<XStopToken> runStop)     { poolRun = std::move (runStop); }
+    void XjoinPoolRun (std::shared_ptr<XStopToken> runStop)     { handOns.XjoinRun (std::move (runStop)); }
     // True while the connection's thread is inside a hand-on (a listener's call, a reply's apply)
     // that began before its pool's run stopped: a stop waits for no such call, it leaves the
     // thread to end on its own once the call returns (XHandOnCall).
-    bool XisHandingOn() const                   { return handOnDepth.load() > 0; }
+    bool XisHandingOn() const                   { return handOns.XisHandingOn(); }
     void XsetCloseOnIdle (bool closeOnIdle)     { closeOnIdleFlag = closeOnIdle; }
     // Closes and drops the socket, clears the active flag and ends the thread's loop.
     virtual void XcloseConnection();
@@ -153,7 +154,7 @@ protected:
     bool xisFinishing() const                   { return finishing; }
     // True once the pool this connection was taken into has stopped (not when only this
     // connection was retired): what its thread still holds then is dropped.
-    bool xisPoolStopped() const                 { return poolRun->XisStopRequested(); }
+    bool xisPoolStopped() const                 { return handOns.XisStopped(); }
 
     // One hand-on of the connection's thread (a message to its listeners, a reply's apply), held
     // around the call. It begins only while the pool's run goes on (hasBegun; otherwise nothing
@@ -161,20 +162,10 @@ protected:
     // called once the run stopped is skipped (XNetworkListenerList::XcallUnlessStopped), and what
     // the call asks of the network ends at the stop (XStopToken). The pool's stop never waits for
     // a thread inside one (XisHandingOn).
-    class XHandOnCall
+    class XHandOnCall : public XHandOns::XCall
     {
     public:
-        explicit XHandOnCall (XTCPPooledConnection& connection);
-        ~XHandOnCall();
-
-        bool hasBegun() const noexcept          { return begun; }
-
-    private:
-        XTCPPooledConnection& connection;
-        const XStopToken::XScope scope;
-        bool begun;
-
-        JUCE_DECLARE_NON_COPYABLE (XHandOnCall)
+        explicit XHandOnCall (XTCPPooledConnection& connection) : XHandOns::XCall (connection.handOns) {}
     };
 
     const String className;
@@ -201,10 +192,9 @@ private:
     std::atomic<bool> endedByPeer { false };
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };
-    // Set before the thread starts, then only read: the stop of the pool's run (never requested
-    // until joined).
-    std::shared_ptr<XStopToken> poolRun = std::make_shared<XStopToken>();
-    std::atomic<int> handOnDepth { 0 };  // the hand-ons (XHandOnCall) the thread is inside
+    // The hand-ons of the thread, ended by the stop of the pool's run (joined before the thread
+    // starts; never requested until joined).
+    XHandOns handOns;
     std::atomic<bool> closedByStop { false };  // closed by work that was stopped (XStopToken)
     const std::shared_ptr<XTCPHandOver> handOver = std::make_shared<XTCPHandOver>();
     std::vector<std::shared_ptr<XTCPHandOver>> predecessors;  // set before the thread starts, then only read

@@ -108,8 +108,13 @@ void XUDPGenericServer::run()
 
             if (count > 0)
             {
+                const XHandOns::XCall call (hub->handOns);
+
+                if (! call.hasBegun())
+                    break;  // stopped: the message is not handed on
+
                 String from (deviceAddress);
-                listeners.Xcall ([&] (XGenericProtocolListener& listener)
+                listeners.XcallUnlessStopped ([&] (XGenericProtocolListener& listener)
                 {
                     listener.XgenericMessageHandler (KorvelControlTransportUDP, from, givenPort, message, (unsigned int) count);
                 });

@@ -24,7 +24,8 @@ struct XUDPGenericServerSettings
 // given, keeps it alive for as long as the server exists.
 //
 // The listener list may change at any time; the owner stops the server (XstopServer, then the
-// thread) or deletes it, which ends the thread first.
+// thread) or deletes it, which ends the thread first. From the stop on no message is handed on;
+// a listener call in progress then is not waited for (XisHandingOn).
 class XUDPGenericServer : public XUDPServer
 {
 public:
@@ -35,7 +36,12 @@ public:
     void run() override;
 
     void XaddGenericMessageListener (XGenericProtocolListener* listener)      { listeners.Xadd (listener); }
+    // Also waits, within the stop budget, for the listener's call in progress, so that its owner
+    // may delete it.
     void XremoveGenericMessageListener (XGenericProtocolListener* listener);
+    // For a listener that outlives the server and guards its own end against a call in progress
+    // (XCallsInProgress): removed without waiting for that call.
+    void XremoveLastingListener (XGenericProtocolListener* listener)    { listeners.Xremove (listener); }
 
 private:
     // One read of the thread: the length of the message placed in destination, or -1 when none

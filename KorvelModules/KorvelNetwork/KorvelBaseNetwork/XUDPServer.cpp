@@ -33,6 +33,7 @@ XUDPServer::~XUDPServer()
 void XUDPServer::xshutDown()
 {
     // An owner that did not stop the server leaves no processor calling into it.
+    hub->handOns.XstopRun();
     stopRequested = true;
     stopFlag = true;
 
@@ -94,6 +95,7 @@ void XUDPServer::XstopServer()
         return;
     }
 
+    hub->handOns.XstopRun();
     xretireAllProcessors();
 
     if (! hub->serverListeners.XremoveAllAndWait (settings.stopWaitMs))

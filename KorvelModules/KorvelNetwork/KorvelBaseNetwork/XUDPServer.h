@@ -33,10 +33,15 @@ public:
     XUDPServer (int port, bool& ok, const XUDPServerSettings& settings = {});
     ~XUDPServer() override;
 
-    // Retires every processor (to the clean-up manager), ends the receive loop, detaches the
-    // listeners and waits up to settings.stopWaitMs for the listener calls in progress; the
-    // owner then stops the thread (the destructor does both when the owner did not).
+    // Stops the server's run, so that nothing more is handed on (XHandOns), retires every
+    // processor (to the clean-up manager), ends the receive loop, detaches the listeners and
+    // waits up to settings.stopWaitMs for the processors' listener calls in progress; the owner
+    // then stops the thread (the destructor does both when the owner did not). A call of the
+    // server's own thread is not waited for: XisHandingOn tells the owner to leave the thread to
+    // end on its own, keeping the server until then.
     void XstopServer();
+    // True while a thread of the server is inside a hand-on that began before the stop.
+    bool XisHandingOn() const       { return hub->handOns.XisHandingOn(); }
 
     bool xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length,
                            const XDatagramSource& source = {});

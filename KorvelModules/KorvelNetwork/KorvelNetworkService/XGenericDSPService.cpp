@@ -499,12 +499,19 @@ void XGenericDSPService::xstopUDPServer (XServer server)
     if (server == nullptr)
         return;
 
-    server->XremoveGenericMessageListener (this);
+    // The stop waits for no call into the service (the service waits for it at its end,
+    // callsIn): from the stop on the server hands nothing on.
+    server->XremoveLastingListener (this);
     server->XstopServer();
 
-    // A panel load stops the servers on the message thread, which never waits for a thread: the
-    // clean-up thread waits for this one and holds the server until it has ended.
-    if (! XMessageThreadCheck::XmayBlock())
+    if (server->XisHandingOn())
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->xstopUDPServer: The thread of the UDP server on port "
+                                       + String (server->XgetLocalServerPort()) + " is still in a listener call. Left to end on its own.");
+
+    // A panel load stops the servers on the message thread, which never waits for a thread, and
+    // a thread inside a call is not waited for: the clean-up thread waits for it and holds the
+    // server until it has ended.
+    if (! XMessageThreadCheck::XmayBlock() || server->XisHandingOn())
     {
         XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (server, "generic-protocol UDP server", server.get());
         return;
