@@ -488,3 +488,36 @@ TEST (XPhysicalDeviceList, TheLastChangeIsOnTheDiskAfterTheStopAndAfterTheEnd)
         registry.reset();
     }
 }
+
+// A write that fails (here a folder stands at the list's name, so the new list cannot take it)
+// is logged and loses nothing: once the way is clear, the service's stop or the registry's end
+// writes the list again, with every entry. A failed write used to count as written: with no
+// change after it, the stop and the end wrote nothing and the file never got the entry.
+TEST (XPhysicalDeviceList, AFailedWriteIsWrittenAgainAtTheStopAndAtTheEnd)
+{
+    for (const bool atTheEnd : { false, true })
+    {
+        SCOPED_TRACE (atTheEnd ? "the registry's end" : "the service's stop");
+        const korveltest::TicksFromTheTest ticks;
+        XLogCapture log;
+        auto registry = std::make_unique<RegistryScope> (true);
+        ASSERT_TRUE ((*registry)->XflushDeviceList());
+        const auto file = XPhysicalDeviceManager::XgetDeviceListFile();
+
+        ASSERT_TRUE (file.deleteFile());
+        ASSERT_TRUE (file.createDirectory());
+        addCabrelon (C_firstUnitID, "Unit 0", C_dspModelA);
+        (*registry)->XtimerCallback();
+        EXPECT_FALSE ((*registry)->XflushDeviceList()) << "a failed write reported as written";
+        EXPECT_TRUE (log.XgetText().contains ("XUtility::XwriteFile")) << log.XgetText();
+
+        ASSERT_TRUE (file.deleteRecursively());
+        if (atTheEnd)
+            XPhysicalDeviceManager::XclearInstance();
+        else
+            (*registry)->XstopService();
+
+        EXPECT_EQ (ListWrites::idsOnDisk(), unitIDs (C_firstUnitID, 1));
+        registry.reset();
+    }
+}

@@ -248,7 +248,8 @@ bool XPhysicalDeviceManager::XupdateSystemDeviceList()
 
 bool XPhysicalDeviceManager::XflushDeviceList()
 {
-    if (listChanged && saveSuspended == 0)
+    // The last write may have failed (a full disk, the folder gone): the list goes again.
+    if ((listChanged || listUnwritten) && saveSuspended == 0)
         xhandListOn (false);
 
     return listWriter->XwaitForWrites();
