@@ -521,3 +521,52 @@ TEST (XPhysicalDeviceList, AFailedWriteIsWrittenAgainAtTheStopAndAtTheEnd)
         registry.reset();
     }
 }
+
+// The registry's end while a device removal still runs on another thread past the wait: the
+// registry is kept (never deleted under that call), and its list is written with the changes it
+// holds all the same. Kept, it never reached its own end, and the last change never reached the
+// disk.
+TEST (XPhysicalDeviceList, ARegistryKeptAtTheEndWritesItsList)
+{
+    const korveltest::TicksFromTheTest ticks;
+    XLogCapture log;
+    RegistryScope registry (true);
+    addCabrelon (C_firstUnitID, "Unit 0", C_dspModelA);
+    addCabrelon (C_firstUnitID + 1, "Unit 1", C_dspModelA);
+    ASSERT_TRUE (registry->XflushDeviceList());
+    addCabrelon (C_firstUnitID + 2, "Unit 2", C_dspModelA);
+
+    // The removal of unit 1 waits in the registry until the test lets it go.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false, release = false;
+    const auto savedSettings = XPhysicalDeviceManager::C_settings;
+    XPhysicalDeviceManager::C_settings.removalCallWaitMs = 50;
+    XPhysicalDeviceManager::C_settings.removalTakenOut = [&] (int64)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        entered = true;
+        changed.notify_all();
+        changed.wait_for (guard, std::chrono::seconds (20), [&] { return release; });
+    };
+    std::thread removal ([] { EXPECT_TRUE (XPhysicalDeviceManager::XgetInstance()->XremoveOfflinePhysicalDevice (C_firstUnitID + 1)); });
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        ASSERT_TRUE (changed.wait_for (guard, std::chrono::seconds (20), [&] { return entered; }));
+    }
+
+    auto* kept = registry.registry;
+    XPhysicalDeviceManager::XclearInstance();
+    EXPECT_TRUE (log.XgetText().contains ("the registry is kept")) << log.XgetText();
+    EXPECT_EQ (ListWrites::idsOnDisk(), (std::set<uint64> { C_firstUnitID, C_firstUnitID + 2 }));
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        release = true;
+    }
+    changed.notify_all();
+    removal.join();
+    XPhysicalDeviceManager::C_settings = savedSettings;
+    drain();
+    delete kept;
+}

@@ -115,6 +115,8 @@ void XPhysicalDeviceManager::XclearInstance()
     // registry is deleted only once no such call runs, and kept when one outlasts the wait.
     if (doomed != nullptr && ! doomed->xleaveManagers (true, true))
     {
+        // Kept, it never reaches its end: its list is written now with what it holds.
+        doomed->XflushDeviceList();
         XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::XclearInstance: a device removal still runs on another thread; the registry is kept");
         doomed.release();
     }
