@@ -16,6 +16,10 @@ XDeferredFileWriter::~XDeferredFileWriter()
     // The thread runs what still waits before it ends.
     if (thread.joinable())
         thread.join();
+
+    // A write run on another caller's thread ends before the writer does.
+    std::unique_lock<std::mutex> guard (lock);
+    settled.wait (guard, [this] { return writingNow == 0; });
 }
 
 uint64_t XDeferredFileWriter::XtakeTicket()
@@ -60,13 +64,24 @@ void XDeferredFileWriter::XwriteLater (uint64_t ticket, Write write)
 
 bool XDeferredFileWriter::XwriteNow (uint64_t ticket, Write write)
 {
-    return xwrite (ticket, write);
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        ++writingNow;
+    }
+
+    const bool written = xwrite (ticket, write);
+
+    // Told under the lock: a waiter that ends the writer cannot end it before this call is done.
+    const std::lock_guard<std::mutex> guard (lock);
+    --writingNow;
+    settled.notify_all();
+    return written;
 }
 
 bool XDeferredFileWriter::XwaitForWrites()
 {
     std::unique_lock<std::mutex> guard (lock);
-    settled.wait (guard, [this] { return waiting == nullptr && ! running; });
+    settled.wait (guard, [this] { return waiting == nullptr && ! running && writingNow == 0; });
     return lastResult;
 }
 

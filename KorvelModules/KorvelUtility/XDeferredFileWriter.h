@@ -40,8 +40,9 @@ public:
     // gave. A newer copy written meanwhile makes it the outcome of that one, unwritten.
     bool XwriteNow (uint64_t ticket, Write write);
 
-    // Waits until every write handed to the thread so far has run; the outcome of the last
-    // write (true when none ran).
+    // Waits until every write handed to the thread so far has run, and every XwriteNow begun on
+    // another thread has returned (the end waits for both); the outcome of the last write (true
+    // when none ran).
     bool XwaitForWrites();
 
 private:
@@ -58,6 +59,8 @@ private:
     uint64_t waitingTicket = 0;
     Write waiting;
     bool running = false;
+    // XwriteNow calls in progress.
+    int writingNow = 0;
     bool ending = false;
     // The newest copy written, and what its write gave.
     uint64_t writtenTicket = 0;

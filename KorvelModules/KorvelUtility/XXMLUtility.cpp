@@ -559,7 +559,11 @@ namespace
     // descriptor of its own and compares what it read with what that open file holds: another
     // save that renames its file over the source meanwhile leaves this copy whole, of the file
     // it opened.
-    bool xcopyWhole (const File& source, const File& target, bool ownerOnly, const std::function<bool()>& beforeReplace)
+    // A numbered backup replaces a link at its name instead of writing through it (`followLinks`
+    // false): its rotation moves that link down to the older backup's name before the copy takes
+    // the name, so a copy written through the link would land over that older backup.
+    bool xcopyWhole (const File& source, const File& target, bool ownerOnly, const std::function<bool()>& beforeReplace,
+                     bool followLinks)
     {
         const XReadDescriptor in (source);
         if (in.descriptor < 0)
@@ -571,6 +575,7 @@ namespace
         options.ownerOnly = ownerOnly;
         options.beforeReplace = beforeReplace;
         options.takeOverFrom = in.descriptor;
+        options.followLinks = followLinks;
         return XUtility::XwriteFile (target, [&in] (FileOutputStream& out)
         {
             constexpr size_t C_piece = 64 * 1024;
@@ -657,7 +662,7 @@ namespace
         }
 
         // The copy goes through the common writer: it is whole or absent.
-        const bool copied = xcopyWhole (file, backup (1), ownerOnly, rotate);
+        const bool copied = xcopyWhole (file, backup (1), ownerOnly, rotate, false);
 
         if (! copied)
             XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFile: Cannot back up " + path + " as "
@@ -680,7 +685,7 @@ void XXMLUtility::XbackupFileVersion (const File& file, const String& version)
 {
     // The older copy is replaced only by a whole new one.
     const File target (file.getFullPathName() + "_" + version);
-    if (! xcopyWhole (file, target, false, nullptr))
+    if (! xcopyWhole (file, target, false, nullptr, true))
         XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFileVersion: Cannot back up " + file.getFullPathName()
                                            + " as " + target.getFullPathName());
 }

@@ -488,3 +488,85 @@ TEST (XPhysicalDeviceList, TheLastChangeIsOnTheDiskAfterTheStopAndAfterTheEnd)
         registry.reset();
     }
 }
+
+// A write that fails (here a folder stands at the list's name, so the new list cannot take it)
+// is logged and loses nothing: once the way is clear, the service's stop or the registry's end
+// writes the list again, with every entry. A failed write used to count as written: with no
+// change after it, the stop and the end wrote nothing and the file never got the entry.
+TEST (XPhysicalDeviceList, AFailedWriteIsWrittenAgainAtTheStopAndAtTheEnd)
+{
+    for (const bool atTheEnd : { false, true })
+    {
+        SCOPED_TRACE (atTheEnd ? "the registry's end" : "the service's stop");
+        const korveltest::TicksFromTheTest ticks;
+        XLogCapture log;
+        auto registry = std::make_unique<RegistryScope> (true);
+        ASSERT_TRUE ((*registry)->XflushDeviceList());
+        const auto file = XPhysicalDeviceManager::XgetDeviceListFile();
+
+        ASSERT_TRUE (file.deleteFile());
+        ASSERT_TRUE (file.createDirectory());
+        addCabrelon (C_firstUnitID, "Unit 0", C_dspModelA);
+        (*registry)->XtimerCallback();
+        EXPECT_FALSE ((*registry)->XflushDeviceList()) << "a failed write reported as written";
+        EXPECT_TRUE (log.XgetText().contains ("XUtility::XwriteFile")) << log.XgetText();
+
+        ASSERT_TRUE (file.deleteRecursively());
+        if (atTheEnd)
+            XPhysicalDeviceManager::XclearInstance();
+        else
+            (*registry)->XstopService();
+
+        EXPECT_EQ (ListWrites::idsOnDisk(), unitIDs (C_firstUnitID, 1));
+        registry.reset();
+    }
+}
+
+// The registry's end while a device removal still runs on another thread past the wait: the
+// registry is kept (never deleted under that call), and its list is written with the changes it
+// holds all the same. Kept, it never reached its own end, and the last change never reached the
+// disk.
+TEST (XPhysicalDeviceList, ARegistryKeptAtTheEndWritesItsList)
+{
+    const korveltest::TicksFromTheTest ticks;
+    XLogCapture log;
+    RegistryScope registry (true);
+    addCabrelon (C_firstUnitID, "Unit 0", C_dspModelA);
+    addCabrelon (C_firstUnitID + 1, "Unit 1", C_dspModelA);
+    ASSERT_TRUE (registry->XflushDeviceList());
+    addCabrelon (C_firstUnitID + 2, "Unit 2", C_dspModelA);
+
+    // The removal of unit 1 waits in the registry until the test lets it go.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false, release = false;
+    const auto savedSettings = XPhysicalDeviceManager::C_settings;
+    XPhysicalDeviceManager::C_settings.removalCallWaitMs = 50;
+    XPhysicalDeviceManager::C_settings.removalTakenOut = [&] (int64)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        entered = true;
+        changed.notify_all();
+        changed.wait_for (guard, std::chrono::seconds (20), [&] { return release; });
+    };
+    std::thread removal ([] { EXPECT_TRUE (XPhysicalDeviceManager::XgetInstance()->XremoveOfflinePhysicalDevice (C_firstUnitID + 1)); });
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        ASSERT_TRUE (changed.wait_for (guard, std::chrono::seconds (20), [&] { return entered; }));
+    }
+
+    auto* kept = registry.registry;
+    XPhysicalDeviceManager::XclearInstance();
+    EXPECT_TRUE (log.XgetText().contains ("the registry is kept")) << log.XgetText();
+    EXPECT_EQ (ListWrites::idsOnDisk(), (std::set<uint64> { C_firstUnitID, C_firstUnitID + 2 }));
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        release = true;
+    }
+    changed.notify_all();
+    removal.join();
+    XPhysicalDeviceManager::C_settings = savedSettings;
+    drain();
+    delete kept;
+}

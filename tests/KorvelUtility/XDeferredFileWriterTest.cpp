@@ -112,3 +112,52 @@ TEST (XDeferredFileWriter, TheEndWritesWhatStillWaits)
     }
     EXPECT_EQ (disk.written, (std::vector<uint64_t> { 1, 2 }));
 }
+
+// A write run on a caller's thread (XwriteNow) counts as a write handed on: a flush on another
+// thread returns only once it has ended, and the writer's end waits for it, so that nothing it
+// holds is freed under it. Both used to return at once, the write still in progress.
+TEST (XDeferredFileWriter, AFlushAndTheEndWaitForAWriteRunOnAnotherCallersThread)
+{
+    for (const bool theEnd : { false, true })
+    {
+        SCOPED_TRACE (theEnd ? "the writer's end" : "a flush");
+        Disk disk;
+        disk.holdFirst = true;
+        auto writer = std::make_unique<XDeferredFileWriter> ("list.xml");
+
+        const auto ticket = writer->XtakeTicket();
+        std::thread caller ([&] { EXPECT_TRUE (writer->XwriteNow (ticket, disk.writeOf (ticket))); });
+        ASSERT_TRUE (disk.waitForFirst());
+
+        std::mutex lock;
+        std::condition_variable returned;
+        bool waiterReturned = false;
+        std::vector<uint64_t> writtenAtReturn;
+        std::thread waiter ([&]
+        {
+            if (theEnd)
+                writer.reset();
+            else
+                EXPECT_TRUE (writer->XwaitForWrites());
+            {
+                const std::lock_guard<std::mutex> guard (disk.lock);
+                writtenAtReturn = disk.written;
+            }
+            const std::lock_guard<std::mutex> guard (lock);
+            waiterReturned = true;
+            returned.notify_all();
+        });
+
+        // A waiter that does not wait returns at once; one that waits is still waiting when the
+        // held write is let go.
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            returned.wait_for (guard, std::chrono::milliseconds (500), [&] { return waiterReturned; });
+        }
+        disk.release();
+        caller.join();
+        waiter.join();
+
+        EXPECT_EQ (writtenAtReturn, (std::vector<uint64_t> { ticket })) << "returned while the write was still in progress";
+    }
+}

@@ -477,6 +477,97 @@ TEST (XFileWriterModes, ABackupCopyTakesTheOwnerGroupModeAndAccessListOfItsFile)
     ::umask (mask);
 }
 
+// A plain user's backup of another user's file it may read: the system refuses it the file's
+// owner and group, and the copy is still made, the user's own, with the file's mode; a file that
+// holds secrets stays owner-only, its access list not passed on.
+TEST (XFileWriterModes, APlainUsersBackupOfAnotherUsersFileIsMadeWithTheFilesMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users can only be made by root here";
+    ASSERT_EQ (std::system ("command -v setfacl >/dev/null"), 0) << "setfacl is missing (scripts/install-deps installs the acl package)";
+
+    const XOpenScratch scratch;
+    ASSERT_NE (scratch.folder, File());
+    const File folder = scratch.make ("backups", C_plainUser, 0755);
+    constexpr uid_t C_otherUser = 4321;
+
+    struct Case
+    {
+        const char* name;
+        mode_t mode;
+        const char* granted;    // an entry that lets the plain user read the file, or none
+        bool ownerOnly;
+        const char* expected;   // the backup's owner, group and mode
+        bool keepsAccessList;
+    };
+    const Case cases[] = {
+        { "Open.xml", 0644, nullptr, false, "65534:65534 644", false },
+        { "Shared.xml", 0600, "u:nobody:r--", false, "65534:65534 640", true },
+        { "Secrets.xml", 0600, "u:nobody:r--", true, "65534:65534 600", false },
+    };
+
+    const mode_t mask = ::umask (022);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const File file = xfileOf (folder, c.name, C_otherUser, c.mode, "the other user's list");
+        if (c.granted != nullptr)
+            ASSERT_TRUE (xgrant (file, c.granted));
+        const File backup (file.getFullPathName() + "_Backup_1");
+
+        const auto answer = korveltest::runInChild (xbecomePlainUser, [&]
+        {
+            return String (XXMLUtility::XbackupFile (file, c.ownerOnly) ? "backed up" : "not backed up");
+        });
+        ASSERT_EQ (answer.outcome, korveltest::ChildAnswer::Outcome::answered) << answer.text;
+        EXPECT_EQ (answer.text, "backed up");
+
+        EXPECT_EQ (xcontentOf (backup), "the other user's list");
+        EXPECT_EQ (xownershipOf (backup), c.expected);
+        EXPECT_EQ (xaccessListOf (backup).empty(), ! c.keepsAccessList);
+        EXPECT_EQ (korveltest::tempsBeside (backup), StringArray());
+    }
+    ::umask (mask);
+}
+
+// A link at the newest backup's name, whoever owns it, is never written through: the link moves
+// down with the older backups (what it leads to is kept as it was) and the new backup is a file
+// of its own at the name. The program's own link used to be followed: the new copy replaced the
+// file behind it, the backup that should have moved down, and the name was left empty; another
+// user's link refused the backup, and with it the write of a list that waits for its backup.
+TEST (XFileWriterLinks, ALinkAtTheBackupsNameIsNeverWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the links of another user can only be made by root here";
+
+    const XOpenScratch scratch;
+    ASSERT_NE (scratch.folder, File());
+    const File folder = scratch.make ("data", 0, 0755);
+    const File elsewhere = scratch.make ("elsewhere", 0, 0755);
+
+    for (const uid_t linkOwner : { (uid_t) 0, C_plainUser })
+    {
+        SCOPED_TRACE (linkOwner == 0 ? "the program's own link" : "another user's link");
+        for (const auto& entry : RangedDirectoryIterator (folder, false, "*", File::findFiles))
+            entry.getFile().deleteFile();
+
+        const File file = xfileOf (folder, "Devices.xml", 0, 0600, "the list now");
+        const File behind = xfileOf (elsewhere, "older.xml", 0, 0644, "the older backup");
+        const File first (file.getFullPathName() + "_Backup_1"), second (file.getFullPathName() + "_Backup_2");
+        xlinkOf (first, behind.getFullPathName(), linkOwner);
+
+        EXPECT_TRUE (XXMLUtility::XbackupFile (file, true));
+
+        EXPECT_FALSE (first.isSymbolicLink());
+        EXPECT_EQ (xcontentOf (first), "the list now");
+        EXPECT_EQ (xownershipOf (first), "0:0 600");
+        EXPECT_TRUE (second.isSymbolicLink());
+        EXPECT_EQ (xcontentOf (behind), "the older backup") << "the backup was written through the link";
+        EXPECT_EQ (xownershipOf (behind), "0:0 644");
+        EXPECT_EQ (korveltest::tempsBeside (first), StringArray());
+    }
+}
+
 // Without /proc the writer cannot open the stream on its descriptor: the save fails, leaves
 // the old file and no temporary file, and the log says what is missing (not that a file it made
 // is not there). A child in a mount namespace of its own covers /proc with an empty folder.

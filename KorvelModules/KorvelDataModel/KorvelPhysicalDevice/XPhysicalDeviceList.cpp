@@ -153,7 +153,10 @@ bool XPhysicalDeviceManager::xhandListOn (bool now)
         {
             if (seam)
                 seam();
-            return xupdateDeviceListXML (*copy);
+            // A list that did not reach the disk is written again at the next change or flush.
+            const bool written = xupdateDeviceListXML (*copy);
+            listUnwritten = ! written;
+            return written;
         };
 
         if (! now)

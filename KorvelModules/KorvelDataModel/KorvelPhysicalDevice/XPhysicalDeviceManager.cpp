@@ -115,6 +115,8 @@ void XPhysicalDeviceManager::XclearInstance()
     // registry is deleted only once no such call runs, and kept when one outlasts the wait.
     if (doomed != nullptr && ! doomed->xleaveManagers (true, true))
     {
+        // Kept, it never reaches its end: its list is written now with what it holds.
+        doomed->XflushDeviceList();
         XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::XclearInstance: a device removal still runs on another thread; the registry is kept");
         doomed.release();
     }
@@ -276,7 +278,8 @@ bool XPhysicalDeviceManager::XupdateSystemDeviceList()
 
 bool XPhysicalDeviceManager::XflushDeviceList()
 {
-    if (listChanged && saveSuspended == 0)
+    // The last write may have failed (a full disk, the folder gone): the list goes again.
+    if ((listChanged || listUnwritten) && saveSuspended == 0)
         xhandListOn (false);
 
     return listWriter->XwaitForWrites();

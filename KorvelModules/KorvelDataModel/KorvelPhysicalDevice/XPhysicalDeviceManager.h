@@ -106,8 +106,9 @@ public:
 
     // Writes the list file now, on the caller's thread; true on success.
     bool XupdateSystemDeviceList();
-    // Hands the writer the list as it is now when it changed since the last copy, and waits until
-    // every write handed on has run; the outcome of the last write (true when none ran).
+    // Hands the writer the list as it is now when it changed since the last copy or its last write
+    // failed, and waits until every write handed on has run; the outcome of the last write (true
+    // when none ran).
     bool XflushDeviceList();
 
     // Listener lists (message thread). A listener is held once.
@@ -267,6 +268,8 @@ private:
     std::atomic<bool> listeningForRemoved { false };
     // A change of the registry not yet copied for the list file.
     std::atomic<bool> listChanged { false };
+    // The last write of the list failed: the next flush writes it again.
+    std::atomic<bool> listUnwritten { false };
     std::atomic<bool> listeningToTick { false };
 
     // The proxy managers that XstartService joined: the leave leaves those very instances, also
