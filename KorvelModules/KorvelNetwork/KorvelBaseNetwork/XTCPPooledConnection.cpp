@@ -122,6 +122,13 @@ bool XTCPPooledConnection::XwasLeftUnanswered()
     return ! sentAny || heard <= heardBeforeLastSend;
 }
 
+bool XTCPPooledConnection::XwasClosedBeforeTheLastMessage()
+{
+    const XTicketLock::ScopedLockType guard (sendLock);
+    const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    return endedByPeer && peerLeftUnread && answeredBeforeLastSend && heard == heardBeforeLastSend;
+}
+
 namespace
 {
     // How often a wait for a predecessor looks whether the pool has stopped; the pool gives a
@@ -210,7 +217,9 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
 
     xnoteUse();
     // What the peer sends from now on answers this message.
-    heardBeforeLastSend = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    answeredBeforeLastSend = sentAny && heard > heardBeforeLastSend;
+    heardBeforeLastSend = heard;
     sentAny = true;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);
