@@ -616,9 +616,9 @@ BENCHMARK (BM_TCPPoolCommandsMeetingOnOneDevice)
 // whole run from the first command's start to the last one's end. The device (peer): 0 answers
 // and says nothing else, 1 greets on each connection, 2 pushes a message every millisecond
 // besides (a command's reply may then be a push), 3 answers each connection's first command and
-// closes it, each command once the device has closed the connection of the one before; 4 the same
-// device with the commands back to back (one may go out as the device closes: it is sent again on
-// a fresh connection, which the pool opens at once).
+// closes it, each command once the device has closed the connection of the one before; 4 answers
+// each connection's first command and closes it as the next command arrives, unread, with the
+// commands back to back (that command goes again on a new connection, which the pool opens at once).
 static void BM_TCPPoolOneCallersCommandsOnAGenericDevice (benchmark::State& state)
 {
     const int gapMs = (int) state.range (0);
@@ -639,8 +639,18 @@ static void BM_TCPPoolOneCallersCommandsOnAGenericDevice (benchmark::State& stat
             echoLines (fd, index, self);
             pusher.join();
         };
-    else if (peer >= 3)
+    else if (peer == 3)
         serve = [] (int fd, int, Device& self) { afterOneCommand (fd, self, [fd] { Device::sendAll (fd, "ok\r"); }); };
+    else if (peer == 4)
+        serve = [] (int fd, int, Device& self)
+        {
+            afterOneCommand (fd, self, [fd]
+            {
+                Device::sendAll (fd, "ok\r");
+                pollfd next { fd, POLLIN, 0 };
+                ::poll (&next, 1, 1000);
+            });
+        };
 
     for (auto _ : state)
     {
