@@ -127,7 +127,7 @@ int XTCPConnectionPool::XexchangeSendingAgainIfNeverTaken (const std::function<C
         first = held.connection;
     }
 
-    if (first == nullptr || ! first->XwasClosedBeforeTheLastMessage() || XStopToken::XcurrentIsStopped())
+    if (first == nullptr || XStopToken::XcurrentIsStopped() || ! first->XwasClosedBeforeTheLastMessage())
         return result;
 
     XLogger::Xlog (XLogLevelInfo, ownerName + ": " + first->XgetAddress() + ":" + String (first->XgetPort())

@@ -122,11 +122,10 @@ bool XTCPPooledConnection::XwasLeftUnanswered()
     return ! sentAny || heard <= heardBeforeLastSend;
 }
 
-bool XTCPPooledConnection::XwasClosedBeforeTheLastMessage()
+bool XTCPPooledConnection::XwasClosedBeforeTheLastMessage() const
 {
-    const XTicketLock::ScopedLockType guard (sendLock);
-    const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
-    return endedByPeer && peerLeftUnread && answeredBeforeLastSend && heard == heardBeforeLastSend;
+    // Once closed, the connection reads and sends no more: what it heard is all there is.
+    return closed && endedByPeer && peerLeftUnread && answeredBeforeLastSend && heardBytes == heardBeforeLastSend;
 }
 
 namespace
