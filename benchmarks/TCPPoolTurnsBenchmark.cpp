@@ -616,8 +616,9 @@ BENCHMARK (BM_TCPPoolCommandsMeetingOnOneDevice)
 // whole run from the first command's start to the last one's end. The device (peer): 0 answers
 // and says nothing else, 1 greets on each connection, 2 pushes a message every millisecond
 // besides (a command's reply may then be a push), 3 answers each connection's first command and
-// closes it (each command then goes once the device has closed the connection of the one before:
-// one sent as it closes is lost, and the pool gives its key no new connection before the tick).
+// closes it, each command once the device has closed the connection of the one before; 4 answers
+// each connection's first command and closes it as the next command arrives, unread, with the
+// commands back to back (that command goes again on a new connection, which the pool opens at once).
 static void BM_TCPPoolOneCallersCommandsOnAGenericDevice (benchmark::State& state)
 {
     const int gapMs = (int) state.range (0);
@@ -640,6 +641,16 @@ static void BM_TCPPoolOneCallersCommandsOnAGenericDevice (benchmark::State& stat
         };
     else if (peer == 3)
         serve = [] (int fd, int, Device& self) { afterOneCommand (fd, self, [fd] { Device::sendAll (fd, "ok\r"); }); };
+    else if (peer == 4)
+        serve = [] (int fd, int, Device& self)
+        {
+            afterOneCommand (fd, self, [fd]
+            {
+                Device::sendAll (fd, "ok\r");
+                pollfd next { fd, POLLIN, 0 };
+                ::poll (&next, 1, 1000);
+            });
+        };
 
     for (auto _ : state)
     {
@@ -689,7 +700,7 @@ static void BM_TCPPoolOneCallersCommandsOnAGenericDevice (benchmark::State& stat
 BENCHMARK (BM_TCPPoolOneCallersCommandsOnAGenericDevice)
     ->ArgNames ({ "gapMs", "commands", "peer" })
     ->Args ({ 0, 50, 0 })->Args ({ 5, 50, 0 })->Args ({ 0, 200, 0 })
-    ->Args ({ 0, 50, 1 })->Args ({ 0, 50, 2 })->Args ({ 0, 50, 3 })
+    ->Args ({ 0, 50, 1 })->Args ({ 0, 50, 2 })->Args ({ 0, 50, 3 })->Args ({ 0, 50, 4 })
     ->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
 
 //==============================================================================

@@ -8,6 +8,11 @@
 #include "support/TestWaits.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -1424,3 +1429,184 @@ TEST (XTCPGenericClient, ReleasedConnectionGoesAtTheNextTickWhateverItsDescripti
     EXPECT_EQ (device.received(), "ac");
     EXPECT_EQ (device.acceptedCount(), 2);
 }
+
+//==============================================================================
+// A device that answers each command and then ends its connection: its close may cross the
+// caller's next command, which it then never reads (the close resets the connection for it). That
+// command goes again on a new connection, which the pool opens at once, and reaches the device
+// once. A device that reads the next command and closes unanswered has the command: it is not sent
+// again, and the key gets no second new connection before the tick.
+namespace
+{
+    struct ClosingDeviceCase
+    {
+        const char* name;
+        bool readsTheNextCommand;  // false: it closes as the next command arrives, unread
+    };
+
+    void PrintTo (const ClosingDeviceCase& row, std::ostream* stream)   { *stream << row.name; }
+
+    // One connection at a time on the peer address: reads a command (up to its CR), answers
+    // "ok " and the command, waits for the next command to arrive and closes, having read it or
+    // not. Every command it read is recorded.
+    class AnswerThenCloseDevice
+    {
+    public:
+        explicit AnswerThenCloseDevice (bool readsNext) : readsNext (readsNext)
+        {
+            // Made in the peer namespace; served from any thread.
+            PeerNetwork::run ([this]
+            {
+                listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_in local {};
+                local.sin_family = AF_INET;
+                ::inet_pton (AF_INET, PeerNetwork::C_peerAddress, &local.sin_addr);
+                socklen_t size = sizeof (local);
+
+                if (::bind (listener, (sockaddr*) &local, size) == 0 && ::listen (listener, 8) == 0
+                      && ::getsockname (listener, (sockaddr*) &local, &size) == 0)
+                    boundPort = ntohs (local.sin_port);
+            });
+
+            server = std::thread ([this] { serve(); });
+        }
+
+        ~AnswerThenCloseDevice()
+        {
+            stopping = true;
+            ::shutdown (listener, SHUT_RDWR);
+            server.join();
+            ::close (listener);
+        }
+
+        int port() const        { return boundPort; }
+        int accepted() const    { return acceptedCount; }
+
+        std::vector<std::string> commands() const
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return read;
+        }
+
+    private:
+        // Up to a CR, within the wait: the command, or empty when none came.
+        std::string readCommand (int fd)
+        {
+            std::string command;
+            char byte = 0;
+
+            while (! stopping && waitReadable (fd, C_faultWaitMs) && ::recv (fd, &byte, 1, 0) == 1)
+            {
+                command += byte;
+
+                if (byte == '\r')
+                    return command;
+            }
+
+            return {};
+        }
+
+        static bool waitReadable (int fd, int waitMs)
+        {
+            pollfd descriptor { fd, POLLIN, 0 };
+            return ::poll (&descriptor, 1, waitMs) == 1;
+        }
+
+        void serve()
+        {
+            while (! stopping)
+            {
+                const int fd = ::accept (listener, nullptr, nullptr);
+
+                if (fd < 0)
+                    return;
+
+                ++acceptedCount;
+                const auto command = readCommand (fd);
+
+                if (! command.empty())
+                {
+                    record (command);
+                    const auto answer = "ok " + command;
+                    ::send (fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+
+                    // The next command arrives before the close.
+                    if (waitReadable (fd, C_faultWaitMs) && readsNext)
+                        record (readCommand (fd));
+                }
+
+                ::close (fd);
+            }
+        }
+
+        void record (const std::string& command)
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            read.push_back (command);
+        }
+
+        const bool readsNext;
+        int listener = -1;
+        int boundPort = 0;
+        std::atomic<bool> stopping { false };
+        std::atomic<int> acceptedCount { 0 };
+        mutable std::mutex lock;
+        std::vector<std::string> read;
+        std::thread server;
+    };
+
+    class XGenericClosingDevice : public ::testing::TestWithParam<ClosingDeviceCase> {};
+}
+
+TEST_P (XGenericClosingDevice, CommandsBackToBackGetTheirOwnAnswersAndReachTheDeviceOnce)
+{
+    const auto& row = GetParam();
+    AnswerThenCloseDevice device (row.readsTheNextCommand);
+    ASSERT_GT (device.port(), 0);
+    const auto description = makeDescription ({ { "FRAME_TYPE", "2" }, { "STOP_BYTES", "0d" } });
+    RunningClient running;
+    constexpr int commands = 12;
+    std::vector<std::string> sent, answered;
+    int failed = 0;
+
+    for (int index = 0; index < commands; ++index)
+    {
+        const auto command = "set " + std::to_string (index) + "\r";
+        std::string reply;
+
+        if (sendWithReply (running.client, PeerNetwork::C_peerAddress, device.port(), *description, command, reply) > 0)
+            answered.push_back (reply);
+        else
+            ++failed;
+
+        sent.push_back (command);
+    }
+
+    if (! row.readsTheNextCommand)
+    {
+        std::vector<std::string> expected;
+        for (const auto& command : sent)
+            expected.push_back ("ok " + command);
+
+        EXPECT_EQ (failed, 0);
+        EXPECT_EQ (answered, expected) << "each command its own answer";
+        EXPECT_EQ (device.commands(), sent) << "each command reached the device once, in order";
+        EXPECT_EQ (device.accepted(), commands);
+    }
+    else
+    {
+        // Each connection's first command is answered; the next one is read and left unanswered
+        // (it fails and is not sent again); the rest wait for the tick (the client's own may come
+        // during the run).
+        const auto read = device.commands();
+        EXPECT_EQ (std::set<std::string> (read.begin(), read.end()).size(), read.size()) << "nothing sent twice";
+        EXPECT_LE (device.accepted(), 2) << "no more than one new connection a tick";
+        EXPECT_EQ ((int) answered.size(), device.accepted());
+        EXPECT_EQ (failed, commands - device.accepted());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (XGenericTransport, XGenericClosingDevice,
+                          ::testing::Values (ClosingDeviceCase { "ClosesAsTheNextCommandArrives", false },
+                                             ClosingDeviceCase { "ReadsTheNextCommandAndCloses", true }),
+                          [] (const ::testing::TestParamInfo<ClosingDeviceCase>& info) { return std::string (info.param.name); });

@@ -7,6 +7,8 @@
 #include "KorvelUtility/XStopToken.h"
 
 #include <algorithm>
+#include <dirent.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -860,4 +862,53 @@ TEST (XTCPTaldorGroupMessageProcessor, SendsOneMessageAndEndsAlsoWhenTheClientIs
     // The sender ends once its bytes are written; the device may record them a little later.
     EXPECT_TRUE (device.waitFor ("Set", device.groupPort(), 1, C_faultWaitMs));
     EXPECT_EQ (device.count ("Set", device.groupPort()), 1);
+}
+
+namespace
+{
+    // The wake descriptors (eventfds) the process holds now.
+    int eventDescriptors()
+    {
+        int count = 0;
+
+        if (auto* directory = ::opendir ("/proc/self/fd"))
+        {
+            while (auto* entry = ::readdir (directory))
+            {
+                char target[256] = {};
+                const auto path = std::string ("/proc/self/fd/") + entry->d_name;
+                const auto length = ::readlink (path.c_str(), target, sizeof (target) - 1);
+
+                if (length > 0 && std::string (target, (size_t) length).find ("eventfd") != std::string::npos)
+                    ++count;
+            }
+
+            ::closedir (directory);
+        }
+
+        return count;
+    }
+}
+
+// Only a connection whose thread waits for its socket (the asynchronous mode) takes a wake
+// descriptor: a synchronous connection's thread waits on its own event, so a pool of them holds
+// one descriptor each, its socket, as it did before the reading threads waited for their sockets.
+TEST (XTCPTaldorClient, OnlyAsynchronousConnectionsTakeAWakeDescriptor)
+{
+    FakeTaldorDevice device (localDevice());
+    ASSERT_TRUE (device.isListening());
+    const auto get = TaldorWire::frame ("Get", { { "/Dev/Mute", "" } });
+    constexpr int devices = 4;
+
+    for (const bool asynchronous : { false, true })
+    {
+        RunningClient running (quick(), asynchronous);
+        const int before = eventDescriptors();
+
+        for (int id = 1; id <= devices; ++id)
+            ASSERT_TRUE (send (running.client, (uint64) id, device.controlPort(), get));
+
+        ASSERT_EQ (running.client.XgetConnectionCount(), devices);
+        EXPECT_EQ (eventDescriptors() - before, asynchronous ? devices : 0) << (asynchronous ? "asynchronous" : "synchronous");
+    }
 }

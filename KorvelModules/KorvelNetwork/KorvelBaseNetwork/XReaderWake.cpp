@@ -8,11 +8,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-XReaderWake::XReaderWake (Thread& owner)
+XReaderWake::XReaderWake (Thread& owner, bool forSockets)
     : thread (owner),
-      wakeHandle (::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC))
+      wakeHandle (forSockets ? ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC) : -1)
 {
-    if (wakeHandle < 0)
+    if (forSockets && wakeHandle < 0)
         XLogger::Xlog (XLogLevelError, "XReaderWake: No wake for the thread \"" + thread.getThreadName() + "\" (error "
                                        + String (errno) + "); it looks at its socket at its pauses instead");
 
@@ -29,8 +29,12 @@ XReaderWake::~XReaderWake()
 
 void XReaderWake::Xwake()
 {
+    // Without a descriptor the thread waits on its own event.
     if (wakeHandle < 0)
+    {
+        thread.notify();
         return;
+    }
 
     const uint64_t one = 1;
     ssize_t written = 0;

@@ -10,12 +10,15 @@
 // kept until its next wait, which then returns at once.
 //
 // Made and deleted with the thread's object; the wait runs on the thread alone, the wake on any
-// thread. Without a wake descriptor (the process is out of them: logged) every wait lasts its
-// whole time unless the socket becomes readable, so the thread still looks at least that often.
+// thread. A thread that never waits for a socket (a synchronous Taldor connection's) takes no
+// descriptor: its waits are the thread's own, which the wake notifies. Without a wake descriptor
+// (the process is out of them: logged) a wait for a socket lasts its whole time unless the socket
+// becomes readable, so the thread still looks at least that often.
 class XReaderWake : private Thread::Listener
 {
 public:
-    explicit XReaderWake (Thread& thread);
+    // forSockets: whether the thread waits for a socket (false: it needs no descriptor).
+    explicit XReaderWake (Thread& thread, bool forSockets = true);
     ~XReaderWake() override;
 
     enum class XWaited

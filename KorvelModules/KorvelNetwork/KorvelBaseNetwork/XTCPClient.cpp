@@ -94,16 +94,20 @@ int XTCPClient::XsendMessageAndGetReply (String& address, int port, bool closeOn
                                          bool stopAtTerminator, unsigned char terminator, XSecretRange secret)
 {
     const auto shared = pool;
-    const XTCPConnectionPool::XHeld held (shared->xgetConnection (address, port, closeOnIdle));
+    return XTCPConnectionPool::XexchangeSendingAgainIfNeverTaken (
+        [&] { return shared->xgetConnection (address, port, closeOnIdle); },
+        [&] (XTCPPooledConnection* connection)
+        {
+            if (connection == nullptr)
+            {
+                XLogger::Xlog (XLogLevelError, "XTCPClient->XsendMessageAndGetReply: Failed to get connection! Aborted!");
+                return -1;
+            }
 
-    if (held.connection == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPClient->XsendMessageAndGetReply: Failed to get connection! Aborted!");
-        return -1;
-    }
-
-    return xclient (held.connection)->XsendMessageAndGetReply (request, requestLength, reply, replyCapacity,
-                                                               clearPendingInput, stopAtTerminator, terminator, secret);
+            return static_cast<XTCPClientConnection*> (connection)->XsendMessageAndGetReply (
+                request, requestLength, reply, replyCapacity, clearPendingInput, stopAtTerminator, terminator, secret);
+        },
+        "XTCPClient->XsendMessageAndGetReply");
 }
 
 int XTCPClient::XsendMessageAndGetSizedReply (String& address, int port, bool closeOnIdle, void* request,
@@ -111,16 +115,20 @@ int XTCPClient::XsendMessageAndGetSizedReply (String& address, int port, bool cl
                                               const XSizedReply& sizing, XSecretRange secret, XSecretRange replySecret)
 {
     const auto shared = pool;
-    const XTCPConnectionPool::XHeld held (shared->xgetConnection (address, port, closeOnIdle));
+    return XTCPConnectionPool::XexchangeSendingAgainIfNeverTaken (
+        [&] { return shared->xgetConnection (address, port, closeOnIdle); },
+        [&] (XTCPPooledConnection* connection)
+        {
+            if (connection == nullptr)
+            {
+                XLogger::Xlog (XLogLevelError, "XTCPClient->XsendMessageAndGetSizedReply: Failed to get connection! Aborted!");
+                return -1;
+            }
 
-    if (held.connection == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPClient->XsendMessageAndGetSizedReply: Failed to get connection! Aborted!");
-        return -1;
-    }
-
-    return xclient (held.connection)->XsendMessageAndGetSizedReply (request, requestLength, reply, replyCapacity, sizing,
-                                                                    secret, replySecret);
+            return static_cast<XTCPClientConnection*> (connection)->XsendMessageAndGetSizedReply (
+                request, requestLength, reply, replyCapacity, sizing, secret, replySecret);
+        },
+        "XTCPClient->XsendMessageAndGetSizedReply");
 }
 
 int XTCPClient::XgetConnectionCount()

@@ -115,6 +115,27 @@ bool XTCPConnectionPool::xletGoOfLost (const String& key, const Connection& lost
     return true;
 }
 
+int XTCPConnectionPool::XexchangeSendingAgainIfNeverTaken (const std::function<Connection()>& get,
+                                                           const std::function<int (XTCPPooledConnection*)>& exchange,
+                                                           const String& ownerName)
+{
+    Connection first;
+    int result = -1;
+    {
+        const XHeld held (get());
+        result = exchange (held.connection.get());
+        first = held.connection;
+    }
+
+    if (first == nullptr || XStopToken::XcurrentIsStopped() || ! first->XwasClosedBeforeTheLastMessage())
+        return result;
+
+    XLogger::Xlog (XLogLevelInfo, ownerName + ": " + first->XgetAddress() + ":" + String (first->XgetPort())
+                                  + " closed the connection before the request reached it. Sending it on a new connection.");
+    const XHeld fresh (get());
+    return exchange (fresh.connection.get());
+}
+
 bool XTCPConnectionPool::xmayReplaceLost (const String& key, bool silent)
 {
     lostKeys[key] = 0;
@@ -235,7 +256,9 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         XLogger::Xlog (XLogLevelInfo, ownerName + "->xgetConnection: The peer of " + key + " closed the connection.");
     }
 
-    silent = lost != nullptr && lost->XwasEndedByPeer() && lost->XwasLeftUnanswered();
+    // A peer whose close crossed the last message, after it had answered the one before, answered
+    // all it read.
+    silent = lost != nullptr && lost->XwasEndedByPeer() && lost->XwasLeftUnanswered() && ! lost->XwasClosedBeforeTheLastMessage();
     bool closeLost = false, connectNow = false;
     Connection result;
     {

@@ -136,6 +136,17 @@ public:
         JUCE_DECLARE_NON_COPYABLE (XHeld)
     };
 
+    // A request with its reply: `exchange` on the connection `get` gives (nullptr when it gives
+    // none: the exchange fails it), held meanwhile. When the peer had closed that connection
+    // before the request reached it, after answering the one before (a unit that answers and
+    // closes, whose close crossed the request: XwasClosedBeforeTheLastMessage), the request goes
+    // once more on the connection `get` gives then, a new one: the peer never took it, so it
+    // reaches the peer once. At most once per request; stopped work asks no more. The exchange's
+    // result.
+    static int XexchangeSendingAgainIfNeverTaken (const std::function<Connection()>& get,
+                                                  const std::function<int (XTCPPooledConnection*)>& exchange,
+                                                  const String& ownerName);
+
 private:
     // A connection out of the pool whose thread still reads what its peer sent before the close.
     struct XFinishing

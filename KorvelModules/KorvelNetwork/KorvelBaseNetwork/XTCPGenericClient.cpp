@@ -156,11 +156,20 @@ int XTCPGenericClient::XsendMessageAndGetReply (String& address, int port, const
                                                 const XTCPGenericClientConnection::XReplyReader& read)
 {
     const auto state = shared;
-    bool created = false;
-    const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendMessageAndGetReply", address, port, description,
-                                                                    closeOnIdle, true, created, owner));
-
-    return held.connection != nullptr ? xgeneric (held.connection)->XsendMessageAndGetReply (data, length, reply, capacity, read) : -1;
+    return XTCPConnectionPool::XexchangeSendingAgainIfNeverTaken (
+        [&]
+        {
+            bool created = false;
+            return state->xgetConnectionFor ("XTCPGenericClient->XsendMessageAndGetReply", address, port, description,
+                                             closeOnIdle, true, created, owner);
+        },
+        [&] (XTCPPooledConnection* connection)
+        {
+            return connection != nullptr
+                     ? static_cast<XTCPGenericClientConnection*> (connection)->XsendMessageAndGetReply (data, length, reply, capacity, read)
+                     : -1;
+        },
+        "XTCPGenericClient->XsendMessageAndGetReply");
 }
 
 bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,

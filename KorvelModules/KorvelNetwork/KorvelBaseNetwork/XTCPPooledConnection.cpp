@@ -122,6 +122,12 @@ bool XTCPPooledConnection::XwasLeftUnanswered()
     return ! sentAny || heard <= heardBeforeLastSend;
 }
 
+bool XTCPPooledConnection::XwasClosedBeforeTheLastMessage() const
+{
+    // Once closed, the connection reads and sends no more: what it heard is all there is.
+    return closed && endedByPeer && peerLeftUnread && answeredBeforeLastSend && heardBytes == heardBeforeLastSend;
+}
+
 namespace
 {
     // How often a wait for a predecessor looks whether the pool has stopped; the pool gives a
@@ -210,7 +216,9 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
 
     xnoteUse();
     // What the peer sends from now on answers this message.
-    heardBeforeLastSend = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    const auto heard = heardBytes + (uint64) XNetworkIO::XgetPendingInputSize (socket.get());
+    answeredBeforeLastSend = sentAny && heard > heardBeforeLastSend;
+    heardBeforeLastSend = heard;
     sentAny = true;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);

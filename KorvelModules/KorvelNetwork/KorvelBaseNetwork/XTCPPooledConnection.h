@@ -104,6 +104,13 @@ public:
     // True when the peer ended the connection (a read met the end of the stream or a reset, or
     // XhasLostPeer saw the peer's close), rather than this side closing it.
     bool XwasEndedByPeer() const                { return endedByPeer; }
+    // True when the peer ended the connection before the last message that went out on it
+    // reached it, having answered the message before: a unit that answers and closes, whose close
+    // crossed the next message. The peer sent nothing after that message and never took it (it
+    // reset the connection for it, or its end left the message unacknowledged): sent again on a
+    // new connection, it is sent once. False for a peer that read the message and closed, and
+    // while the connection is open. Waits for nothing.
+    bool XwasClosedBeforeTheLastMessage() const;
 
     // Whether the connection's own thread reads what the peer sends (and hands it on).
     virtual bool XreadsOnItsThread() const      { return false; }
@@ -187,8 +194,9 @@ private:
     std::atomic<int> idleTime { 0 };
     std::atomic<bool> closeOnIdleFlag { true };
     std::atomic<uint64> heardBytes { 0 };   // read from the peer so far
-    uint64 heardBeforeLastSend = 0;         // guarded by sendLock: heard and waiting when the last send began
+    std::atomic<uint64> heardBeforeLastSend { 0 };  // set under sendLock: heard and waiting when the last send began
     bool sentAny = false;                   // guarded by sendLock
+    std::atomic<bool> answeredBeforeLastSend { false };  // set under sendLock: the peer had answered the send before the last
     std::atomic<bool> endedByPeer { false };
     std::atomic<bool> peerLeftUnread { false };  // it ended the connection without taking what went out
     std::atomic<bool> finishing { false };

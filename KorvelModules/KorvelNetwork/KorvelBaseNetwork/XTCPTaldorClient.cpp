@@ -174,33 +174,42 @@ int XTCPTaldorClient::XsendMessageAndGetReply (uint64 deviceID, const String& ad
 {
     replyLength = 0;
     const auto state = shared;
-    bool created = false;
-    const XTCPConnectionPool::XHeld held (state->xgetConnection (deviceID, address, port, closeOnIdle, true, created));
 
-    if (held.connection == nullptr)
+    auto exchange = [&] (XTCPPooledConnection* pooled)
     {
-        XLogger::Xlog (XStopToken::XfailureLevel(), "XTCPTaldorClient->XsendMessageAndGetReply: Failed to get connection to IP :"
-                                       + address + ":" + String (port));
-        return -1;
-    }
+        if (pooled == nullptr)
+        {
+            XLogger::Xlog (XStopToken::XfailureLevel(), "XTCPTaldorClient->XsendMessageAndGetReply: Failed to get connection to IP :"
+                                           + address + ":" + String (port));
+            return -1;
+        }
 
-    auto* connection = xtaldor (held.connection);
-    int result = connection->XsendMessageAndGetReply (frame, length, reply, replyLength, state->settings.replyBudgetMs);
+        auto* connection = static_cast<XTCPTaldorClientConnection*> (pooled);
+        int result = connection->XsendMessageAndGetReply (frame, length, reply, replyLength, state->settings.replyBudgetMs);
 
-    if (result > 0 && XisBusyReply (reply.getData(), replyLength))
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendMessageAndGetReply: Detect device busy and temperory not "
-                                       "accepting command. IP:" + address + ":" + String (port));
-        // Stopped work (XStopToken) asks no more: the pause ends at the stop.
-        result = XStopToken::XsleepUnlessStopped (state->settings.busyRetryPauseMs)
-                   ? connection->XsendMessageAndGetReply (frame, length, reply, replyLength, state->settings.replyBudgetMs)
-                   : -1;
-    }
+        if (result > 0 && XisBusyReply (reply.getData(), replyLength))
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendMessageAndGetReply: Detect device busy and temperory not "
+                                           "accepting command. IP:" + address + ":" + String (port));
+            // Stopped work (XStopToken) asks no more: the pause ends at the stop.
+            result = XStopToken::XsleepUnlessStopped (state->settings.busyRetryPauseMs)
+                       ? connection->XsendMessageAndGetReply (frame, length, reply, replyLength, state->settings.replyBudgetMs)
+                       : -1;
+        }
 
-    if (result < 0)
-        replyLength = 0;
+        if (result < 0)
+            replyLength = 0;
 
-    return result;
+        return result;
+    };
+
+    return XTCPConnectionPool::XexchangeSendingAgainIfNeverTaken (
+        [&]
+        {
+            bool created = false;
+            return state->xgetConnection (deviceID, address, port, closeOnIdle, true, created);
+        },
+        exchange, "XTCPTaldorClient->XsendMessageAndGetReply");
 }
 
 bool XTCPTaldorClient::XsendStartupMessage (uint64 deviceID, const String& address, int port, bool closeOnIdle,

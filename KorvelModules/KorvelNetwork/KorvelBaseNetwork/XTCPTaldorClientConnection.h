@@ -93,7 +93,7 @@ private:
     CriticalSection ownerLock;
     std::weak_ptr<XTaldorProtocolListener> owner;  // guarded by ownerLock
     XNetworkListenerList<XTaldorProtocolListener> listeners;
-    XReaderWake wake { *this };
+    XReaderWake wake { *this, asynchronous };  // a synchronous connection waits on its thread's event
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPTaldorClientConnection)
 };
