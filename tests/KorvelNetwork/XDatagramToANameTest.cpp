@@ -26,6 +26,8 @@ namespace datagramtoaname
         virtual bool send (const String& address, int port, const std::string& bytes) = 0;
         // The sender's own stop, for a sender that has one.
         virtual void stop() {}
+        // Its stop and, at once, its start again.
+        virtual void stopAndStart() {}
     };
 
     struct ClientSender : Sender
@@ -50,6 +52,11 @@ namespace datagramtoaname
         }
 
         void stop() override   { client.XstopClient(); }
+        void stopAndStart() override
+        {
+            client.XstopClient();
+            client.XstartClient();
+        }
 
         XUDPClient client;
     };
@@ -75,7 +82,7 @@ namespace datagramtoaname
         std::unique_ptr<XUDPControllerServer> server;
     };
 
-    enum class Ending { timeOut, workStop, senderStop };
+    enum class Ending { timeOut, workStop, senderStop, senderStopAndStart };
 
     struct Case
     {
@@ -90,6 +97,9 @@ namespace datagramtoaname
         { "a client's send, its wait", true, 300, Ending::timeOut, 7001 },
         { "a client's send, the stop of its work", true, 60000, Ending::workStop, 7002 },
         { "a client's send, the client's stop", true, 60000, Ending::senderStop, 7003 },
+        // The start that follows the stop at once gives the client's later sends a fresh stop:
+        // the send that the stop ended stays ended.
+        { "a client's send, the client's stop and start again", true, 60000, Ending::senderStopAndStart, 7006 },
         { "a server's send, its wait", false, 300, Ending::timeOut, 7004 },
         { "a server's send, the stop of its work", false, 60000, Ending::workStop, 7005 },
     };
@@ -127,6 +137,8 @@ namespace datagramtoaname
             token.XrequestStop();
         else if (testCase.ending == Ending::senderStop)
             sender->stop();
+        else if (testCase.ending == Ending::senderStopAndStart)
+            sender->stopAndStart();
 
         EXPECT_TRUE (waitUntil ([&] { return ended.load(); }, C_faultWaitMs + 15000));
         sending.join();
@@ -145,6 +157,9 @@ namespace datagramtoaname
         {
             EXPECT_LT (endedAt - stoppedAt, C_slackMs);
         }
+
+        if (testCase.ending == Ending::senderStopAndStart)
+            EXPECT_TRUE (sender->send ("127.0.0.1", testCase.port, "after the start")) << log.text();
     }
 }
 

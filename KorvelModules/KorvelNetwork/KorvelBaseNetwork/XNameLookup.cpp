@@ -106,22 +106,25 @@ namespace
         const std::string key = xkeyOf (name, port);
         auto& registry = xlookups();
 
-        // The stop wakes a wait for room among the lookups. It is registered and let go without
-        // the registry's lock held, as the stop runs it.
-        const XStopToken::XAbortOnStop wakeForRoom ([&registry]
+        // The stop wakes a wait for room among the lookups, and stays seen when its token is
+        // cleared again before the wait looks (a client stopped and started at once). It is
+        // registered and let go without the registry's lock held, as the stop runs it.
+        std::atomic<bool> stopCame { false };
+        const XStopToken::XAbortOnStop wakeForRoom ([&registry, &stopCame]
         {
             const std::lock_guard<std::mutex> guard (registry.lock);
+            stopCame = true;
             registry.ended.notify_all();
         });
 
         std::unique_lock<std::mutex> guard (registry.lock);
-        registry.ended.wait_for (guard, xtimeLeft (deadline), [&registry, &key]
+        registry.ended.wait_for (guard, xtimeLeft (deadline), [&registry, &key, &stopCame]
         {
             return registry.running.size() < XNameLookup::C_maxLookups || registry.running.count (key) != 0
-                     || XStopToken::XcurrentIsStopped();
+                     || stopCame.load();
         });
 
-        if (XStopToken::XcurrentIsStopped())
+        if (stopCame.load())
             return nullptr;
 
         const auto running = registry.running.find (key);
@@ -172,20 +175,24 @@ namespace
     }
 
     // Waits until the lookup ended, the deadline passed or the calling work was stopped. True when
-    // it ended.
-    bool xwait (const XLookupPtr& lookup, double deadline)
+    // it ended; `stopped` tells a stop that came before or meanwhile, also one cleared again since.
+    bool xwait (const XLookupPtr& lookup, double deadline, bool& stopped)
     {
-        // The stop wakes the waits for this lookup, and each looks at its own work's stop. It is
-        // registered and let go without the lookup's lock held, as the stop runs it.
-        const XStopToken::XAbortOnStop wake ([lookup]
+        // The stop wakes this wait alone (the others of the lookup wait on), and stays seen when
+        // its token is cleared again before the wait looks. It is registered and let go without
+        // the lookup's lock held, as the stop runs it.
+        std::atomic<bool> stopCame { false };
+        const XStopToken::XAbortOnStop wake ([&lookup, &stopCame]
         {
             const std::lock_guard<std::mutex> guard (lookup->lock);
+            stopCame = true;
             lookup->ended.notify_all();
         });
 
         std::unique_lock<std::mutex> guard (lookup->lock);
-        lookup->ended.wait_for (guard, xtimeLeft (deadline), [&lookup] { return lookup->done || XStopToken::XcurrentIsStopped(); });
-        return lookup->done;
+        lookup->ended.wait_for (guard, xtimeLeft (deadline), [&lookup, &stopCame] { return lookup->done || stopCame.load(); });
+        stopped = stopCame.load();
+        return lookup->done && ! stopped;
     }
 
     XAddresses xaddressesOf (const XLookupPtr& lookup)
@@ -341,10 +348,12 @@ XNameLookup::XAddresses XNameLookup::XlookUp (const String& host, int port, int 
     if (lookup == nullptr)
         return {};
 
-    if (xwait (lookup, deadline))
+    bool stopped = false;
+
+    if (xwait (lookup, deadline, stopped))
         return xaddressesOf (lookup);
 
-    if (! XStopToken::XcurrentIsStopped())
+    if (! stopped)
         XLogger::Xlog (XLogLevelWarning, caller + ": The lookup of " + host + " did not end within " + budget + ".");
 
     return {};
@@ -413,8 +422,12 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
             xinstall (kept, key, pending);
         }
 
-        if (xwait (pending, deadline))
+        bool stopped = false;
+
+        if (xwait (pending, deadline, stopped))
             state = known (pending);
+        else if (stopped)
+            return false;
     }
 
     switch (state)
