@@ -3,6 +3,7 @@
 // name that was found is kept for the sends after it.
 
 #include "NetworkTestSupport.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNameLookup.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
 #include "KorvelUtility/XStopToken.h"
@@ -210,4 +211,127 @@ TEST (XDatagramToAName, ASendEndsAtItsWaitAndItsStopAndAFoundNameIsKept)
         EXPECT_EQ (resolver.queries(), queriesOfTheLookup) << "a kept name was looked up again";
         resolver.XanswerAfter (-1);
     }
+}
+
+namespace datagramtoaname
+{
+    // A kept name looked up again, once its kept time is over, meeting each answer the resolver
+    // may give then: an address that changed is taken; a lookup that cannot be had leaves the
+    // address found before in use (a resolver down for a while cuts no datagrams); a name that no
+    // longer exists ends its sends.
+    struct RefreshCase
+    {
+        const char* name;
+        SilentResolver::Answer answer;   // of the lookup again
+        int receiver;                    // which receiver the sends after it reach; -1: none is sent
+        const char* line;                // the line the lookup again gives
+    };
+
+    const RefreshCase refreshCases[] = {
+        { "the address changed", SilentResolver::Answer::secondLoopback, 1, nullptr },
+        { "the lookup cannot be had", SilentResolver::Answer::cannotAnswer, 0,
+          " again could not be had. Datagrams to refresh-1.palvet.invalid:" },
+        { "the name is gone", SilentResolver::Answer::noSuchName, -1, "The lookup of refresh-2.palvet.invalid found no IPv4 address." },
+    };
+
+    // Restores the kept time when the test ends.
+    struct KeptTime
+    {
+        explicit KeptTime (int milliseconds) : before (XNameLookup::XsetKeptMs (milliseconds)) {}
+        ~KeptTime()   { XNameLookup::XsetKeptMs (before); }
+        const int before;
+    };
+
+    // Shows the warnings while the test runs.
+    struct WarningsShown
+    {
+        WarningsShown()    { XLogger::C_CurrentLogLevel = jmax (saved, (int) XLogLevelWarning); }
+        ~WarningsShown()   { XLogger::C_CurrentLogLevel = saved; }
+        const int saved = XLogger::C_CurrentLogLevel.load();
+    };
+}
+
+// A kept name is looked up again behind its sends after its kept time, and what that lookup
+// finds decides where the sends go next (before, a lookup again that could not be had ended every
+// send to the name, each failing with a line, until a later lookup found it again). A name with
+// only an IPv6 address fails its sends with a line.
+TEST (XDatagramToAName, AKeptNameLookedUpAgainTakesANewAddressKeepsItsOldOneWhileTheResolverFailsAndEndsWhenGone)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    const KeptTime keptTime (200);
+    const WarningsShown warnings;
+
+    FakeUdpReceiver first (0, "127.0.0.1");
+    ASSERT_GT (first.port(), 0);
+    FakeUdpReceiver second (first.port(), "127.0.0.2");
+    ASSERT_EQ (second.port(), first.port());
+    FakeUdpReceiver* const receivers[] = { &first, &second };
+
+    for (size_t i = 0; i < std::size (refreshCases); ++i)
+    {
+        const auto& testCase = refreshCases[i];
+        SCOPED_TRACE (testCase.name);
+        const String name ("refresh-" + String ((int) i) + ".palvet.invalid");
+        LogCapture log;
+        ClientSender sender (C_faultWaitMs);
+        first.clear();
+        second.clear();
+
+        resolver.XanswerWith (SilentResolver::Answer::loopback);
+        ASSERT_TRUE (sender.send (name, first.port(), "found")) << log.text();
+        ASSERT_TRUE (first.waitForCount (1, C_faultWaitMs));
+
+        // Sends go on to the address kept until the lookup again has ended and a send has taken
+        // in what it found: the one that reaches the other receiver, or is not sent, or the line.
+        resolver.XanswerWith (testCase.answer);
+        const int queriesBefore = resolver.queries();
+        bool sent = true;
+        const bool settled = waitUntil ([&]
+        {
+            sent = sender.send (name, first.port(), "again");
+
+            if (resolver.queries() == queriesBefore)
+                return false;
+
+            if (testCase.receiver == 1)
+                return second.count() > 0;
+
+            if (testCase.receiver == -1)
+                return ! sent;
+
+            return log.contains (testCase.line);
+        }, C_faultWaitMs);
+
+        EXPECT_TRUE (settled) << log.text();
+        EXPECT_EQ (sent, testCase.receiver != -1) << log.text();
+
+        if (testCase.line != nullptr)
+            EXPECT_TRUE (log.contains (testCase.line)) << log.text();
+
+        // The next send goes where the lookup again decided.
+        const bool sentAfter = sender.send (name, first.port(), "after");
+        EXPECT_EQ (sentAfter, testCase.receiver != -1) << log.text();
+
+        if (testCase.receiver >= 0)
+        {
+            auto* const reached = receivers[testCase.receiver];
+            EXPECT_TRUE (waitUntil ([&] { const auto got = reached->datagrams(); return ! got.empty() && got.back().bytes == "after"; },
+                                    C_faultWaitMs));
+        }
+    }
+
+    {
+        SCOPED_TRACE ("a name with only an IPv6 address");
+        LogCapture log;
+        ClientSender sender (C_faultWaitMs);
+        resolver.XanswerWith (SilentResolver::Answer::onlyIPv6);
+        EXPECT_FALSE (sender.send ("only-ipv6.palvet.invalid", first.port(), "to IPv6"));
+        EXPECT_TRUE (log.contains ("The lookup of only-ipv6.palvet.invalid found no IPv4 address. Datagram to "
+                                   "only-ipv6.palvet.invalid:" + std::to_string (first.port()) + " not sent.")) << log.text();
+    }
+
+    resolver.XanswerWith (SilentResolver::Answer::loopback);
+    resolver.XanswerAfter (-1);
 }

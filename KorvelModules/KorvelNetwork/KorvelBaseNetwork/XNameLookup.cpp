@@ -4,6 +4,7 @@
 #include "KorvelUtility/XStopToken.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <netdb.h>
 #include <netinet/in.h>
 
@@ -66,6 +68,7 @@ namespace
         std::condition_variable ended;
         bool done = false;          // under lock
         XAddresses addresses;       // under lock, once done
+        int error = 0;              // under lock, once done: getaddrinfo's, 0 when it found some
     };
 
     using XLookupPtr = std::shared_ptr<XLookup>;
@@ -147,7 +150,7 @@ namespace
             std::thread ([lookup, host, service, key, &registry]
             {
                 XAddresses found;
-                xresolve (host, service, false, found);
+                const int error = xresolve (host, service, false, found);
                 {
                     const std::lock_guard<std::mutex> registryGuard (registry.lock);
                     registry.running.erase (key);
@@ -156,6 +159,7 @@ namespace
                 {
                     const std::lock_guard<std::mutex> lookupGuard (lookup->lock);
                     lookup->addresses = std::move (found);
+                    lookup->error = error;
                     lookup->done = true;
                 }
                 lookup->ended.notify_all();
@@ -207,6 +211,25 @@ namespace
         return lookup->done;
     }
 
+    // True when the lookup found nothing because it could not be had (the resolver silent or
+    // failing), not because the resolver said the name has no address.
+    bool xcouldNotBeHad (const XLookupPtr& lookup)
+    {
+        const std::lock_guard<std::mutex> guard (lookup->lock);
+
+        if (! lookup->addresses.empty())
+            return false;
+
+       #ifdef EAI_NODATA
+        if (lookup->error == EAI_NODATA)
+            return false;
+       #endif
+
+        return lookup->error != EAI_NONAME;
+    }
+
+    std::atomic<int> keptMs { XNameLookup::C_keptMs };
+
     //==========================================================================
     // The kept names of the datagrams.
     struct XKeptName
@@ -216,6 +239,7 @@ namespace
         XAddresses addresses;
         double settledAt = 0.0;
         uint64 lastAsked = 0;
+        bool keptThroughFailure = false;   // a lookup again could not be had: `addresses` are the earlier ones
     };
 
     struct XKeptNames
@@ -259,7 +283,15 @@ namespace
 
         if (entry.lookup != nullptr && xisDone (entry.lookup))
         {
-            entry.addresses = xaddressesOf (entry.lookup);
+            // A lookup again that could not be had leaves the addresses found before in use (a
+            // resolver down for a while cuts no datagrams), until the next lookup after C_keptMs;
+            // a name the resolver says has no address loses them.
+            const bool keepEarlier = entry.settled && ! entry.addresses.empty() && xcouldNotBeHad (entry.lookup);
+
+            if (! keepEarlier)
+                entry.addresses = xaddressesOf (entry.lookup);
+
+            entry.keptThroughFailure = keepEarlier;
             entry.settled = true;
             entry.settledAt = Time::getMillisecondCounterHiRes();
             entry.lookup = nullptr;
@@ -317,7 +349,7 @@ namespace
             return XKnown::noAddress;
         }
 
-        refresh = entry.lookup == nullptr && Time::getMillisecondCounterHiRes() - entry.settledAt >= XNameLookup::C_keptMs;
+        refresh = entry.lookup == nullptr && Time::getMillisecondCounterHiRes() - entry.settledAt >= keptMs.load();
         return xfirstIPv4 (entry.addresses, number) ? XKnown::address : XKnown::noAddress;
     }
 }
@@ -327,6 +359,11 @@ bool XNameLookup::XreadNumber (const String& host, int port, XAddresses& address
 {
     addresses.clear();
     return xresolve (host.toStdString(), std::to_string (port), true, addresses) == 0;
+}
+
+int XNameLookup::XsetKeptMs (int milliseconds)
+{
+    return keptMs.exchange (jmax (0, milliseconds));
 }
 
 bool XNameLookup::XreadIPv4 (const String& host, in_addr& address)
@@ -390,14 +427,19 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
     // The name's address as kept, or the lookup to wait for: its own, begun here when none runs.
     const auto known = [&] (XLookupPtr& pending)
     {
-        bool refresh = false;
+        bool refresh = false, keptThroughFailure = false;
         XKnown state = XKnown::pending;
         {
             const std::lock_guard<std::mutex> guard (kept.lock);
             auto& entry = xentry (kept, key);
             state = xknown (entry, number, refresh);
             pending = entry.lookup;
+            keptThroughFailure = std::exchange (entry.keptThroughFailure, false);
         }
+
+        if (keptThroughFailure && state == XKnown::address)
+            XLogger::Xlog (XLogLevelWarning, caller + ": The lookup of " + host + " again could not be had. Datagrams to "
+                                             + target + " go on to " + number + ", found before.");
 
         // A stale address serves while its lookup is made again; that lookup waits for nothing.
         if (refresh)

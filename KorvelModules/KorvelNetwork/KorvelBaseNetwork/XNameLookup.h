@@ -19,7 +19,9 @@
 
     Sends that go to the same name again and again (a driver's datagrams, a control-logic block's
     remote address) take its addresses from the kept names: looked up once, kept for C_keptMs and
-    then looked up again behind the sends, which use the old addresses meanwhile. */
+    then looked up again behind the sends, which use the old addresses meanwhile. A lookup again
+    that cannot be had (the resolver silent or failing) leaves the old addresses in use until the
+    next one; one that finds the name has no address ends them. */
 class XNameLookup
 {
 public:
@@ -36,7 +38,7 @@ public:
     using XAddresses = std::vector<XAddress>;
 
     static constexpr size_t C_maxLookups = 16;     // lookups running at once at most
-    static constexpr int C_keptMs = 60000;         // how long a kept name's addresses are used
+    static constexpr int C_keptMs = 60000;         // how long a kept name's addresses are used, by default
     static constexpr size_t C_maxKeptNames = 64;   // names kept at most; past it the least asked for goes
 
     // The addresses of a text that is an address given as a number (IPv4 or IPv6), for a stream
@@ -63,6 +65,10 @@ public:
     // The IPv4 address, as a number, that the kept names hold for the host and port now, or the
     // number itself; false, without a wait, a line or a lookup, when none is known.
     static bool XgetKeptAddress (const String& host, int port, String& number);
+
+    // How long a kept name's addresses are used before the name is looked up again (C_keptMs
+    // unless a test makes it shorter); the time it replaces.
+    static int XsetKeptMs (int milliseconds);
 
     // The IPv4 address of a text that is one given as a number; false for anything else.
     static bool XreadIPv4 (const String& host, in_addr& address);
