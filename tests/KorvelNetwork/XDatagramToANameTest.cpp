@@ -335,3 +335,66 @@ TEST (XDatagramToAName, AKeptNameLookedUpAgainTakesANewAddressKeepsItsOldOneWhil
     resolver.XanswerWith (SilentResolver::Answer::loopback);
     resolver.XanswerAfter (-1);
 }
+
+// "localhost" and the names under it are the loopback wherever they are asked: a sender that never
+// waits for a lookup (a Lua driver's, a control-logic block's) reaches them with its first send,
+// and the resolver is asked nothing (before, the first send to "localhost" of such a sender
+// failed while its lookup ran).
+TEST (XDatagramToAName, ASenderThatNeverWaitsReachesLocalhostAtOnce)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    ClientSender sender (0);
+    int count = 0;
+
+    for (const char* name : { "localhost", "LocalHost", "unit.localhost" })
+    {
+        SCOPED_TRACE (name);
+        LogCapture log;
+        EXPECT_TRUE (sender.send (name, receiver.port(), name)) << log.text();
+        ++count;
+        ASSERT_TRUE (receiver.waitForCount (count, C_faultWaitMs));
+        EXPECT_EQ (receiver.datagrams().back().bytes, name);
+    }
+
+    EXPECT_EQ (resolver.queries(), 0);
+}
+
+// A send waits for its name's lookup while 64 other names are asked for: its name leaves the kept
+// names meanwhile, and the lookup it waited for still gives its address when it ends (before, the
+// send failed with "No address ... yet" although its lookup had found one).
+TEST (XDatagramToAName, ASendWhoseNameLeftTheKeptNamesWhileItWaitedTakesWhatItsLookupFound)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XholdQueries();
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+
+    LogCapture log;
+    ClientSender waiting (60000);
+    std::atomic<bool> ended { false }, sent { false };
+    std::thread sending ([&]
+    {
+        sent = waiting.send ("evicted-unit.palvet.invalid", receiver.port(), "after its lookup");
+        ended = true;
+    });
+    EXPECT_TRUE (waitUntil ([&] { return resolver.queries() > 0; }, C_faultWaitMs));
+
+    {
+        ClientSender others (0);
+
+        for (int i = 0; i < (int) XNameLookup::C_maxKeptNames; ++i)
+            EXPECT_FALSE (others.send ("other-" + String (i) + ".palvet.invalid", receiver.port(), "other"));
+    }
+
+    EXPECT_FALSE (ended.load());
+    resolver.XanswerHeld();
+    EXPECT_TRUE (waitUntil ([&] { return ended.load(); }, C_faultWaitMs));
+    sending.join();
+    EXPECT_TRUE (sent.load()) << log.text();
+    EXPECT_TRUE (receiver.waitForCount (1, C_faultWaitMs));
+    resolver.XanswerAfter (-1);
+}

@@ -230,6 +230,23 @@ namespace
 
     std::atomic<int> keptMs { XNameLookup::C_keptMs };
 
+    // The IPv4 address of a datagram's host that needs no lookup: a number as it stands, and the
+    // loopback for "localhost" and the names under it, which are the loopback wherever they are
+    // asked (no resolver is asked for them, so a sender that never waits reaches them at once).
+    bool xreadDatagramNumber (const String& host, String& number)
+    {
+        in_addr ipv4 {};
+
+        if (XNameLookup::XreadIPv4 (host, ipv4))
+            number = host;
+        else if (host.equalsIgnoreCase ("localhost") || host.endsWithIgnoreCase (".localhost"))
+            number = "127.0.0.1";
+        else
+            return false;
+
+        return true;
+    }
+
     //==========================================================================
     // The kept names of the datagrams.
     struct XKeptName
@@ -399,13 +416,9 @@ XNameLookup::XAddresses XNameLookup::XlookUp (const String& host, int port, int 
 bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs, const String& caller, String& number)
 {
     number.clear();
-    in_addr ipv4 {};
 
-    if (XreadIPv4 (host, ipv4))
-    {
-        number = host;
+    if (xreadDatagramNumber (host, number))
         return true;
-    }
 
     const String target = host + ":" + String (port);
     XAddresses numeric;
@@ -467,7 +480,19 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
         bool stopped = false;
 
         if (xwait (pending, deadline, stopped))
+        {
+            // The name may have left the kept names meanwhile (more were asked for): what it waited
+            // for is taken in by the entry made again, which knows nothing yet.
+            {
+                const std::lock_guard<std::mutex> guard (kept.lock);
+                auto& entry = xentry (kept, key);
+
+                if (! entry.settled && entry.lookup == nullptr)
+                    entry.lookup = pending;
+            }
+
             state = known (pending);
+        }
         else if (stopped)
             return false;
     }
@@ -496,8 +521,9 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
 void XNameLookup::XbeginKeeping (const String& host, int port, const String& caller)
 {
     XAddresses numeric;
+    String number;
 
-    if (host.isEmpty() || XreadNumber (host, port, numeric))
+    if (host.isEmpty() || xreadDatagramNumber (host, number) || XreadNumber (host, port, numeric))
         return;
 
     const std::string key = xkeyOf (host, port);
@@ -506,7 +532,6 @@ void XNameLookup::XbeginKeeping (const String& host, int port, const String& cal
         const std::lock_guard<std::mutex> guard (kept.lock);
         auto& entry = xentry (kept, key);
         bool refresh = false;
-        String number;
 
         if (entry.lookup != nullptr || (xknown (entry, number, refresh) == XKnown::address && ! refresh))
             return;
@@ -519,13 +544,9 @@ void XNameLookup::XbeginKeeping (const String& host, int port, const String& cal
 bool XNameLookup::XgetKeptAddress (const String& host, int port, String& number)
 {
     number.clear();
-    in_addr ipv4 {};
 
-    if (XreadIPv4 (host, ipv4))
-    {
-        number = host;
+    if (xreadDatagramNumber (host, number))
         return true;
-    }
 
     auto& kept = xkeptNames();
     const std::lock_guard<std::mutex> guard (kept.lock);
