@@ -398,3 +398,38 @@ TEST (XDatagramToAName, ASendWhoseNameLeftTheKeptNamesWhileItWaitedTakesWhatItsL
     EXPECT_TRUE (receiver.waitForCount (1, C_faultWaitMs));
     resolver.XanswerAfter (-1);
 }
+
+// A kept name due to be looked up again while the lookups at once are all taken by names the
+// resolver holds: its sends go on to the address kept, each without an error line (before, each
+// such send logged that no lookup could be had, although it was sent).
+TEST (XDatagramToAName, ASendToAStaleNameWhileTheLookupsAreFullGoesWithoutAnErrorLine)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    ClientSender sender (C_faultWaitMs);
+    const String stale ("stale-unit.palvet.invalid");
+    ASSERT_TRUE (sender.send (stale, receiver.port(), "found"));
+
+    resolver.XholdQueries();
+    ClientSender others (0);
+
+    for (int i = 0; i < (int) XNameLookup::C_maxLookups; ++i)
+        EXPECT_FALSE (others.send ("held-" + String (i) + ".palvet.invalid", receiver.port(), "held"));
+
+    LogCapture log;
+    {
+        const KeptTime keptTime (0);   // every send finds the name due to be looked up again
+
+        for (const char* bytes : { "stale 1", "stale 2" })
+            EXPECT_TRUE (sender.send (stale, receiver.port(), bytes));
+    }
+
+    EXPECT_TRUE (receiver.waitForCount (3, C_faultWaitMs));
+    EXPECT_EQ (receiver.datagrams().back().bytes, "stale 2");
+    EXPECT_FALSE (log.contains ("name lookups are still running")) << log.text();
+    resolver.XanswerHeld();
+    resolver.XanswerAfter (-1);
+}

@@ -101,8 +101,10 @@ namespace
 
     // The lookup of the name and port under way, or a new one on a helper thread. Past the bound
     // it waits for room until the deadline or the stop of the calling work. None when there was
-    // no room in time, no thread could be started (both logged) or the work was stopped.
-    XLookupPtr xstart (const String& name, int port, double deadline, const String& caller, const String& budget)
+    // no room in time (logged unless `quietWhenFull`), no thread could be started (logged) or the
+    // work was stopped.
+    XLookupPtr xstart (const String& name, int port, double deadline, const String& caller, const String& budget,
+                       bool quietWhenFull = false)
     {
         const std::string host = name.toStdString();
         const std::string service = std::to_string (port);
@@ -137,6 +139,9 @@ namespace
 
         if (registry.running.size() >= XNameLookup::C_maxLookups)
         {
+            if (quietWhenFull)
+                return nullptr;
+
             XLogger::Xlog (XLogLevelError, caller + ": " + String ((int) XNameLookup::C_maxLookups) + " name lookups are "
                                            + "still running; no lookup of " + name + " within " + budget + ".");
             return nullptr;
@@ -454,9 +459,11 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
             XLogger::Xlog (XLogLevelWarning, caller + ": The lookup of " + host + " again could not be had. Datagrams to "
                                              + target + " go on to " + number + ", found before.");
 
-        // A stale address serves while its lookup is made again; that lookup waits for nothing.
+        // A stale address serves while its lookup is made again; that lookup waits for nothing,
+        // and while the lookups are full the send goes on to the stale address without a line
+        // (it is sent), a later send beginning the lookup again.
         if (refresh)
-            if (const auto again = xstart (host, port, Time::getMillisecondCounterHiRes(), caller, budget))
+            if (const auto again = xstart (host, port, Time::getMillisecondCounterHiRes(), caller, budget, true))
                 xinstall (kept, key, again);
 
         return state;
