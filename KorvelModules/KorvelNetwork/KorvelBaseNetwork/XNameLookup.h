@@ -52,10 +52,11 @@ public:
     static XAddresses XlookUp (const String& host, int port, int timeoutMs, const String& caller, const String& budget);
 
     // The IPv4 address, as a number, that a datagram to the host and port goes to: a number as it
-    // stands; a name from the kept names, waiting up to waitMs (0: not at all) and until the stop
-    // of the calling work for a lookup under way. False, with a line (`caller` first), while the
-    // name has no address known yet within that wait, when its lookup found no IPv4 address, or
-    // when no lookup could be had; false without a line when the work was stopped.
+    // stands; "localhost" and the names under it the loopback, asking nobody; a name from the kept
+    // names, waiting up to waitMs (0: not at all) and until the stop of the calling work for a
+    // lookup under way. False, with a line (`caller` first), while the name has no address known
+    // yet within that wait, when its lookup found no IPv4 address, or when no lookup could be
+    // had; false without a line when the work was stopped (also by a stop cleared again since).
     static bool XfindDatagramAddress (const String& host, int port, int waitMs, const String& caller, String& number);
 
     // Begins the lookup of a name that datagrams will go to, without waiting for it, so that the
@@ -63,7 +64,8 @@ public:
     static void XbeginKeeping (const String& host, int port, const String& caller);
 
     // The IPv4 address, as a number, that the kept names hold for the host and port now, or the
-    // number itself; false, without a wait, a line or a lookup, when none is known.
+    // number itself (the loopback for "localhost"); false, without a wait, a line or a lookup,
+    // when none is known.
     static bool XgetKeptAddress (const String& host, int port, String& number);
 
     // How long a kept name's addresses are used before the name is looked up again (C_keptMs
