@@ -3,6 +3,7 @@
 // name that was found is kept for the sends after it.
 
 #include "NetworkTestSupport.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNameLookup.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
 #include "KorvelUtility/XStopToken.h"
@@ -26,6 +27,8 @@ namespace datagramtoaname
         virtual bool send (const String& address, int port, const std::string& bytes) = 0;
         // The sender's own stop, for a sender that has one.
         virtual void stop() {}
+        // Its stop and, at once, its start again.
+        virtual void stopAndStart() {}
     };
 
     struct ClientSender : Sender
@@ -50,6 +53,11 @@ namespace datagramtoaname
         }
 
         void stop() override   { client.XstopClient(); }
+        void stopAndStart() override
+        {
+            client.XstopClient();
+            client.XstartClient();
+        }
 
         XUDPClient client;
     };
@@ -75,7 +83,7 @@ namespace datagramtoaname
         std::unique_ptr<XUDPControllerServer> server;
     };
 
-    enum class Ending { timeOut, workStop, senderStop };
+    enum class Ending { timeOut, workStop, senderStop, senderStopAndStart };
 
     struct Case
     {
@@ -90,6 +98,9 @@ namespace datagramtoaname
         { "a client's send, its wait", true, 300, Ending::timeOut, 7001 },
         { "a client's send, the stop of its work", true, 60000, Ending::workStop, 7002 },
         { "a client's send, the client's stop", true, 60000, Ending::senderStop, 7003 },
+        // The start that follows the stop at once gives the client's later sends a fresh stop:
+        // the send that the stop ended stays ended.
+        { "a client's send, the client's stop and start again", true, 60000, Ending::senderStopAndStart, 7006 },
         { "a server's send, its wait", false, 300, Ending::timeOut, 7004 },
         { "a server's send, the stop of its work", false, 60000, Ending::workStop, 7005 },
     };
@@ -127,6 +138,8 @@ namespace datagramtoaname
             token.XrequestStop();
         else if (testCase.ending == Ending::senderStop)
             sender->stop();
+        else if (testCase.ending == Ending::senderStopAndStart)
+            sender->stopAndStart();
 
         EXPECT_TRUE (waitUntil ([&] { return ended.load(); }, C_faultWaitMs + 15000));
         sending.join();
@@ -145,6 +158,9 @@ namespace datagramtoaname
         {
             EXPECT_LT (endedAt - stoppedAt, C_slackMs);
         }
+
+        if (testCase.ending == Ending::senderStopAndStart)
+            EXPECT_TRUE (sender->send ("127.0.0.1", testCase.port, "after the start")) << log.text();
     }
 }
 
@@ -195,4 +211,225 @@ TEST (XDatagramToAName, ASendEndsAtItsWaitAndItsStopAndAFoundNameIsKept)
         EXPECT_EQ (resolver.queries(), queriesOfTheLookup) << "a kept name was looked up again";
         resolver.XanswerAfter (-1);
     }
+}
+
+namespace datagramtoaname
+{
+    // A kept name looked up again, once its kept time is over, meeting each answer the resolver
+    // may give then: an address that changed is taken; a lookup that cannot be had leaves the
+    // address found before in use (a resolver down for a while cuts no datagrams); a name that no
+    // longer exists ends its sends.
+    struct RefreshCase
+    {
+        const char* name;
+        SilentResolver::Answer answer;   // of the lookup again
+        int receiver;                    // which receiver the sends after it reach; -1: none is sent
+        const char* line;                // the line the lookup again gives
+    };
+
+    const RefreshCase refreshCases[] = {
+        { "the address changed", SilentResolver::Answer::secondLoopback, 1, nullptr },
+        { "the lookup cannot be had", SilentResolver::Answer::cannotAnswer, 0,
+          " again could not be had. Datagrams to refresh-1.palvet.invalid:" },
+        { "the name is gone", SilentResolver::Answer::noSuchName, -1, "The lookup of refresh-2.palvet.invalid found no IPv4 address." },
+    };
+
+    // Restores the kept time when the test ends.
+    struct KeptTime
+    {
+        explicit KeptTime (int milliseconds) : before (XNameLookup::XsetKeptMs (milliseconds)) {}
+        ~KeptTime()   { XNameLookup::XsetKeptMs (before); }
+        const int before;
+    };
+
+    // Shows the warnings while the test runs.
+    struct WarningsShown
+    {
+        WarningsShown()    { XLogger::C_CurrentLogLevel = jmax (saved, (int) XLogLevelWarning); }
+        ~WarningsShown()   { XLogger::C_CurrentLogLevel = saved; }
+        const int saved = XLogger::C_CurrentLogLevel.load();
+    };
+}
+
+// A kept name is looked up again behind its sends after its kept time, and what that lookup
+// finds decides where the sends go next (before, a lookup again that could not be had ended every
+// send to the name, each failing with a line, until a later lookup found it again). A name with
+// only an IPv6 address fails its sends with a line.
+TEST (XDatagramToAName, AKeptNameLookedUpAgainTakesANewAddressKeepsItsOldOneWhileTheResolverFailsAndEndsWhenGone)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    const KeptTime keptTime (200);
+    const WarningsShown warnings;
+
+    FakeUdpReceiver first (0, "127.0.0.1");
+    ASSERT_GT (first.port(), 0);
+    FakeUdpReceiver second (first.port(), "127.0.0.2");
+    ASSERT_EQ (second.port(), first.port());
+    FakeUdpReceiver* const receivers[] = { &first, &second };
+
+    for (size_t i = 0; i < std::size (refreshCases); ++i)
+    {
+        const auto& testCase = refreshCases[i];
+        SCOPED_TRACE (testCase.name);
+        const String name ("refresh-" + String ((int) i) + ".palvet.invalid");
+        LogCapture log;
+        ClientSender sender (C_faultWaitMs);
+        first.clear();
+        second.clear();
+
+        resolver.XanswerWith (SilentResolver::Answer::loopback);
+        ASSERT_TRUE (sender.send (name, first.port(), "found")) << log.text();
+        ASSERT_TRUE (first.waitForCount (1, C_faultWaitMs));
+
+        // Sends go on to the address kept until the lookup again has ended and a send has taken
+        // in what it found: the one that reaches the other receiver, or is not sent, or the line.
+        resolver.XanswerWith (testCase.answer);
+        const int queriesBefore = resolver.queries();
+        bool sent = true;
+        const bool settled = waitUntil ([&]
+        {
+            sent = sender.send (name, first.port(), "again");
+
+            if (resolver.queries() == queriesBefore)
+                return false;
+
+            if (testCase.receiver == 1)
+                return second.count() > 0;
+
+            if (testCase.receiver == -1)
+                return ! sent;
+
+            return log.contains (testCase.line);
+        }, C_faultWaitMs);
+
+        EXPECT_TRUE (settled) << log.text();
+        EXPECT_EQ (sent, testCase.receiver != -1) << log.text();
+
+        if (testCase.line != nullptr)
+            EXPECT_TRUE (log.contains (testCase.line)) << log.text();
+
+        // The next send goes where the lookup again decided.
+        const bool sentAfter = sender.send (name, first.port(), "after");
+        EXPECT_EQ (sentAfter, testCase.receiver != -1) << log.text();
+
+        if (testCase.receiver >= 0)
+        {
+            auto* const reached = receivers[testCase.receiver];
+            EXPECT_TRUE (waitUntil ([&] { const auto got = reached->datagrams(); return ! got.empty() && got.back().bytes == "after"; },
+                                    C_faultWaitMs));
+        }
+    }
+
+    {
+        SCOPED_TRACE ("a name with only an IPv6 address");
+        LogCapture log;
+        ClientSender sender (C_faultWaitMs);
+        resolver.XanswerWith (SilentResolver::Answer::onlyIPv6);
+        EXPECT_FALSE (sender.send ("only-ipv6.palvet.invalid", first.port(), "to IPv6"));
+        EXPECT_TRUE (log.contains ("The lookup of only-ipv6.palvet.invalid found no IPv4 address. Datagram to "
+                                   "only-ipv6.palvet.invalid:" + std::to_string (first.port()) + " not sent.")) << log.text();
+    }
+
+    resolver.XanswerWith (SilentResolver::Answer::loopback);
+    resolver.XanswerAfter (-1);
+}
+
+// "localhost" and the names under it are the loopback wherever they are asked: a sender that never
+// waits for a lookup (a Lua driver's, a control-logic block's) reaches them with its first send,
+// and the resolver is asked nothing (before, the first send to "localhost" of such a sender
+// failed while its lookup ran).
+TEST (XDatagramToAName, ASenderThatNeverWaitsReachesLocalhostAtOnce)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    ClientSender sender (0);
+    int count = 0;
+
+    for (const char* name : { "localhost", "LocalHost", "unit.localhost" })
+    {
+        SCOPED_TRACE (name);
+        LogCapture log;
+        EXPECT_TRUE (sender.send (name, receiver.port(), name)) << log.text();
+        ++count;
+        ASSERT_TRUE (receiver.waitForCount (count, C_faultWaitMs));
+        EXPECT_EQ (receiver.datagrams().back().bytes, name);
+    }
+
+    EXPECT_EQ (resolver.queries(), 0);
+}
+
+// A send waits for its name's lookup while 64 other names are asked for: its name leaves the kept
+// names meanwhile, and the lookup it waited for still gives its address when it ends (before, the
+// send failed with "No address ... yet" although its lookup had found one).
+TEST (XDatagramToAName, ASendWhoseNameLeftTheKeptNamesWhileItWaitedTakesWhatItsLookupFound)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XholdQueries();
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+
+    LogCapture log;
+    ClientSender waiting (60000);
+    std::atomic<bool> ended { false }, sent { false };
+    std::thread sending ([&]
+    {
+        sent = waiting.send ("evicted-unit.palvet.invalid", receiver.port(), "after its lookup");
+        ended = true;
+    });
+    EXPECT_TRUE (waitUntil ([&] { return resolver.queries() > 0; }, C_faultWaitMs));
+
+    {
+        ClientSender others (0);
+
+        for (int i = 0; i < (int) XNameLookup::C_maxKeptNames; ++i)
+            EXPECT_FALSE (others.send ("other-" + String (i) + ".palvet.invalid", receiver.port(), "other"));
+    }
+
+    EXPECT_FALSE (ended.load());
+    resolver.XanswerHeld();
+    EXPECT_TRUE (waitUntil ([&] { return ended.load(); }, C_faultWaitMs));
+    sending.join();
+    EXPECT_TRUE (sent.load()) << log.text();
+    EXPECT_TRUE (receiver.waitForCount (1, C_faultWaitMs));
+    resolver.XanswerAfter (-1);
+}
+
+// A kept name due to be looked up again while the lookups at once are all taken by names the
+// resolver holds: its sends go on to the address kept, each without an error line (before, each
+// such send logged that no lookup could be had, although it was sent).
+TEST (XDatagramToAName, ASendToAStaleNameWhileTheLookupsAreFullGoesWithoutAnErrorLine)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    ClientSender sender (C_faultWaitMs);
+    const String stale ("stale-unit.palvet.invalid");
+    ASSERT_TRUE (sender.send (stale, receiver.port(), "found"));
+
+    resolver.XholdQueries();
+    ClientSender others (0);
+
+    for (int i = 0; i < (int) XNameLookup::C_maxLookups; ++i)
+        EXPECT_FALSE (others.send ("held-" + String (i) + ".palvet.invalid", receiver.port(), "held"));
+
+    LogCapture log;
+    {
+        const KeptTime keptTime (0);   // every send finds the name due to be looked up again
+
+        for (const char* bytes : { "stale 1", "stale 2" })
+            EXPECT_TRUE (sender.send (stale, receiver.port(), bytes));
+    }
+
+    EXPECT_TRUE (receiver.waitForCount (3, C_faultWaitMs));
+    EXPECT_EQ (receiver.datagrams().back().bytes, "stale 2");
+    EXPECT_FALSE (log.contains ("name lookups are still running")) << log.text();
+    resolver.XanswerHeld();
+    resolver.XanswerAfter (-1);
 }

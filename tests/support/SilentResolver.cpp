@@ -26,25 +26,43 @@ namespace korveltest
             return size < 12 || end > size ? 0 : end;
         }
 
-        // The answer to one query of one question: an A query gets 127.0.0.1, any other type
-        // none; empty for what is no such query.
-        std::vector<unsigned char> replyTo (const unsigned char* query, size_t size)
+        // The answer to one query of one question, as `answer` says (an A query gets 127.0.0.1 by
+        // default, any other type none); empty for what is no such query.
+        std::vector<unsigned char> replyTo (const unsigned char* query, size_t size, SilentResolver::Answer answer)
         {
+            using Answer = SilentResolver::Answer;
             const size_t end = questionEnd (query, size);
 
             if (end == 0)
                 return {};
 
             const bool isA = query[end - 4] == 0 && query[end - 3] == 1;
+            const bool isAAAA = query[end - 4] == 0 && query[end - 3] == 28;
+            const bool fails = answer == Answer::cannotAnswer || answer == Answer::noSuchName;
+            const bool answered = ! fails && (answer == Answer::onlyIPv6 ? isAAAA : isA);
             std::vector<unsigned char> reply (query, query + end);
             reply[2] = 0x81;
-            reply[3] = 0x80;
+            reply[3] = (unsigned char) (0x80 | (answer == Answer::cannotAnswer ? 2 : answer == Answer::noSuchName ? 3 : 0));
             reply[4] = 0; reply[5] = 1;
-            reply[6] = 0; reply[7] = isA ? 1 : 0;
+            reply[6] = 0; reply[7] = answered ? 1 : 0;
             reply[8] = reply[9] = reply[10] = reply[11] = 0;
 
-            if (isA)
-                reply.insert (reply.end(), { 0xc0, 0x0c, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 127, 0, 0, 1 });
+            if (! answered)
+                return reply;
+
+            // The answer's name points back at the question's; its type and class as asked.
+            reply.insert (reply.end(), { 0xc0, 0x0c, query[end - 4], query[end - 3], 0, 1, 0, 0, 0, 60 });
+
+            if (answer == Answer::onlyIPv6)
+            {
+                reply.insert (reply.end(), { 0, 16 });
+                reply.insert (reply.end(), 15, 0);
+                reply.push_back (1);
+            }
+            else
+            {
+                reply.insert (reply.end(), { 0, 4, 127, 0, 0, (unsigned char) (answer == Answer::secondLoopback ? 2 : 1) });
+            }
 
             return reply;
         }
@@ -189,7 +207,7 @@ namespace korveltest
                     ++repeatedCount;
 
                 ++queryCount;
-                answer.reply = replyTo (query, (size_t) size);
+                answer.reply = replyTo (query, (size_t) size, (Answer) answerKind.load());
 
                 const int delayMs = answerAfterMs;
 

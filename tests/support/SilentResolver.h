@@ -17,7 +17,8 @@ namespace korveltest
     /*  The resolver of this namespace, made silent or slow: at each address that /etc/resolv.conf
         names (IPv4; 127.0.0.1, the resolver's default, when it names none) a socket on port 53
         takes the queries and never answers them, or, after XanswerAfter, answers each query that
-        comes after that long that the name is 127.0.0.1 (and has no IPv6 address). An address
+        comes after that long that the name is 127.0.0.1 (and has no IPv6 address), or what
+        XanswerWith says. An address
         that is not one of the namespace's own is given to its loopback while the resolver lives.
         Nothing leaves the namespace. One at a time in the namespace: it holds a lock of its own
         for port 53 while it lives, and every case of a test that needs it runs in one test. */
@@ -39,6 +40,17 @@ namespace korveltest
         // and every later one at once.
         void XholdQueries()                { answerAfterMs = C_held; }
         void XanswerHeld()                 { releaseHeld = true; }
+
+        // What the answers say, for the queries answered from now on.
+        enum class Answer
+        {
+            loopback,          // the name is 127.0.0.1 (the default)
+            secondLoopback,    // the name is 127.0.0.2: its address changed
+            onlyIPv6,          // the name is ::1 and has no IPv4 address
+            cannotAnswer,      // the resolver fails (SERVFAIL): the lookup cannot be had now
+            noSuchName         // the name does not exist (NXDOMAIN)
+        };
+        void XanswerWith (Answer answer)   { answerKind = (int) answer; }
 
     private:
         static constexpr int C_held = -2;
@@ -65,6 +77,7 @@ namespace korveltest
         std::atomic<int> queryCount { 0 };
         std::atomic<int> repeatedCount { 0 };
         std::atomic<int> answerAfterMs { -1 };
+        std::atomic<int> answerKind { (int) Answer::loopback };
         std::thread listener;
     };
 }

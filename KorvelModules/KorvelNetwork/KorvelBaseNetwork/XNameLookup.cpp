@@ -4,6 +4,7 @@
 #include "KorvelUtility/XStopToken.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <netdb.h>
 #include <netinet/in.h>
 
@@ -66,6 +68,7 @@ namespace
         std::condition_variable ended;
         bool done = false;          // under lock
         XAddresses addresses;       // under lock, once done
+        int error = 0;              // under lock, once done: getaddrinfo's, 0 when it found some
     };
 
     using XLookupPtr = std::shared_ptr<XLookup>;
@@ -98,30 +101,35 @@ namespace
 
     // The lookup of the name and port under way, or a new one on a helper thread. Past the bound
     // it waits for room until the deadline or the stop of the calling work. None when there was
-    // no room in time, no thread could be started (both logged) or the work was stopped.
-    XLookupPtr xstart (const String& name, int port, double deadline, const String& caller, const String& budget)
+    // no room in time (logged unless `quietWhenFull`), no thread could be started (logged) or the
+    // work was stopped.
+    XLookupPtr xstart (const String& name, int port, double deadline, const String& caller, const String& budget,
+                       bool quietWhenFull = false)
     {
         const std::string host = name.toStdString();
         const std::string service = std::to_string (port);
         const std::string key = xkeyOf (name, port);
         auto& registry = xlookups();
 
-        // The stop wakes a wait for room among the lookups. It is registered and let go without
-        // the registry's lock held, as the stop runs it.
-        const XStopToken::XAbortOnStop wakeForRoom ([&registry]
+        // The stop wakes a wait for room among the lookups, and stays seen when its token is
+        // cleared again before the wait looks (a client stopped and started at once). It is
+        // registered and let go without the registry's lock held, as the stop runs it.
+        std::atomic<bool> stopCame { false };
+        const XStopToken::XAbortOnStop wakeForRoom ([&registry, &stopCame]
         {
             const std::lock_guard<std::mutex> guard (registry.lock);
+            stopCame = true;
             registry.ended.notify_all();
         });
 
         std::unique_lock<std::mutex> guard (registry.lock);
-        registry.ended.wait_for (guard, xtimeLeft (deadline), [&registry, &key]
+        registry.ended.wait_for (guard, xtimeLeft (deadline), [&registry, &key, &stopCame]
         {
             return registry.running.size() < XNameLookup::C_maxLookups || registry.running.count (key) != 0
-                     || XStopToken::XcurrentIsStopped();
+                     || stopCame.load();
         });
 
-        if (XStopToken::XcurrentIsStopped())
+        if (stopCame.load())
             return nullptr;
 
         const auto running = registry.running.find (key);
@@ -131,6 +139,9 @@ namespace
 
         if (registry.running.size() >= XNameLookup::C_maxLookups)
         {
+            if (quietWhenFull)
+                return nullptr;
+
             XLogger::Xlog (XLogLevelError, caller + ": " + String ((int) XNameLookup::C_maxLookups) + " name lookups are "
                                            + "still running; no lookup of " + name + " within " + budget + ".");
             return nullptr;
@@ -144,7 +155,7 @@ namespace
             std::thread ([lookup, host, service, key, &registry]
             {
                 XAddresses found;
-                xresolve (host, service, false, found);
+                const int error = xresolve (host, service, false, found);
                 {
                     const std::lock_guard<std::mutex> registryGuard (registry.lock);
                     registry.running.erase (key);
@@ -153,6 +164,7 @@ namespace
                 {
                     const std::lock_guard<std::mutex> lookupGuard (lookup->lock);
                     lookup->addresses = std::move (found);
+                    lookup->error = error;
                     lookup->done = true;
                 }
                 lookup->ended.notify_all();
@@ -172,20 +184,24 @@ namespace
     }
 
     // Waits until the lookup ended, the deadline passed or the calling work was stopped. True when
-    // it ended.
-    bool xwait (const XLookupPtr& lookup, double deadline)
+    // it ended; `stopped` tells a stop that came before or meanwhile, also one cleared again since.
+    bool xwait (const XLookupPtr& lookup, double deadline, bool& stopped)
     {
-        // The stop wakes the waits for this lookup, and each looks at its own work's stop. It is
-        // registered and let go without the lookup's lock held, as the stop runs it.
-        const XStopToken::XAbortOnStop wake ([lookup]
+        // The stop wakes this wait alone (the others of the lookup wait on), and stays seen when
+        // its token is cleared again before the wait looks. It is registered and let go without
+        // the lookup's lock held, as the stop runs it.
+        std::atomic<bool> stopCame { false };
+        const XStopToken::XAbortOnStop wake ([&lookup, &stopCame]
         {
             const std::lock_guard<std::mutex> guard (lookup->lock);
+            stopCame = true;
             lookup->ended.notify_all();
         });
 
         std::unique_lock<std::mutex> guard (lookup->lock);
-        lookup->ended.wait_for (guard, xtimeLeft (deadline), [&lookup] { return lookup->done || XStopToken::XcurrentIsStopped(); });
-        return lookup->done;
+        lookup->ended.wait_for (guard, xtimeLeft (deadline), [&lookup, &stopCame] { return lookup->done || stopCame.load(); });
+        stopped = stopCame.load();
+        return lookup->done && ! stopped;
     }
 
     XAddresses xaddressesOf (const XLookupPtr& lookup)
@@ -200,6 +216,42 @@ namespace
         return lookup->done;
     }
 
+    // True when the lookup found nothing because it could not be had (the resolver silent or
+    // failing), not because the resolver said the name has no address.
+    bool xcouldNotBeHad (const XLookupPtr& lookup)
+    {
+        const std::lock_guard<std::mutex> guard (lookup->lock);
+
+        if (! lookup->addresses.empty())
+            return false;
+
+       #ifdef EAI_NODATA
+        if (lookup->error == EAI_NODATA)
+            return false;
+       #endif
+
+        return lookup->error != EAI_NONAME;
+    }
+
+    std::atomic<int> keptMs { XNameLookup::C_keptMs };
+
+    // The IPv4 address of a datagram's host that needs no lookup: a number as it stands, and the
+    // loopback for "localhost" and the names under it, which are the loopback wherever they are
+    // asked (no resolver is asked for them, so a sender that never waits reaches them at once).
+    bool xreadDatagramNumber (const String& host, String& number)
+    {
+        in_addr ipv4 {};
+
+        if (XNameLookup::XreadIPv4 (host, ipv4))
+            number = host;
+        else if (host.equalsIgnoreCase ("localhost") || host.endsWithIgnoreCase (".localhost"))
+            number = "127.0.0.1";
+        else
+            return false;
+
+        return true;
+    }
+
     //==========================================================================
     // The kept names of the datagrams.
     struct XKeptName
@@ -209,6 +261,7 @@ namespace
         XAddresses addresses;
         double settledAt = 0.0;
         uint64 lastAsked = 0;
+        bool keptThroughFailure = false;   // a lookup again could not be had: `addresses` are the earlier ones
     };
 
     struct XKeptNames
@@ -252,7 +305,15 @@ namespace
 
         if (entry.lookup != nullptr && xisDone (entry.lookup))
         {
-            entry.addresses = xaddressesOf (entry.lookup);
+            // A lookup again that could not be had leaves the addresses found before in use (a
+            // resolver down for a while cuts no datagrams), until the next lookup after C_keptMs;
+            // a name the resolver says has no address loses them.
+            const bool keepEarlier = entry.settled && ! entry.addresses.empty() && xcouldNotBeHad (entry.lookup);
+
+            if (! keepEarlier)
+                entry.addresses = xaddressesOf (entry.lookup);
+
+            entry.keptThroughFailure = keepEarlier;
             entry.settled = true;
             entry.settledAt = Time::getMillisecondCounterHiRes();
             entry.lookup = nullptr;
@@ -310,7 +371,7 @@ namespace
             return XKnown::noAddress;
         }
 
-        refresh = entry.lookup == nullptr && Time::getMillisecondCounterHiRes() - entry.settledAt >= XNameLookup::C_keptMs;
+        refresh = entry.lookup == nullptr && Time::getMillisecondCounterHiRes() - entry.settledAt >= keptMs.load();
         return xfirstIPv4 (entry.addresses, number) ? XKnown::address : XKnown::noAddress;
     }
 }
@@ -320,6 +381,11 @@ bool XNameLookup::XreadNumber (const String& host, int port, XAddresses& address
 {
     addresses.clear();
     return xresolve (host.toStdString(), std::to_string (port), true, addresses) == 0;
+}
+
+int XNameLookup::XsetKeptMs (int milliseconds)
+{
+    return keptMs.exchange (jmax (0, milliseconds));
 }
 
 bool XNameLookup::XreadIPv4 (const String& host, in_addr& address)
@@ -341,10 +407,12 @@ XNameLookup::XAddresses XNameLookup::XlookUp (const String& host, int port, int 
     if (lookup == nullptr)
         return {};
 
-    if (xwait (lookup, deadline))
+    bool stopped = false;
+
+    if (xwait (lookup, deadline, stopped))
         return xaddressesOf (lookup);
 
-    if (! XStopToken::XcurrentIsStopped())
+    if (! stopped)
         XLogger::Xlog (XLogLevelWarning, caller + ": The lookup of " + host + " did not end within " + budget + ".");
 
     return {};
@@ -353,13 +421,9 @@ XNameLookup::XAddresses XNameLookup::XlookUp (const String& host, int port, int 
 bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs, const String& caller, String& number)
 {
     number.clear();
-    in_addr ipv4 {};
 
-    if (XreadIPv4 (host, ipv4))
-    {
-        number = host;
+    if (xreadDatagramNumber (host, number))
         return true;
-    }
 
     const String target = host + ":" + String (port);
     XAddresses numeric;
@@ -381,18 +445,25 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
     // The name's address as kept, or the lookup to wait for: its own, begun here when none runs.
     const auto known = [&] (XLookupPtr& pending)
     {
-        bool refresh = false;
+        bool refresh = false, keptThroughFailure = false;
         XKnown state = XKnown::pending;
         {
             const std::lock_guard<std::mutex> guard (kept.lock);
             auto& entry = xentry (kept, key);
             state = xknown (entry, number, refresh);
             pending = entry.lookup;
+            keptThroughFailure = std::exchange (entry.keptThroughFailure, false);
         }
 
-        // A stale address serves while its lookup is made again; that lookup waits for nothing.
+        if (keptThroughFailure && state == XKnown::address)
+            XLogger::Xlog (XLogLevelWarning, caller + ": The lookup of " + host + " again could not be had. Datagrams to "
+                                             + target + " go on to " + number + ", found before.");
+
+        // A stale address serves while its lookup is made again; that lookup waits for nothing,
+        // and while the lookups are full the send goes on to the stale address without a line
+        // (it is sent), a later send beginning the lookup again.
         if (refresh)
-            if (const auto again = xstart (host, port, Time::getMillisecondCounterHiRes(), caller, budget))
+            if (const auto again = xstart (host, port, Time::getMillisecondCounterHiRes(), caller, budget, true))
                 xinstall (kept, key, again);
 
         return state;
@@ -413,8 +484,24 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
             xinstall (kept, key, pending);
         }
 
-        if (xwait (pending, deadline))
+        bool stopped = false;
+
+        if (xwait (pending, deadline, stopped))
+        {
+            // The name may have left the kept names meanwhile (more were asked for): what it waited
+            // for is taken in by the entry made again, which knows nothing yet.
+            {
+                const std::lock_guard<std::mutex> guard (kept.lock);
+                auto& entry = xentry (kept, key);
+
+                if (! entry.settled && entry.lookup == nullptr)
+                    entry.lookup = pending;
+            }
+
             state = known (pending);
+        }
+        else if (stopped)
+            return false;
     }
 
     switch (state)
@@ -441,8 +528,9 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
 void XNameLookup::XbeginKeeping (const String& host, int port, const String& caller)
 {
     XAddresses numeric;
+    String number;
 
-    if (host.isEmpty() || XreadNumber (host, port, numeric))
+    if (host.isEmpty() || xreadDatagramNumber (host, number) || XreadNumber (host, port, numeric))
         return;
 
     const std::string key = xkeyOf (host, port);
@@ -451,7 +539,6 @@ void XNameLookup::XbeginKeeping (const String& host, int port, const String& cal
         const std::lock_guard<std::mutex> guard (kept.lock);
         auto& entry = xentry (kept, key);
         bool refresh = false;
-        String number;
 
         if (entry.lookup != nullptr || (xknown (entry, number, refresh) == XKnown::address && ! refresh))
             return;
@@ -464,13 +551,9 @@ void XNameLookup::XbeginKeeping (const String& host, int port, const String& cal
 bool XNameLookup::XgetKeptAddress (const String& host, int port, String& number)
 {
     number.clear();
-    in_addr ipv4 {};
 
-    if (XreadIPv4 (host, ipv4))
-    {
-        number = host;
+    if (xreadDatagramNumber (host, number))
         return true;
-    }
 
     auto& kept = xkeptNames();
     const std::lock_guard<std::mutex> guard (kept.lock);

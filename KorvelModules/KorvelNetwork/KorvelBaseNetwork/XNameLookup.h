@@ -19,7 +19,9 @@
 
     Sends that go to the same name again and again (a driver's datagrams, a control-logic block's
     remote address) take its addresses from the kept names: looked up once, kept for C_keptMs and
-    then looked up again behind the sends, which use the old addresses meanwhile. */
+    then looked up again behind the sends, which use the old addresses meanwhile. A lookup again
+    that cannot be had (the resolver silent or failing) leaves the old addresses in use until the
+    next one; one that finds the name has no address ends them. */
 class XNameLookup
 {
 public:
@@ -36,7 +38,7 @@ public:
     using XAddresses = std::vector<XAddress>;
 
     static constexpr size_t C_maxLookups = 16;     // lookups running at once at most
-    static constexpr int C_keptMs = 60000;         // how long a kept name's addresses are used
+    static constexpr int C_keptMs = 60000;         // how long a kept name's addresses are used, by default
     static constexpr size_t C_maxKeptNames = 64;   // names kept at most; past it the least asked for goes
 
     // The addresses of a text that is an address given as a number (IPv4 or IPv6), for a stream
@@ -50,10 +52,11 @@ public:
     static XAddresses XlookUp (const String& host, int port, int timeoutMs, const String& caller, const String& budget);
 
     // The IPv4 address, as a number, that a datagram to the host and port goes to: a number as it
-    // stands; a name from the kept names, waiting up to waitMs (0: not at all) and until the stop
-    // of the calling work for a lookup under way. False, with a line (`caller` first), while the
-    // name has no address known yet within that wait, when its lookup found no IPv4 address, or
-    // when no lookup could be had; false without a line when the work was stopped.
+    // stands; "localhost" and the names under it the loopback, asking nobody; a name from the kept
+    // names, waiting up to waitMs (0: not at all) and until the stop of the calling work for a
+    // lookup under way. False, with a line (`caller` first), while the name has no address known
+    // yet within that wait, when its lookup found no IPv4 address, or when no lookup could be
+    // had; false without a line when the work was stopped (also by a stop cleared again since).
     static bool XfindDatagramAddress (const String& host, int port, int waitMs, const String& caller, String& number);
 
     // Begins the lookup of a name that datagrams will go to, without waiting for it, so that the
@@ -61,8 +64,13 @@ public:
     static void XbeginKeeping (const String& host, int port, const String& caller);
 
     // The IPv4 address, as a number, that the kept names hold for the host and port now, or the
-    // number itself; false, without a wait, a line or a lookup, when none is known.
+    // number itself (the loopback for "localhost"); false, without a wait, a line or a lookup,
+    // when none is known.
     static bool XgetKeptAddress (const String& host, int port, String& number);
+
+    // How long a kept name's addresses are used before the name is looked up again (C_keptMs
+    // unless a test makes it shorter); the time it replaces.
+    static int XsetKeptMs (int milliseconds);
 
     // The IPv4 address of a text that is one given as a number; false for anything else.
     static bool XreadIPv4 (const String& host, in_addr& address);

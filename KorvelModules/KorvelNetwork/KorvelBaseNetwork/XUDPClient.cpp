@@ -147,11 +147,15 @@ bool XUDPClient::xsend (const String& address, const String& interfaceAddress, i
     {
         // A name is looked up before any connection or lock is taken, waiting at most the
         // client's own wait, and no longer than the client's stop or that of the calling work.
+        // A stop that comes while the lookup runs ends the send, also when the client is started
+        // again before the lookup returns: the mark stays stopped, where the token is clear again.
         const XStopToken::XScope clientStop (shared->stop);
+        const auto mark = XStopToken::XMark::XofCurrentWork();
+        const bool found = XNameLookup::XfindDatagramAddress (address, port, shared->settings.nameLookupWaitMs, caller, number);
 
-        if (! XNameLookup::XfindDatagramAddress (address, port, shared->settings.nameLookupWaitMs, caller, number))
+        if (! found || (mark.XisStopped() && ! XStopToken::XcurrentIsStopped()))
         {
-            if (XStopToken::XcurrentIsStopped())
+            if (mark.XisStopped())
                 XLogger::Xlog (XLogLevelInfo, String (caller) + ": Stopped. Datagram to " + address + ":" + String (port)
                                               + " not sent.");
             return false;
