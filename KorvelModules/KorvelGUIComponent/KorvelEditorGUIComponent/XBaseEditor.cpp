@@ -32,9 +32,49 @@
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include <memory>
+#include <vector>
 
 Array<XSizableComponent*> XBaseEditor::C_globalCopyBuffer;
 int XBaseEditor::C_nextPasteOffset = 1;
+
+namespace
+{
+    /*  The object a clone of the copy buffer was made from, for as long as it lives. A paste
+        stacks each copy just above its source's current place: the order the clone took at the
+        copy is renumbered away by the next paste, delete or undo in that container. */
+    class XCopySource : private XComponentDestroyedListener
+    {
+    public:
+        explicit XCopySource (XSizableComponent& model) : source (&model)
+        {
+            model.XaddComponentDestroyedListener (this);
+        }
+
+        ~XCopySource() override
+        {
+            if (source != nullptr)
+                source->XremoveComponentDestroyedListener (this);
+        }
+
+        // The source while it is a child of `container`; null when it is gone or elsewhere
+        // (removed, held only by an undo step, or another container's).
+        XBaseObject* XgetIn (XBaseContainer& container) const
+        {
+            return source != nullptr && container.XgetAllChildrenArray().contains (source) ? source : nullptr;
+        }
+
+    private:
+        void XcomponentDestroyedHandler (XBaseObject*) override { source = nullptr; }
+
+        XSizableComponent* source;
+
+        JUCE_DECLARE_NON_COPYABLE (XCopySource)
+    };
+
+    // The source of each clone of the copy buffer, at the clone's index.
+    std::vector<std::unique_ptr<XCopySource>> copySources;
+}
 XBaseEditor* XBaseEditor::C_propertyPanelOwner = nullptr;
 
 XBaseEditor::XBaseEditor (XBaseContainer* container)
@@ -347,6 +387,7 @@ void XBaseEditor::xclearGlobalCopyBuffer()
     for (auto* clone : C_globalCopyBuffer)
         delete clone;
     C_globalCopyBuffer.clear();
+    copySources.clear();
 }
 
 void XBaseEditor::XcleanupEditorSystem()
@@ -381,6 +422,7 @@ void XBaseEditor::XcopySelectedDataModelComponents()
             module->XcleanupUnnecessary3rdPartyConfig();
 
         C_globalCopyBuffer.add (clone);
+        copySources.push_back (std::make_unique<XCopySource> (*model));
     }
 }
 
@@ -474,8 +516,9 @@ void XBaseEditor::XpasteSelectedDataModelComponents()
     Array<unsigned short> cloneIDs;
     Array<unsigned short> pastedIDs;
 
-    for (auto* clone : C_globalCopyBuffer)
+    for (int index = 0; index < C_globalCopyBuffer.size(); ++index)
     {
+        auto* clone = C_globalCopyBuffer.getUnchecked (index);
         if (! clone->XisEditable() || ! XallowPasteComponents (clone))
         {
             allPasted = false;
@@ -501,6 +544,11 @@ void XBaseEditor::XpasteSelectedDataModelComponents()
         int x = 0, y = 0, w = 0, h = 0;
         component->XgetComponentDimension (x, y, w, h);
         component->XsetComponentPosition (x + offset.dx, y + offset.dy);
+
+        // Just above its source where that still stands in this container (the re-sort below
+        // puts the copy, added after it, next above it); otherwise the clone's own order.
+        if (auto* source = copySources[static_cast<size_t> (index)]->XgetIn (*shownContainer))
+            component->XsetDisplayOrder (source->XgetDisplayOrder());
 
         if (! XdropOrPasteComponentToContainer (component))
         {

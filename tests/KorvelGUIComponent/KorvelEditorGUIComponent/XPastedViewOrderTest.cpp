@@ -59,11 +59,42 @@ namespace XPastedViewOrderTest
             xnameByPlace (container);
         }
 
+        // Saves the page, opens it again in a fresh editor and checks that the file holds the
+        // named shapes in this order (bottom first), and the screen shows them so.
+        void xexpectSavedAndReopened (XTaldorControlPanelContainer& page, const String& after, const String& screenshotName)
+        {
+            const File folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("pasted-order", "");
+            ASSERT_TRUE (folder.createDirectory());
+            const File file = folder.getChildFile ("Page.xml");
+            ASSERT_TRUE (page.XsavePanelXML (file));
+            editors.clear();
+
+            auto* read = dynamic_cast<XTaldorControlPanelContainer*> (&xpage (false));
+            ASSERT_NE (read, nullptr);
+            ASSERT_TRUE (read->XloadPanelXML (file));
+            folder.deleteRecursively();
+            const StringArray order = StringArray::fromTokens (after, false);
+            xnameByPlace (*read);
+            ASSERT_EQ ((int) shapes.size(), order.size());
+            EXPECT_EQ (xdisplayed (*read), after);
+
+            auto& reopened = xshowEditorOf<XBaseEditor> (*read);
+            EXPECT_EQ (xstacked (reopened), after);
+            xexpectColours (reopened, screenshotName, order, xprobes());
+        }
+
         // Only the three shapes are named again.
         void xforgetCopies()
         {
             for (auto it = areas.begin(); it != areas.end();)
                 it = it->first.endsWithChar ('\'') ? areas.erase (it) : std::next (it);
+        }
+
+        // Only these shapes are named: the others are gone.
+        void xforget (const StringArray& gone)
+        {
+            for (const auto& name : gone)
+                areas.erase (name);
         }
 
         // Every child of the container under the name of the shape that lies where it lies.
@@ -145,26 +176,7 @@ namespace XPastedViewOrderTest
             xexpectColours (editor, "pasted-" + index, order, xprobes());
 
             if (auto* page = dynamic_cast<XTaldorControlPanelContainer*> (&container))
-            {
-                // Saved, and opened again in a fresh editor.
-                const File folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("pasted-order", "");
-                ASSERT_TRUE (folder.createDirectory());
-                const File file = folder.getChildFile ("Page.xml");
-                ASSERT_TRUE (page->XsavePanelXML (file));
-                editors.clear();
-
-                auto* read = dynamic_cast<XTaldorControlPanelContainer*> (&xpage (false));
-                ASSERT_NE (read, nullptr);
-                ASSERT_TRUE (read->XloadPanelXML (file));
-                folder.deleteRecursively();
-                xnameByPlace (*read);
-                ASSERT_EQ ((int) shapes.size(), 3 + (int) c.copied.size());
-                EXPECT_EQ (xdisplayed (*read), String (c.after));
-
-                auto& reopened = xshowEditorOf<XBaseEditor> (*read);
-                EXPECT_EQ (xstacked (reopened), String (c.after));
-                xexpectColours (reopened, "pasted-" + index + "-reopened", order, xprobes());
-            }
+                xexpectSavedAndReopened (*page, c.after, "pasted-" + index + "-reopened");
 
             editors.clear();
         }
@@ -211,6 +223,88 @@ namespace XPastedViewOrderTest
             EXPECT_EQ (xstacked (editor), "C B A");
             editor.XclearAllComponentSelection();
             xexpectColours (editor, "undone-move-" + String (&c - cases), StringArray ("C", "B", "A"), xprobes());
+            editors.clear();
+        }
+    }
+}
+
+namespace XPastedViewOrderTest
+{
+    // A copy pasted again lands just above its source too, however the container's orders were
+    // renumbered since the copy: by the paste before it, by an undone paste, by a delete of
+    // another shape. The copy buffer's clone still held the order its source had when copied (10
+    // of 30 20 10), which after the renumbering stood above every other: the second copy went on
+    // top in the page, its file and the editor. Each step by the designer's keys, in the page
+    // editor and the schematic editors; the blue copy is seen under the lime and the red where it
+    // overlaps them, and the page saved and opened again shows the same.
+    TEST_F (XPastedViewOrder, EveryPasteOfACopyLandsJustAboveItsSource)
+    {
+        struct Case
+        {
+            const char* what;
+            KorvelObjectID container;
+            std::vector<const char*> keys;      // after the click on C and ctrl+c; "B" clicks B
+            StringArray gone;                   // the shapes the keys delete
+            int lastStep;                       // how far right and down the last paste lands
+            const char* after;                  // bottom first; C' and C'' the copies at 20 and 40
+        };
+        const Case cases[] = {
+            { "the page, pasted twice", XPageEditorTest::C_pageID, { "ctrl+v", "ctrl+v" }, {}, 2 * C_pasteStep, "C C'' C' B A" },
+            { "the page, pasted, the paste undone, pasted again", XPageEditorTest::C_pageID, { "ctrl+v", "ctrl+z", "ctrl+v" }, {},
+              2 * C_pasteStep, "C C'' B A" },
+            { "the page, another shape deleted, then pasted", XPageEditorTest::C_pageID, { "B", "Delete", "ctrl+v" }, StringArray ("B"),
+              C_pasteStep, "C C' A" },
+            { "the schematic, pasted twice", C_schematicID, { "ctrl+v", "ctrl+v" }, {}, 2 * C_pasteStep, "C C'' C' B A" },
+            { "the control-logic schematic, pasted twice", C_controlSchematicID, { "ctrl+v", "ctrl+v" }, {}, 2 * C_pasteStep,
+              "C C'' C' B A" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            const String index (&c - cases);
+            xforgetCopies();
+            areas["B"] = C_shapes[1].area;
+            auto& page = xcontainer (c.container);
+            auto& editor = xshowEditorOf<XBaseEditor> (page);
+            ASSERT_EQ (xstacked (editor), "C B A");
+
+            ASSERT_TRUE (xclick (xonScreen (editor, xpointOnlyIn ("C"))));
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return editor.XgetSelectedComponents().size() == 1; }));
+            xkey (editor, "ctrl+c");
+            for (const char* key : c.keys)
+            {
+                if (String (key) != "B")
+                {
+                    xkey (editor, key);
+                    continue;
+                }
+                ASSERT_TRUE (xclick (xonScreen (editor, xpointOnlyIn (key))));
+                ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return editor.XgetSelectedComponents().size() == 1; }));
+            }
+
+            const StringArray order = StringArray::fromTokens (c.after, false);
+            ASSERT_EQ (page.XgetNumberOfChild(), order.size());
+            xforget (c.gone);
+            for (int step = C_pasteStep; step <= c.lastStep; step += C_pasteStep)
+            {
+                const String name = "C" + String::repeatedString ("'", step / C_pasteStep);
+                if (order.contains (name))
+                {
+                    areas[name] = areas.at ("C").translated (step, step);
+                    colours[name] = colours.at ("C");
+                }
+            }
+            xnameByPlace (page);
+            ASSERT_EQ ((int) shapes.size(), order.size());
+            EXPECT_EQ (xdisplayed (page), String (c.after));
+            EXPECT_EQ (xstacked (editor), String (c.after));
+
+            editor.XclearAllComponentSelection();
+            xexpectColours (editor, "pasted-again-" + index, order, xprobes());
+
+            if (auto* saved = dynamic_cast<XTaldorControlPanelContainer*> (&page))
+                xexpectSavedAndReopened (*saved, c.after, "pasted-again-" + index + "-reopened");
             editors.clear();
         }
     }
