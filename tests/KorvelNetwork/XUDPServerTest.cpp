@@ -108,6 +108,9 @@ TEST (XUDPServer, PoolGrowsUnderLoadRefusesPastItsBoundAndShrinksWhenIdle)
     Thread::sleep (100);
     EXPECT_EQ (listener.receivedCount(), 3u) << "the dropped datagrams never reach a listener";
 
+    // A processor counts idle time only once its listener call has returned.
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetBusyProcessorCount() == 0; }, C_faultWaitMs));
+
     // More than 10000 ms without work: every processor retires at the eleventh tick.
     tick (*running.server, 10);
     EXPECT_EQ (running.server->XgetProcessorCount(), 3);

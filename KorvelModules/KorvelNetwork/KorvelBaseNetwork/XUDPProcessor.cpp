@@ -64,6 +64,12 @@ bool XUDPProcessor::XcheckAndCloseIdleProcessor (int elapsed, int timeout)
     return false;
 }
 
+bool XUDPProcessor::XisBusy()
+{
+    const ScopedLock guard (lock);
+    return busy;
+}
+
 void XUDPProcessor::run()
 {
     {

@@ -18,6 +18,8 @@ public:
     void XstopProcessor();
     // True when retired, now or before: idle past timeout with nothing in hand.
     bool XcheckAndCloseIdleProcessor (int elapsed, int timeout);
+    // True from the datagram's hand-over until its listener calls have returned.
+    bool XisBusy();
 
     void run() override;
 

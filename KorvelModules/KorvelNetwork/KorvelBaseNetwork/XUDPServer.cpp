@@ -221,6 +221,17 @@ int XUDPServer::XgetProcessorCount()
     return processors.size();
 }
 
+int XUDPServer::XgetBusyProcessorCount()
+{
+    const ScopedLock guard (lock);
+    int busy = 0;
+
+    for (auto* processor : processors)
+        busy += processor->XisBusy() ? 1 : 0;
+
+    return busy;
+}
+
 void XUDPServer::XincomingTCPMessageHandler (int, MemoryBlock&, unsigned int, MemoryBlock&, unsigned int*, unsigned char*)
 {
     XLogger::Xlog (XLogLevelError, "XUDPServer->XincomingTCPMessageHandler: Unexpected TCP message");

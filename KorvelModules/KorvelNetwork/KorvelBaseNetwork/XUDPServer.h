@@ -51,6 +51,7 @@ public:
 
     int XgetLocalServerPort() const;
     int XgetProcessorCount();
+    int XgetBusyProcessorCount();
 
     void XaddServerListener (XServerListener* listener)                 { hub->serverListeners.Xadd (listener); }
     void XremoveServerListener (XServerListener* listener)              { hub->serverListeners.Xremove (listener); }
