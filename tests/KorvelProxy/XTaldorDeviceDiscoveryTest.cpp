@@ -45,6 +45,10 @@ namespace
             ASSERT_TRUE (ports.isHeld());
             ASSERT_TRUE (definitions.loaded);
 
+            // A network tick an earlier test made keeps its own pace and would tick the unit
+            // while a row pumps messages: end it, so that any made from here on is the slow one.
+            XNetworkTimerManager::XclearInstance();
+
             savedManager = XTaldorDeviceProxyManager::C_settings;
             XTaldorDeviceProxyManager::XclearInstance();
             XTaldorDeviceProxyManager::C_settings.clock = [this] { return now.load(); };
