@@ -497,6 +497,7 @@ TEST (XDSPGenericProxy, ARegistrationKeepsItsDefinitionAcrossAReReadUntilItIsUnr
     RunningGenericService running;
     CountingListener listener;
     running.service.XaddDSPServiceListener (&listener);
+    const ScopeGuard leaveService { [&] { running.service.XremoveDSPServiceListener (&listener); } };  // on every way out
     const std::string read = bytesOf ({ 'G', 1 });
 
     // The TCP registration connects and sends its start-up message; the UDP one starts its server.
@@ -537,8 +538,6 @@ TEST (XDSPGenericProxy, ARegistrationKeepsItsDefinitionAcrossAReReadUntilItIsUnr
     for (int pass = 0; pass < 100 && ! released(); ++pass)
         korveltest::dispatchMessages (50);
     EXPECT_TRUE (released()) << heldElsewhere (old.tcp) << " " << heldElsewhere (old.udp);
-
-    running.service.XremoveDSPServiceListener (&listener);
 }
 
 // A device reports while it restarts; the write that follows goes out on a new connection.
@@ -626,6 +625,16 @@ TEST (XDSPGenericProxy, AReportOfTheReplacedConnectionNeverOvertakesTheAnswerOfA
         manager.XstartService();
         ReportedValues reported;
         running.service.XaddDSPServiceListener (&reported);
+        XDSPGenericProxy* proxy = nullptr;
+        // On every way out, a failed assertion's too: the service is the process's own and outlives the test.
+        const ScopeGuard leave { [&]
+        {
+            running.service.XremoveDSPServiceListener (&reported);
+            if (proxy != nullptr)
+                proxy->XremoveReference();
+            manager.XstopService();
+            XDSPProxyManager::XclearInstance();
+        } };
         const auto definition = fileListedProtocol (C_protocolID, "ReportingTcp",
                                                     "TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" REMOTE_PORT=\"" + String (device.port()) + "\"", "");
         ASSERT_TRUE (registerOwned (running.service, definition));
@@ -641,7 +650,7 @@ TEST (XDSPGenericProxy, AReportOfTheReplacedConnectionNeverOvertakesTheAnswerOfA
             std::lock_guard<std::mutex> guard (reported.lock);
             address.XcopyFromIDObject (reported.first.get());
         }
-        auto* proxy = managersLevelProxy (manager, address);
+        proxy = managersLevelProxy (manager, address);
         ASSERT_NE (proxy, nullptr);
         // The test holds a user reference to the proxy: settled is idle here.
         const auto settled = [&] { return pumpUntil ([&] { return proxy->XgetProxyState() == XDSPProxy::XDSPProxyStateIdle; },
@@ -670,12 +679,6 @@ TEST (XDSPGenericProxy, AReportOfTheReplacedConnectionNeverOvertakesTheAnswerOfA
             const std::vector<int> expected { 3, 4, 1, 5, 9 };
             EXPECT_EQ (reported.values, expected) << "the write's answer came after the report";
         }
-
-        running.service.XremoveDSPServiceListener (&reported);
-        proxy->XremoveReference();
-        proxy = nullptr;
-        manager.XstopService();
-        XDSPProxyManager::XclearInstance();
     }
 }
 
@@ -775,6 +778,17 @@ TEST (XDSPGenericProxy, AReadsAnswerIsAppliedBeforeTheReportTheDeviceSentRightAf
         auto& manager = *XDSPProxyManager::XgetInstance();
         manager.XstartService();
         running.service.XaddDSPServiceListener (&values.first);
+        XDSPGenericProxy* proxy = nullptr;
+        // On every way out, a failed assertion's too: the service is the process's own and outlives the test.
+        const ScopeGuard leave { [&]
+        {
+            running.service.XremoveDSPServiceListener (&values.first);
+            running.service.XremoveDSPServiceListener (&values.last);
+            if (proxy != nullptr)
+                proxy->XremoveReference();
+            manager.XstopService();
+            XDSPProxyManager::XclearInstance();
+        } };
         // Messages of six bytes: the answer and the report may come in one read.
         const auto definition = fileListedProtocol (C_protocolID, "ReportingTcp",
                                                     "TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" REMOTE_PORT=\"" + String (device.port()) + "\"", "",
@@ -790,7 +804,7 @@ TEST (XDSPGenericProxy, AReadsAnswerIsAppliedBeforeTheReportTheDeviceSentRightAf
             std::lock_guard<std::mutex> guard (values.lock);
             address.XcopyFromIDObject (values.address.get());
         }
-        auto* proxy = managersLevelProxy (manager, address);
+        proxy = managersLevelProxy (manager, address);
         ASSERT_NE (proxy, nullptr);
         const auto settled = [&] { return pumpUntil ([&] { return proxy->XgetProxyState() == XDSPProxy::XDSPProxyStateIdle; },
                                                      C_faultWaitMs); };
@@ -811,13 +825,6 @@ TEST (XDSPGenericProxy, AReadsAnswerIsAppliedBeforeTheReportTheDeviceSentRightAf
         EXPECT_EQ (values.orderCopy(), expected) << "each answer was applied before the report after it";
         EXPECT_EQ (values.overlaps, 0) << "an answer and a report were applied at once";
         EXPECT_EQ (device.acceptedCount(), 1) << "all on one connection";
-
-        running.service.XremoveDSPServiceListener (&values.first);
-        running.service.XremoveDSPServiceListener (&values.last);
-        proxy->XremoveReference();
-        proxy = nullptr;
-        manager.XstopService();
-        XDSPProxyManager::XclearInstance();
     }
 }
 
@@ -910,6 +917,7 @@ TEST (XDSPGenericProxy, WritesBehindAHeldPredecessorLeaveTheWorkersFreeForOtherD
     HeldReports reports;
     reports.hangOn = 77;
     running.service.XaddDSPServiceListener (&reports);
+    const ScopeGuard leaveService { [&] { running.service.XremoveDSPServiceListener (&reports); } };  // on every way out
     const auto definition = fileListedProtocol (C_protocolID, "SceneTcp",
                                                 "TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" REMOTE_PORT=\"" + String (device.port()) + "\"", "");
     const auto otherDefinition = fileListedProtocol (C_otherProtocolID, "OtherTcp",
@@ -982,7 +990,6 @@ TEST (XDSPGenericProxy, WritesBehindAHeldPredecessorLeaveTheWorkersFreeForOtherD
         EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
 
     EXPECT_TRUE (waitUntilSettled (*otherProxy, C_faultWaitMs));
-    running.service.XremoveDSPServiceListener (&reports);
     proxies.clear();
     otherProxy.reset();
     XDSPProxyManager::XclearInstance();
