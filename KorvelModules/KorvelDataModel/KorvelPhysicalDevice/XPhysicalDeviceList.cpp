@@ -136,6 +136,10 @@ bool XPhysicalDeviceManager::xhandListOn (bool now)
         {
             const ScopedLock registryGuard (registryLock);
 
+            // After the end the entries are gone: the file keeps what the end wrote.
+            if (ended)
+                return false;
+
             for (auto& filed : devices)
                 if (auto record = filed.second->XgetDeviceIDObj())
                     copy->records.push_back (std::move (record));

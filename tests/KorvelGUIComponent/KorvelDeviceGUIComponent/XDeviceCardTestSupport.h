@@ -229,7 +229,7 @@ namespace XDeviceCardTest
             folder = File::createTempFile ("card-registry");
             folder.createDirectory();
             XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
-            registry = XPhysicalDeviceManager::XgetInstance();
+            registry = XPhysicalDeviceManager::XgetInstance().get();
         }
 
         ~XCardRegistry()
