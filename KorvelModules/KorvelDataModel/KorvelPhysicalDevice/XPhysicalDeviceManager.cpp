@@ -294,6 +294,12 @@ bool XPhysicalDeviceManager::XupdateSystemDeviceList()
 
 bool XPhysicalDeviceManager::XflushDeviceList()
 {
+    // A proxy tells of a change of its record by a posted message that may not have come yet
+    // (at the end it never comes): a record other than the one last copied is a change all the
+    // same.
+    if (xrecordsChangedSinceLastCopy())
+        xsaveIfWanted();
+
     // The last write may have failed (a full disk, the folder gone): the list goes again.
     if ((listChanged || listUnwritten) && saveSuspended == 0)
         xhandListOn (false);

@@ -273,6 +273,9 @@ private:
     bool xhandListOn (bool now);
     // Writes the copy to the list file (the writer's thread, or XupdateSystemDeviceList's).
     bool xupdateDeviceListXML (const XListCopy& copy);
+    // True when an entry's record is not the snapshot of the last copy taken (or an entry came
+    // or went since); false before the first copy.
+    bool xrecordsChangedSinceLastCopy();
     // Keeps the refused records and those of `records` that no entry was made from (logged,
     // each) for the writes of the list.
     void xcarryUnrestored (const std::vector<XStoredDevice>& records, std::vector<XCarriedRecord> refused);
@@ -311,6 +314,8 @@ private:
     std::unique_ptr<XDeferredFileWriter> listWriter;
     // The records read from the list but not restored, in the file's order (guarded by listLock).
     std::vector<XCarriedRecord> carriedRecords;
+    // The last copy handed to the writer (guarded by listLock).
+    std::shared_ptr<const XListCopy> lastCopy;
     // The end has run: no copy of the list is taken any more, no service started (guarded by
     // registryLock where the copy is taken).
     std::atomic<bool> ended { false };
