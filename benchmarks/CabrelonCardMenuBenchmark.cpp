@@ -78,7 +78,7 @@ namespace
             device->XcreateDefaultChild();
 
             auto definition = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (String (C_cardMenuModel));
-            auto* registry = XPhysicalDeviceManager::XgetInstance();
+            const auto registry = XPhysicalDeviceManager::XgetInstance();
             for (int u = 0; u < C_cardMenuUnits; ++u)
             {
                 const uint64 id = 0x001C2B100000ull + (uint64) u;

@@ -146,9 +146,10 @@ XPalvet::~XPalvet()
 
     if (settings.releaseProcessResources)
     {
-        // The device registry goes before the proxies its entries are bound to; its list file
-        // is written with its last change first.
-        XPhysicalDeviceManager::XclearInstance();
+        // The device registry goes before the proxies its entries are bound to, for good: its
+        // list file is written with its last change first, and a call that reaches it later
+        // finds none.
+        XPhysicalDeviceManager::XclearInstance (XAfterClear::noneEver);
         // The proxy layer ends for good: a call that reaches one of its managers later finds none.
         XProxyShutdown::XshutdownProxies();
         // The network tick and the clean-up thread end here, in the layer's own order, instead

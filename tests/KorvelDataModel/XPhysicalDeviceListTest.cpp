@@ -570,3 +570,38 @@ TEST (XPhysicalDeviceList, ARegistryKeptAtTheEndWritesItsList)
     drain();
     delete kept;
 }
+
+// A proxy tells the registry of a change of its record (here a Dante device's new name) by a
+// message it posts; the service's stop or the registry's end may come before that message is
+// delivered (at the end it never is). The list on the disk still gets the change: a record other
+// than the one last written is a change, heard of or not. The stop and the end used to write only
+// after a change they had heard of, and the file kept the old name for good.
+TEST (XPhysicalDeviceList, AChangeStillPostedByItsProxyIsOnTheDiskAfterTheStopAndAfterTheEnd)
+{
+    constexpr uint64 C_danteID = 0x0012340000F1ull;
+
+    for (const bool atTheEnd : { false, true })
+    {
+        SCOPED_TRACE (atTheEnd ? "the registry's end" : "the service's stop");
+        const korveltest::TicksFromTheTest ticks;
+        auto registry = std::make_unique<RegistryScope> (true);
+        auto* dante = addDante (C_danteID, "Stage", "Other Device", C_danteID);
+        ASSERT_NE ((*registry)->XgetDevice ((int64) C_danteID), nullptr);
+        drain();
+        ASSERT_TRUE ((*registry)->XflushDeviceList());
+        const auto file = XPhysicalDeviceManager::XgetDeviceListFile();
+        ASSERT_TRUE (contentOf (file).contains ("NAME=\"Stage\"")) << contentOf (file);
+
+        // The new name is in the proxy's record; the message that tells the registry is queued.
+        dante->XdeviceOnlineStatusUpdate ("Hall", true);
+        if (atTheEnd)
+            XPhysicalDeviceManager::XclearInstance();
+        else
+            (*registry)->XstopService();
+
+        const auto written = contentOf (file);
+        EXPECT_TRUE (written.contains ("NAME=\"Hall\"")) << written;
+        EXPECT_FALSE (written.contains ("NAME=\"Stage\"")) << written;
+        registry.reset();
+    }
+}

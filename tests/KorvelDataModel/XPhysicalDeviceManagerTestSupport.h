@@ -204,7 +204,7 @@ namespace registry
             if (prepare)
                 prepare (folder);
 
-            registry = XPhysicalDeviceManager::XgetInstance();
+            registry = XPhysicalDeviceManager::XgetInstance().get();
             registry->XaddDeviceAddedListener (&events);
             registry->XaddDeviceRemovedListener (&events);
             registry->XstartService (loadAndSave);

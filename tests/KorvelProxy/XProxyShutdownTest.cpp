@@ -1,6 +1,10 @@
 #include "DSPProxyManagerTestSupport.h"
 #include "GenericProxyTestSupport.h"
 #include "ScriptedProxy.h"
+#include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
+#include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
@@ -16,6 +20,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -24,9 +29,10 @@
 
 using namespace korveltest;
 
-// The proxy layer's end, as the controller's end makes it: afterwards no manager of the layer is
-// handed out or made again, and the calls that still reach one (a device proxy's command on a
-// worker that outlived the pool, a value proxy's set-up, look-up or write) find none and do
+// The end of the device registry and the proxy layer, as the controller's end makes it:
+// afterwards neither the registry nor a manager of the layer is handed out or made again, and the
+// calls that still reach one (a device proxy's command on a worker that outlived the pool, a value
+// proxy's set-up, look-up or write, a device model's mapping, an entry's log-in) find none and do
 // nothing. Each case runs in a process of its own: the end holds for the rest of the process.
 namespace
 {
@@ -34,11 +40,13 @@ namespace
     constexpr unsigned long long C_cabrelonID = 0x001C2B414277ull;
     constexpr unsigned long long C_bellaforteID = 0x001B2C3D4E77ull;
 
-    // Whether each manager of the layer (and its worker pool) is handed out; "" when none is.
+    // Whether the device registry and each manager of the layer (and its worker pool) are handed
+    // out; "" when none is.
     std::string managersHandedOut()
     {
         std::string out;
         const auto note = [&out] (const char* name, bool handed) { if (handed) out += std::string (out.empty() ? "" : ", ") + name; };
+        note ("XPhysicalDeviceManager", XPhysicalDeviceManager::XgetInstance() != nullptr);
         note ("XDSPProxyManager", XDSPProxyManager::XgetInstance() != nullptr);
         note ("XLuaDeviceDriverManager", XLuaDeviceDriverManager::XgetInstance() != nullptr);
         note ("XTaldorDeviceProxyManager", XTaldorDeviceProxyManager::XgetInstance() != nullptr);
@@ -76,8 +84,32 @@ namespace
         };
     }
 
-    // In a child process: the layer in use, its end, the case's call after it, and what the
-    // managers hand out after the end and after the call. Exits 0 when none was handed out.
+    // The controller's end of the registry and the proxy layer, in its order.
+    void endAsTheController()
+    {
+        XPhysicalDeviceManager::XclearInstance (XAfterClear::noneEver);
+        XProxyShutdown::XshutdownProxies();
+    }
+
+    // Whether the list file holds a record of the device.
+    bool listHolds (unsigned long long deviceID)
+    {
+        MemoryBlock bytes;
+        if (! XPhysicalDeviceManager::XgetDeviceListFile().loadFileAsData (bytes))
+            return false;
+
+        std::vector<XPhysicalDeviceManager::XStoredDevice> records;
+        String error;
+        if (! XPhysicalDeviceManager::XreadDeviceList (bytes.getData(), bytes.getSize(), records, error))
+            return false;
+
+        return std::any_of (records.begin(), records.end(), [deviceID] (const XPhysicalDeviceManager::XStoredDevice& stored)
+                            { return (unsigned long long) stored.record->XgetDeviceID() == deviceID; });
+    }
+
+    // In a child process: the layer in use (a test's clear of the registry makes it again), the
+    // end, the case's call after it, and what is handed out after the end and after the call.
+    // Exits 0 when none was handed out.
     [[noreturn]] void runAfterTheEnd (const Case& testCase)
     {
         XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
@@ -86,12 +118,17 @@ namespace
         XTaldorDSPDeviceProxy::C_settings.samplingRateSleepMs = 10;
         XCabrelonDSPDeviceProxy::C_settings.onlineRetrySleepMs = 10;
 
-        // The layer in use: each manager is made here.
+        // The layer in use: each manager is made here; a test's clear of the registry lets the
+        // next use make a new one.
         if (managersHandedOut().empty())
             std::_Exit (2);
+        XPhysicalDeviceManager::XclearInstance();
+        const auto madeAgain = XPhysicalDeviceManager::XgetInstance();
+        if (madeAgain == nullptr || madeAgain->XgetNumberOfDevices() != 0)
+            std::_Exit (3);
 
         auto call = testCase.prepare();
-        XProxyShutdown::XshutdownProxies();
+        endAsTheController();
         const auto afterEnd = managersHandedOut();
         call();
         const auto afterCall = managersHandedOut();
@@ -163,6 +200,45 @@ TEST (XProxyShutdown, AfterTheEndNoManagerIsHandedOutAndItsCallersDoNothing)
                   if (proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandType (2), XProxyCommandArguments())
                       || proxy->queued != 0 || proxy->performed != 0)
                       std::_Exit (7);
+              });
+          } },
+        { "XPhysicalDeviceManager: a change of the list not yet written is on disk after the end; an entry's log-in "
+          "after it (XCabrelonPhysicalDevice, whose answers rewrite the list) makes no registry and empties no list", []
+          {
+              const auto folder = File::createTempFile ("ended-registry");
+              folder.createDirectory();
+              XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
+              // Left to the process's exit, with the entry and its proxy below.
+              new registry::Models();
+
+              // The registry in use, saving: the unit's entry is a change of the list that only
+              // the next tick (none comes here) or the end writes.
+              const auto registryInUse = XPhysicalDeviceManager::XgetInstance();
+              registryInUse->XstartService (true);
+              registryInUse->XflushDeviceList();
+              registry::addCabrelon (C_cabrelonID, "Rack", registry::C_dspModelA);
+              if (registryInUse->XgetNumberOfDevices() != 1 || listHolds (C_cabrelonID))
+                  std::_Exit (8);
+
+              auto record = registry::cabrelonRecord (C_cabrelonID, "Rack", registry::C_dspModelA);
+              auto* proxy = new XCabrelonDeviceProxy (record.get());
+              auto* entry = new XCabrelonPhysicalDevice (proxy);
+              return std::function<void()> ([entry]
+              {
+                  if (! listHolds (C_cabrelonID))
+                      std::_Exit (9);
+                  entry->XloginToDevice ("Secret#1", false);
+                  if (! listHolds (C_cabrelonID))
+                      std::_Exit (10);
+              });
+          } },
+        { "XBaseDevice: mapping its physical device", []
+          {
+              return std::function<void()> ([]
+              {
+                  XBaseDevice device;
+                  if (device.XmapPhysicalDevice ((int64) C_cabrelonID) || device.XgetMappedDeviceID() != 0)
+                      std::_Exit (11);
               });
           } },
         { "XTaldorDSPDeviceProxy: the online and offline commands", goingOnlineAndOffline<XTaldorDSPDeviceProxy, XTaldorDeviceID> (C_taldorID) },

@@ -87,7 +87,9 @@ bool XBaseDevice::XmapPhysicalDevice (int64 deviceID)
     if (physicalDevice != nullptr)
         XunMapPhysicalDevice();
 
-    auto* entry = XPhysicalDeviceManager::XgetInstance()->XgetDevice (deviceID);
+    // After the program's end there is no registry, and nothing to map to.
+    const auto registry = XPhysicalDeviceManager::XgetInstance();
+    auto* entry = registry != nullptr ? registry->XgetDevice (deviceID) : nullptr;
     if (entry == nullptr)
         return false;
 

@@ -23,10 +23,11 @@ const String XCabrelonPhysicalDevice::C_korvelVendorName ("Korvel");
 namespace
 {
     // The device list holds the passwords entered at log-in, so it is rewritten after every
-    // attempt, whatever its answer.
+    // attempt, whatever its answer; after the program's end there is no registry and no list.
     void xrewriteDeviceList()
     {
-        XPhysicalDeviceManager::XgetInstance()->XupdateSystemDeviceList();
+        if (const auto registry = XPhysicalDeviceManager::XgetInstance())
+            registry->XupdateSystemDeviceList();
     }
 
     void xcopyAddress (unsigned char (&target)[4], const unsigned char* source)

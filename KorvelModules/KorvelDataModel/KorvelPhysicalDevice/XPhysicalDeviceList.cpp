@@ -136,6 +136,10 @@ bool XPhysicalDeviceManager::xhandListOn (bool now)
         {
             const ScopedLock registryGuard (registryLock);
 
+            // After the end the entries are gone: the file keeps what the end wrote.
+            if (ended)
+                return false;
+
             for (auto& filed : devices)
                 if (auto record = filed.second->XgetDeviceIDObj())
                     copy->records.push_back (std::move (record));
@@ -146,6 +150,7 @@ bool XPhysicalDeviceManager::xhandListOn (bool now)
                                   carriedRecords.end());
         }
         copy->carried = carriedRecords;
+        lastCopy = copy;
 
         ticket = listWriter->XtakeTicket();
         // The registry ends its writer, after the last write, before anything this uses.
@@ -167,6 +172,33 @@ bool XPhysicalDeviceManager::xhandListOn (bool now)
     }
 
     return listWriter->XwriteNow (ticket, write);
+}
+
+bool XPhysicalDeviceManager::xrecordsChangedSinceLastCopy()
+{
+    const std::lock_guard<std::mutex> guard (listLock);
+
+    // Before the first copy the list on the disk is not this registry's: only a change it heard
+    // of writes it.
+    if (lastCopy == nullptr)
+        return false;
+
+    // A changed record is a new snapshot: the same snapshots in the same order are the same list.
+    const ScopedLock registryGuard (registryLock);
+    auto last = lastCopy->records.begin();
+
+    for (auto& filed : devices)
+    {
+        if (auto record = filed.second->XgetDeviceIDObj())
+        {
+            if (last == lastCopy->records.end() || *last != record)
+                return true;
+
+            ++last;
+        }
+    }
+
+    return last != lastCopy->records.end();
 }
 
 bool XPhysicalDeviceManager::xupdateDeviceListXML (const XListCopy& copy)

@@ -26,8 +26,6 @@
  #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
 
-std::mutex XPhysicalDeviceManager::C_instanceLock;
-std::unique_ptr<XPhysicalDeviceManager> XPhysicalDeviceManager::C_Singleton;
 XPhysicalDeviceManager::XSettings XPhysicalDeviceManager::C_settings;
 
 const String XPhysicalDeviceManager::C_deviceListFileName ("Devices.xml");
@@ -93,33 +91,25 @@ namespace
 }
 
 //==============================================================================
-XPhysicalDeviceManager* XPhysicalDeviceManager::XgetInstance()
+XSharedInstance<XPhysicalDeviceManager>& XPhysicalDeviceManager::xinstance()
 {
-    const std::lock_guard<std::mutex> guard (C_instanceLock);
-
-    if (C_Singleton == nullptr)
-        C_Singleton.reset (new XPhysicalDeviceManager());
-
-    return C_Singleton.get();
+    static auto* slot = new XSharedInstance<XPhysicalDeviceManager>();
+    return *slot;
 }
 
-void XPhysicalDeviceManager::XclearInstance()
+XPhysicalDeviceManager::Ptr XPhysicalDeviceManager::XgetInstance()
 {
-    std::unique_ptr<XPhysicalDeviceManager> doomed;
-    {
-        const std::lock_guard<std::mutex> guard (C_instanceLock);
-        doomed = std::move (C_Singleton);
-    }
+    return xinstance().XgetOrMake ([] { return new XPhysicalDeviceManager(); });
+}
 
-    // A manager may be telling the registry of a removal on another thread right now: the
-    // registry is deleted only once no such call runs, and kept when one outlasts the wait.
-    if (doomed != nullptr && ! doomed->xleaveManagers (true, true))
-    {
-        // Kept, it never reaches its end: its list is written now with what it holds.
-        doomed->XflushDeviceList();
-        XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::XclearInstance: a device removal still runs on another thread; the registry is kept");
-        doomed.release();
-    }
+void XPhysicalDeviceManager::XclearInstance (XAfterClear after)
+{
+    xinstance().Xclear ([] (XPhysicalDeviceManager& registry) { return registry.xend(); }, after);
+}
+
+int XPhysicalDeviceManager::XgetNumberOfKeptInstances()
+{
+    return xinstance().XgetNumberOfKept();
 }
 
 XPhysicalDeviceManager::XPhysicalDeviceManager()
@@ -128,24 +118,33 @@ XPhysicalDeviceManager::XPhysicalDeviceManager()
     addActionListener (this);
 }
 
-XPhysicalDeviceManager::~XPhysicalDeviceManager()
+bool XPhysicalDeviceManager::xend()
 {
-    xleaveManagers (true, true);
+    // A manager may be telling the registry of a removal on another thread right now: the
+    // registry ends only once no such call runs, and is kept when one outlasts the wait.
+    if (! xleaveManagers (true, true))
+    {
+        // Kept, it never ends: its list is written now with what it holds.
+        XflushDeviceList();
+        XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::XclearInstance: a device removal still runs on another thread; the registry is kept");
+        return false;
+    }
 
     if (listeningToTick.exchange (false))
         if (const auto timer = XNetworkTimerManager::XgetExistingInstance())
             if (! timer->XremoveTimerListener (this))
-                XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::~XPhysicalDeviceManager: the network tick still calls the registry");
+                XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::XclearInstance: the network tick still calls the registry");
 
-    // The last change is written before the writer ends: nothing it writes outlives it.
+    // The last change is written before the entries go; a copy taken after them would empty
+    // the list, so none is taken any more.
     XflushDeviceList();
-    listWriter.reset();
 
     removeActionListener (this);
 
     std::map<int64, std::unique_ptr<XPhysicalDevice>> doomed;
     {
         const ScopedLock guard (registryLock);
+        ended = true;
         pending.clear();
 
         for (auto* proxy : listenedProxies)
@@ -161,12 +160,29 @@ XPhysicalDeviceManager::~XPhysicalDeviceManager()
         waitingByDanteMac.clear();
     }
 
+    // A removal still posted to the message thread finishes without the registry.
+    masterReference.clear();
+    // The entries go here, on the clearing thread (each tells its status listeners; no
+    // device-removed listener is called).
+    return true;
+}
+
+XPhysicalDeviceManager::~XPhysicalDeviceManager()
+{
+    jassert (ended);
+
+    // A write handed on before the end still runs before the writer ends.
+    listWriter.reset();
     masterReference.clear();
 }
 
 //==============================================================================
 void XPhysicalDeviceManager::XstartService (bool loadAndSave)
 {
+    // The managers it would join now would call it after its end.
+    if (ended)
+        return;
+
     auto dante = XDanteDeviceProxyManager::XgetInstance();
     auto cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
     auto taldor = XTaldorDeviceProxyManager::XgetInstance();
@@ -278,6 +294,12 @@ bool XPhysicalDeviceManager::XupdateSystemDeviceList()
 
 bool XPhysicalDeviceManager::XflushDeviceList()
 {
+    // A proxy tells of a change of its record by a posted message that may not have come yet
+    // (at the end it never comes): a record other than the one last copied is a change all the
+    // same.
+    if (xrecordsChangedSinceLastCopy())
+        xsaveIfWanted();
+
     // The last write may have failed (a full disk, the folder gone): the list goes again.
     if ((listChanged || listUnwritten) && saveSuspended == 0)
         xhandListOn (false);

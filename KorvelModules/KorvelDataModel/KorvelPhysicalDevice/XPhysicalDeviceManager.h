@@ -7,6 +7,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
 #include "KorvelUtility/XDeferredFileWriter.h"
+#include "KorvelUtility/XSharedInstance.h"
 
 #include <atomic>
 #include <map>
@@ -58,11 +59,22 @@ class XPhysicalDeviceManager : public XProxyListener,
                                public XNetworkTimerListener
 {
 public:
-    // The registry, created on first use.
-    static XPhysicalDeviceManager* XgetInstance();
-    // Deletes the registry (message thread, or with its lock held) once no proxy manager is
-    // telling it of a removal on another thread; one that outlasts the wait keeps it alive.
-    static void XclearInstance();
+    using Ptr = std::shared_ptr<XPhysicalDeviceManager>;
+
+    // The registry, made on first use (also when two threads ask at once), counted for the
+    // caller: keep it for the length of the call (XSharedInstance). None after the program's
+    // end: every caller checks.
+    static Ptr XgetInstance();
+    // Forgets the registry and ends it on the clearing thread (the message thread, or one that
+    // holds its lock): it leaves the proxy managers it joined, once no removal report of theirs
+    // still runs on another thread, and the tick, writes the list file with every change so far,
+    // and deletes every entry; from then on it writes the list no more. One whose removal report
+    // outlasts the wait is kept for the rest of the process (logged), its list written. After the
+    // program's end (XAfterClear::noneEver) XgetInstance gives none; a test's clear lets the next
+    // use make a new one.
+    static void XclearInstance (XAfterClear after = XAfterClear::makeAgain);
+    // Registries kept by XclearInstance.
+    static int XgetNumberOfKeptInstances();
 
     struct XSettings
     {
@@ -78,8 +90,8 @@ public:
     };
     static XSettings C_settings;
 
-    // Stops the service, leaves every proxy manager and proxy it listens to, and deletes every
-    // entry (each tells its status listeners; no device-removed listener is called).
+    // Frees what the end left (the list's writer, after a write still handed to it): it may run
+    // on any thread, that of the last caller still holding the registry.
     ~XPhysicalDeviceManager() override;
 
     //==============================================================================
@@ -97,14 +109,15 @@ public:
     //==============================================================================
     // Listens to the Dante, Cabrelon, Taldor and IP-to-RS232 proxy managers (added, then
     // removed listener of each, in that order); saving follows the argument, and with it on the
-    // list file is read (see XPhysicalDeviceList.cpp).
+    // list file is read (see XPhysicalDeviceList.cpp). A registry that has ended starts no more.
     void XstartService (bool loadAndSave);
     // Drops the pending announcements and stops hearing of new proxies. Entries stay, and so
     // does hearing of removed ones, so that no entry outlives the proxy it is bound to. The list
     // file is written with every change made so far (XflushDeviceList).
     void XstopService();
 
-    // Writes the list file now, on the caller's thread; true on success.
+    // Writes the list file now, on the caller's thread; true on success (false once the
+    // registry has ended: its entries are gone, and the file keeps what the end wrote).
     bool XupdateSystemDeviceList();
     // Hands the writer the list as it is now when it changed since the last copy or its last write
     // failed, and waits until every write handed on has run; the outcome of the last write (true
@@ -190,6 +203,10 @@ public:
 private:
     XPhysicalDeviceManager();
 
+    static XSharedInstance<XPhysicalDeviceManager>& xinstance();
+    // The end of XclearInstance (see there); false when the registry is to be kept.
+    bool xend();
+
     // How a Dante proxy finds its carrier.
     enum class XDantePairing { none, byName, byDanteMac };
 
@@ -256,6 +273,9 @@ private:
     bool xhandListOn (bool now);
     // Writes the copy to the list file (the writer's thread, or XupdateSystemDeviceList's).
     bool xupdateDeviceListXML (const XListCopy& copy);
+    // True when an entry's record is not the snapshot of the last copy taken (or an entry came
+    // or went since); false before the first copy.
+    bool xrecordsChangedSinceLastCopy();
     // Keeps the refused records and those of `records` that no entry was made from (logged,
     // each) for the writes of the list.
     void xcarryUnrestored (const std::vector<XStoredDevice>& records, std::vector<XCarriedRecord> refused);
@@ -294,6 +314,11 @@ private:
     std::unique_ptr<XDeferredFileWriter> listWriter;
     // The records read from the list but not restored, in the file's order (guarded by listLock).
     std::vector<XCarriedRecord> carriedRecords;
+    // The last copy handed to the writer (guarded by listLock).
+    std::shared_ptr<const XListCopy> lastCopy;
+    // The end has run: no copy of the list is taken any more, no service started (guarded by
+    // registryLock where the copy is taken).
+    std::atomic<bool> ended { false };
     // Guards devices, pending, announced and listenedProxies. Never held while calling a proxy manager,
     // a listener of this registry or waiting for the message-thread lock.
     CriticalSection registryLock;
@@ -322,9 +347,6 @@ private:
     // Removals that took a carrier with its Dante proxy (pinned) out of the tables and have not
     // finished yet (guarded by registryLock).
     std::set<XRemoval*> removalsInFlight;
-
-    static std::mutex C_instanceLock;
-    static std::unique_ptr<XPhysicalDeviceManager> C_Singleton;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (XPhysicalDeviceManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XPhysicalDeviceManager)

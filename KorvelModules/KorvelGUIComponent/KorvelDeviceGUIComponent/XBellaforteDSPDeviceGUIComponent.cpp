@@ -18,10 +18,11 @@ bool XBellaforteDSPDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
         candidateFlagList.clear();
 
         PopupMenu units;
-        auto* registry = XPhysicalDeviceManager::XgetInstance();
+        // After the program's end there is no registry: no unit to map to.
+        const auto registry = XPhysicalDeviceManager::XgetInstance();
         // A device without a physical model would match the registry's entries that have none.
         const String model = device->XgetDevicePhysicalModelName();
-        if (model.isNotEmpty() && registry->XgetDeviceListForModel (model, candidateDeviceList) && ! candidateDeviceList.isEmpty())
+        if (model.isNotEmpty() && registry != nullptr && registry->XgetDeviceListForModel (model, candidateDeviceList) && ! candidateDeviceList.isEmpty())
         {
             for (int i = 0; i < candidateDeviceList.size(); ++i)
             {

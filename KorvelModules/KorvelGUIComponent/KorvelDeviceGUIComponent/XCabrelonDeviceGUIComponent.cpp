@@ -118,7 +118,9 @@ void XCabrelonDeviceGUIComponent::xaddDesignItems (PopupMenu& menu, XBaseDevice&
         importCandidateList.clearQuick();
         // A device without a physical model would list the entries that have no model either.
         const String model = device.XgetDevicePhysicalModelName();
-        if (model.isNotEmpty() && XPhysicalDeviceManager::XgetInstance()->XgetDeviceListForModel (model, importCandidateList))
+        // After the program's end there is no registry, and no unit to import from.
+        const auto registry = XPhysicalDeviceManager::XgetInstance();
+        if (model.isNotEmpty() && registry != nullptr && registry->XgetDeviceListForModel (model, importCandidateList))
             menu.addItem (C_itemImportFromDevice, XLabelText::XgetLabel (C_labelImportFromDevice));
     }
     if (canExport)
@@ -154,11 +156,12 @@ void XCabrelonDeviceGUIComponent::xaddMappingMenu (PopupMenu& menu, XBaseDevice&
     candidateDeviceList.clearQuick();
     candidateFlagList.clearQuick();
 
-    auto* registry = XPhysicalDeviceManager::XgetInstance();
+    // After the program's end there is no registry: no unit to map to.
+    const auto registry = XPhysicalDeviceManager::XgetInstance();
     // A device without a physical model would list the entries that have no model either.
     const String model = device.XgetDevicePhysicalModelName();
     PopupMenu units;
-    if (model.isEmpty() || ! registry->XgetDeviceListForModel (model, candidateDeviceList))
+    if (model.isEmpty() || registry == nullptr || ! registry->XgetDeviceListForModel (model, candidateDeviceList))
     {
         units.addItem (C_itemNoDevice, XLabelText::XgetLabel (C_labelNoDevice), false);
     }
@@ -231,7 +234,8 @@ void XCabrelonDeviceGUIComponent::xmapCandidate (int itemID)
     const int64 unitID = candidateDeviceList[index];
     auto* device = xgetDevice();
     auto* model = dynamic_cast<XTaldorDevice*> (device);
-    auto* unit = dynamic_cast<XTaldorPhysicalDevice*> (XPhysicalDeviceManager::XgetInstance()->XgetDevice (unitID));
+    const auto registry = XPhysicalDeviceManager::XgetInstance();
+    auto* unit = registry != nullptr ? dynamic_cast<XTaldorPhysicalDevice*> (registry->XgetDevice (unitID)) : nullptr;
     if (candidateFlagList[index] || model == nullptr || unit == nullptr || (int64) device->XgetMappedDeviceID() != unitID)
         return;
 
@@ -364,7 +368,11 @@ void XCabrelonDeviceGUIComponent::xchooseUnitToImportFrom()
     if (units.isEmpty())
         return;
 
-    auto* registry = XPhysicalDeviceManager::XgetInstance();
+    // After the program's end there is no registry: nothing is offered.
+    const auto registry = XPhysicalDeviceManager::XgetInstance();
+    if (registry == nullptr)
+        return;
+
     StringArray options;
     for (const auto id : units)
     {
@@ -387,7 +395,8 @@ void XCabrelonDeviceGUIComponent::ximportFromUnit()
     if (! isPositiveAndBelow (index, units.size()) || units[index] == 0 || xgetDSPFace() == nullptr)
         return;
 
-    auto* unit = XPhysicalDeviceManager::XgetInstance()->XgetDevice (units[index]);
+    const auto registry = XPhysicalDeviceManager::XgetInstance();
+    auto* unit = registry != nullptr ? registry->XgetDevice (units[index]) : nullptr;
     if (unit == nullptr)
         return;
 

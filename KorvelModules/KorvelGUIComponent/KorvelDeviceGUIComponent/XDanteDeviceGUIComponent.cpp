@@ -42,8 +42,9 @@ bool XDanteDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
             candidateDeviceList.clearQuick();
             const int inputs = device->XgetNumIOPoints (KorvelIOTypeNetworkAudio, KorvelIOBehaviorInput);
             const int outputs = device->XgetNumIOPoints (KorvelIOTypeNetworkAudio, KorvelIOBehaviorOutput);
-            auto* registry = XPhysicalDeviceManager::XgetInstance();
-            if (registry->XgetDeviceListForDante ((unsigned int) inputs, (unsigned int) outputs, candidateDeviceList))
+            // After the program's end there is no registry: no unit to map to.
+            const auto registry = XPhysicalDeviceManager::XgetInstance();
+            if (registry != nullptr && registry->XgetDeviceListForDante ((unsigned int) inputs, (unsigned int) outputs, candidateDeviceList))
             {
                 const int64 mapped = (int64) device->XgetMappedDeviceID();
                 for (int i = 0; i < candidateDeviceList.size(); ++i)

@@ -155,7 +155,11 @@ bool XDeviceGUIComponent::xaddSeriesUnitItems (XBaseDevice& device, PopupMenu& u
     else
         models.add (device.XgetDevicePhysicalModelName());
 
-    auto* registry = XPhysicalDeviceManager::XgetInstance();
+    // After the program's end there is no registry: no unit to map to.
+    const auto registry = XPhysicalDeviceManager::XgetInstance();
+    if (registry == nullptr)
+        return false;
+
     bool found = false;
     for (const auto& model : models)
         // An entry whose unit has not told its model yet reports none: an empty name matches

@@ -409,7 +409,16 @@ bool XDeviceSetupGeneralScreen::xapplyNameChange()
         xrestoreDeviceName();
         return false;
     }
-    if (! XPhysicalDeviceManager::XgetInstance()->XcheckAvailableDeviceName (wanted))
+    bool available = false;
+    {
+        // After the program's end there is no registry to check the name against: nothing is
+        // renamed, and nothing asked.
+        const auto registry = XPhysicalDeviceManager::XgetInstance();
+        if (registry == nullptr)
+            return false;
+        available = registry->XcheckAvailableDeviceName (wanted);
+    }
+    if (! available)
     {
         XMessageBox::XshowWarningMessage (message (C_usedName));
         xrestoreDeviceName();

@@ -147,7 +147,16 @@ bool XIP232DeviceSetupGeneralScreen::xapplyNameChange()
         XMessageBox::XshowWarningMessage (XLiteral::XgetString (51));
         return false;
     }
-    if (! XPhysicalDeviceManager::XgetInstance()->XcheckAvailableDeviceName (name))
+    bool available = false;
+    {
+        // After the program's end there is no registry to check the name against: nothing is
+        // renamed, and nothing asked.
+        const auto registry = XPhysicalDeviceManager::XgetInstance();
+        if (registry == nullptr)
+            return false;
+        available = registry->XcheckAvailableDeviceName (name);
+    }
+    if (! available)
     {
         nameField.setText (current, false);
         XMessageBox::XshowWarningMessage (XLiteral::XgetString (52));

@@ -34,17 +34,22 @@ XNetworkViewDisplay::XNetworkViewDisplay()
     interfaceLabel.setFont (Font (XLookAndFeel::C_fontSizeLarge, Font::plain));
     addAndMakeVisible (interfaceLabel);
 
-    auto* registry = XPhysicalDeviceManager::XgetInstance();
-    registry->XaddDeviceAddedListener (this);
-    registry->XaddDeviceRemovedListener (this);
+    if (const auto registry = XPhysicalDeviceManager::XgetInstance())
+    {
+        registry->XaddDeviceAddedListener (this);
+        registry->XaddDeviceRemovedListener (this);
+        joinedRegistry = registry;
+    }
 }
 
 XNetworkViewDisplay::~XNetworkViewDisplay()
 {
     stopTimer();
-    auto* registry = XPhysicalDeviceManager::XgetInstance();
-    registry->XremoveDeviceAddedListener (this);
-    registry->XremoveDeviceRemovedListener (this);
+    if (const auto registry = joinedRegistry.lock())
+    {
+        registry->XremoveDeviceAddedListener (this);
+        registry->XremoveDeviceRemovedListener (this);
+    }
 
     // The tiles go while the display is whole: none may call back into a half-destroyed one.
     for (auto* tile : XgetTiles())
@@ -263,7 +268,16 @@ void XNetworkViewDisplay::xforgetOfflineDevice (XNVDeviceGUIComponent& tile)
 {
     // Read the name first: a successful removal deletes the tile's entry (and may take the tile).
     const String name = tile.XgetComponentName();
-    if (! XPhysicalDeviceManager::XgetInstance()->XremoveOfflinePhysicalDevice ((uint64) tile.XgetDeviceID()))
+    bool removed = false;
+    {
+        // After the program's end there is no registry: nothing is removed, and nothing shown.
+        const auto registry = XPhysicalDeviceManager::XgetInstance();
+        if (registry == nullptr)
+            return;
+        removed = registry->XremoveOfflinePhysicalDevice ((uint64) tile.XgetDeviceID());
+    }
+
+    if (! removed)
         XMessageBox::XshowWarningMessage (XLiteral::XgetString (XNetworkViewDisplayText::C_messageRemoveError) + name);
 }
 

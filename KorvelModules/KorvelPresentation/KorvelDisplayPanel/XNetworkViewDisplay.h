@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class XPhysicalDeviceManager;
+
 class XBaseObject;
 
 // What the network view display asks of its host panel.
@@ -40,7 +42,9 @@ private:
     running (the registry reports the removal synchronously from inside the tile's delete
     request) leaves the children, the selection and both listener lists at once, and is deleted
     by a posted message, so the tile's call returns into a live object. The display is
-    registered with the registry for its whole life and leaves it in its destructor.
+    registered with the registry for its whole life and leaves that very registry in its
+    destructor, unless it is gone; after the program's end there is none to join, and the
+    display shows no devices.
 
     Message thread only. */
 class XNetworkViewDisplay : public XBaseContainer,
@@ -162,6 +166,8 @@ private:
     // The tile whose delete request is running (its deletion is then posted).
     XNVDeviceGUIComponent* tileInOwnCall = nullptr;
     std::vector<std::unique_ptr<XNVDeviceGUIComponent>> awaitingDeletion;
+    // The registry the display listens to (a test's clear may make another meanwhile).
+    std::weak_ptr<XPhysicalDeviceManager> joinedRegistry;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkViewDisplay)
 };

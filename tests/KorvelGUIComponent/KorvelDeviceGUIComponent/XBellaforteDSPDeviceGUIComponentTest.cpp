@@ -92,6 +92,24 @@ namespace XBellaforteDSPDeviceGUIComponentTest
         EXPECT_EQ (xmenuOf (plain), xwithEditItems ({}));
     }
 
+    // After the program's end there is no registry: the submenu offers no processor and the card
+    // makes no registry nobody clears.
+    TEST_F (XBellaforteDSPDeviceGUIComponentTest, AfterTheEndTheSubmenuOffersNoProcessorAndMakesNoRegistry)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        auto& device = xprocessor();
+        xshowCards();
+        auto* card = xcard<XBellaforteDSPDeviceGUIComponent> (device);
+        ASSERT_NE (card, nullptr);
+        xfileUnits();
+
+        EXPECT_EXIT (xexitAfterTheRegistryEnd ([&]
+        {
+            return xmenuOf (*card) == xwithEditItems ({ C_mapMenu + " >", C_mapMenu + " > No Device Available. #1000 [disabled]", "---" })
+                   && card->XgetCandidateDeviceList().isEmpty();
+        }), ::testing::ExitedWithCode (0), "");
+    }
+
     // Choosing a processor maps the device to it; choosing the ticked one unmaps it; a device
     // whose mapped processor is not there (mapped, not connected) is not ticked and maps again.
     TEST_F (XBellaforteDSPDeviceGUIComponentTest, AChoiceMapsTheTickedOneUnmapsAndAStaleMappingMapsAgain)

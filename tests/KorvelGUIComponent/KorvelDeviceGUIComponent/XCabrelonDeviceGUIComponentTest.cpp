@@ -280,6 +280,31 @@ TEST_F (XCabrelonDeviceGUIComponentTest, TheMappingSubmenuListsTheModelsUnitsAnd
 // A unit whose option cards differ from the design's is listed with the warning and can still
 // be mapped; mapping shows the card-configuration warning over the pair. A unit whose cards
 // match maps without it.
+// After the program's end there is no registry: the mapping submenu offers no unit, the design
+// menu no import from a unit, and the card makes no registry nobody clears.
+TEST_F (XCabrelonDeviceGUIComponentTest, AfterTheEndTheMenuOffersNoUnitAndMakesNoRegistry)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    auto& device = xaddProcessorOrPanel<XCabrelonDSPDevice> (C_fixedModelID);
+    xaddUnit ({ 0x001C2B000030, "Stage", C_fixedModel, true });
+    xshowCards();
+    auto& card = xcabrelonCard<XCabrelonDSPDeviceGUIComponent> (device);
+
+    EXPECT_EXIT (xexitAfterTheRegistryEnd ([&]
+    {
+        StringArray units;
+        bool importFromUnit = false;
+        for (const auto& row : xprepareMenu (card))
+        {
+            if (row.path == xlabel (246))
+                units.add (row.xdescribe());
+            importFromUnit = importFromUnit || row.id == XCabrelonDeviceGUIComponent::C_itemImportFromDevice;
+        }
+        return units == StringArray (xlabel (246) + " > " + xlabel (255) + " #1000 [disabled]") && ! importFromUnit
+               && card.XgetCandidateDeviceList().isEmpty();
+    }), ::testing::ExitedWithCode (0), "");
+}
+
 TEST_F (XCabrelonDeviceGUIComponentTest, AUnitWithOtherCardsIsListedWithTheWarningAndMappingWarns)
 {
     auto& device = xaddProcessorOrPanel<XTaldorDSPDevice> (C_taldorModelID, { 60, 40, 250, 200 });

@@ -325,6 +325,25 @@ TEST_F (XDanteCardTest, UnitsOfTheSameChannelCountsAreOfferedAndChoosingMapsOrUn
     xscreenshot ("dante-card-mapped");
 }
 
+// After the program's end there is no registry: the submenu offers no unit and the card makes no
+// registry nobody clears.
+TEST_F (XDanteCardTest, AfterTheEndTheSubmenuOffersNoUnitAndMakesNoRegistry)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    xaddUnit (C_unitA, "Stage", 8, 8, true);
+    auto& eight = xdante ("Eight", 8, 8);
+    eight.config = true;
+    xshowCards();
+    auto& card = xcardOf (eight);
+
+    EXPECT_EXIT (xexitAfterTheRegistryEnd ([&]
+    {
+        const auto lines = xlines (card);
+        return lines.size() > 2 && lines[2] == XLabelText::XgetLabel (246) + " > " + XLabelText::XgetLabel (637) + " > "
+                                                   + XLabelText::XgetLabel (255) + " #1000 [disabled]";
+    }), ::testing::ExitedWithCode (0), "");
+}
+
 TEST_F (XDanteCardTest, TheIPDialogIsSizedByTheDescriptions)
 {
     auto& device = xdante ("Dante", 2, 2);

@@ -32,6 +32,8 @@
 #include "support/GuiTestSupport.h"
 #include "support/MessageDispatch.h"
 #include "support/TestWaits.h"
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -62,6 +64,23 @@
 namespace XDeviceCardTest
 {
     using namespace XSchematicViewTest;
+
+    // In a process of its own (a death test's, as the end holds for the rest of the process):
+    // the program's end of the device registry, then `call`, which is true when it found what it
+    // expects. Exits 0 when it did and no registry was made after the end.
+    [[noreturn]] inline void xexitAfterTheRegistryEnd (const std::function<bool()>& call)
+    {
+        XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+        XPhysicalDeviceManager::XclearInstance (XAfterClear::noneEver);
+        const bool expected = call();
+        const bool none = XPhysicalDeviceManager::XgetInstance() == nullptr;
+
+        if (! expected || ! none)
+            std::fprintf (stderr, "the call found what it expects: %d; a registry after the end: %d\n", (int) expected, (int) ! none);
+
+        std::fflush (nullptr);
+        std::_Exit (expected && none ? 0 : 1);
+    }
 
     //==============================================================================
     // An editor that writes down what its views ask of it, one line per request.
@@ -229,7 +248,7 @@ namespace XDeviceCardTest
             folder = File::createTempFile ("card-registry");
             folder.createDirectory();
             XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
-            registry = XPhysicalDeviceManager::XgetInstance();
+            registry = XPhysicalDeviceManager::XgetInstance().get();
         }
 
         ~XCardRegistry()

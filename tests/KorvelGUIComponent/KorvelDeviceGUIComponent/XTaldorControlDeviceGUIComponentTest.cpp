@@ -133,6 +133,22 @@ namespace XTaldorControlDeviceGUIComponentTest
             "---" }));
     }
 
+    // After the program's end there is no registry: the submenu offers no unit of the series and
+    // the card makes no registry nobody clears.
+    TEST_F (XTaldorControlCard, AfterTheEndTheSubmenuOffersNoUnitAndMakesNoRegistry)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        xaddUnit ("Desk Panel", C_unitModelSmall, 0x40);
+        auto& controller = xaddController ("Lobby");
+        xshowCards();
+        auto& card = xcardOf (controller);
+
+        EXPECT_EXIT (xexitAfterTheRegistryEnd ([&]
+        {
+            return xownRows (card) == StringArray { C_mapping + " >", C_mapping + " > No Device Available. #1000 [disabled]", "---" };
+        }), ::testing::ExitedWithCode (0), "");
+    }
+
     //==============================================================================
     TEST_F (XTaldorControlCard, ChoosingAUnitMapsAndChoosingItAgainUnmaps)
     {

@@ -153,7 +153,7 @@ namespace XDeviceSetupTest
             proxy->XsetReportedFiles (traits.logFile, traits.diagnosticResult, traits.projectBackup);
             proxy->XsetProxyOnlineStatus (traits.online);
 
-            auto* registry = XPhysicalDeviceManager::XgetInstance();
+            const auto registry = XPhysicalDeviceManager::XgetInstance();
             registry->XproxyAddedHandler (proxy.get());
             auto* entry = dynamic_cast<XTaldorDSPPhysicalDevice*> (registry->XgetDevice ((int64) record.XgetDeviceID()));
             EXPECT_NE (entry, nullptr) << "the registry made no processor entry";

@@ -18,6 +18,7 @@
 #include "XConsoleDialogTestSupport.h"
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -402,6 +403,34 @@ TEST_F (XIP232DialogTest, ClosingTheWindowKeepsTheScreenBoundUntilTheNextSetUp)
 }
 
 //==============================================================================
+// After the program's end there is no registry to check a new name against: the screen asks
+// nothing, shows nothing, renames nothing and makes no registry nobody clears. In a process of
+// its own: the end holds for the rest of the process.
+TEST_F (XIP232DialogTest, AfterTheEndANewNameIsNeitherCheckedNorAskedAbout)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    XAdapter adapter;
+    xopen (adapter.entry.get(), 0);
+    auto& screen = dialog->XgetGeneralScreen();
+
+    EXPECT_EXIT ({
+        XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+        XPhysicalDeviceManager::XclearInstance (XAfterClear::noneEver);
+        responder.answer = true;
+        xclick (screen.XgetModifyButton());
+        xtype (screen.XgetNameField(), "Hall Gateway");
+        const auto texts = xtexts();
+        const bool unchanged = adapter.entry->XgetDeviceName() == "Gateway 1";
+        const bool none = XPhysicalDeviceManager::XgetInstance() == nullptr;
+
+        if (texts.isNotEmpty() || ! unchanged || ! none)
+            std::fprintf (stderr, "boxes: [%s], renamed: %d, a registry after the end: %d\n", texts.toRawUTF8(), (int) ! unchanged, (int) ! none);
+
+        std::fflush (nullptr);
+        std::_Exit (texts.isEmpty() && unchanged && none ? 0 : 1);
+    }, ::testing::ExitedWithCode (0), "");
+}
+
 TEST_F (XIP232DialogTest, GeneralScreenRefusesEveryNameItCannotGiveTheAdapter)
 {
     // Another adapter of the registry bears "Stage Gateway".

@@ -3,6 +3,8 @@
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 
+#include <cstdio>
+
 namespace XNetworkViewDisplayTest
 {
     using namespace XNetworkViewTest;
@@ -313,6 +315,38 @@ namespace XNetworkViewDisplayTest
         EXPECT_TRUE (boxes.texts[0].startsWith (XLiteral::XgetString (259) + "All Devices -> "));
         EXPECT_TRUE (boxes.texts[0].endsWith (XLiteral::XgetString (36)));
         EXPECT_EQ (boxes.kinds, Array<int> ((int) KorvelMessageBoxOkCancel));
+    }
+
+    // After the program's end there is no registry: a display shown before it leaves none at its
+    // own end, and one made after it joins none; neither makes a registry nobody clears. In a
+    // process of its own: the end holds for the rest of the process.
+    TEST_F (XNetworkViewDisplayTest, AfterTheEndADisplayMakesNoRegistry)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+        EXPECT_EXIT ({
+            XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+            xmakeDisplay();
+            XPhysicalDeviceManager::XclearInstance (XAfterClear::noneEver);
+
+            viewport.setViewedComponent (nullptr, false);
+            display.reset();
+            const bool noneAtTheFirstEnd = XPhysicalDeviceManager::XgetInstance() == nullptr;
+
+            auto after = std::make_unique<XNetworkViewDisplay>();
+            after->XsetParentSize (800, 600);
+            GuiTestSupport::pumpMessages (10);
+            const int tilesAfter = after->XgetTiles().size();
+            after.reset();
+            const bool noneAtTheSecond = XPhysicalDeviceManager::XgetInstance() == nullptr;
+
+            if (! noneAtTheFirstEnd || ! noneAtTheSecond || tilesAfter != 0 || ! boxes.texts.isEmpty())
+                std::fprintf (stderr, "a registry after the first display's end: %d, after the second's: %d, tiles: %d, boxes: %d\n",
+                              (int) ! noneAtTheFirstEnd, (int) ! noneAtTheSecond, tilesAfter, boxes.texts.size());
+
+            std::fflush (nullptr);
+            std::_Exit (noneAtTheFirstEnd && noneAtTheSecond && tilesAfter == 0 && boxes.texts.isEmpty() ? 0 : 1);
+        }, ::testing::ExitedWithCode (0), "");
     }
 }
 
