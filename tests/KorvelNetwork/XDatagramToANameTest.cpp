@@ -242,11 +242,11 @@ namespace datagramtoaname
         const int before;
     };
 
-    // Shows the warnings while the test runs.
-    struct WarningsShown
+    // Shows the lines of the level (and those above it) while the test runs.
+    struct LevelShown
     {
-        WarningsShown()    { XLogger::C_CurrentLogLevel = jmax (saved, (int) XLogLevelWarning); }
-        ~WarningsShown()   { XLogger::C_CurrentLogLevel = saved; }
+        explicit LevelShown (XLogLevel level)   { XLogger::C_CurrentLogLevel = jmax (saved, (int) level); }
+        ~LevelShown()                           { XLogger::C_CurrentLogLevel = saved; }
         const int saved = XLogger::C_CurrentLogLevel.load();
     };
 }
@@ -261,7 +261,7 @@ TEST (XDatagramToAName, AKeptNameLookedUpAgainTakesANewAddressKeepsItsOldOneWhil
     ASSERT_TRUE (resolver.isListening());
     resolver.XanswerAfter (0);
     const KeptTime keptTime (200);
-    const WarningsShown warnings;
+    const LevelShown warnings (XLogLevelWarning);
 
     FakeUdpReceiver first (0, "127.0.0.1");
     ASSERT_GT (first.port(), 0);
@@ -431,5 +431,100 @@ TEST (XDatagramToAName, ASendToAStaleNameWhileTheLookupsAreFullGoesWithoutAnErro
     EXPECT_EQ (receiver.datagrams().back().bytes, "stale 2");
     EXPECT_FALSE (log.contains ("name lookups are still running")) << log.text();
     resolver.XanswerHeld();
+    resolver.XanswerAfter (-1);
+}
+
+namespace datagramtoaname
+{
+    // Sets how long a lookup that found no address is kept, and restores it when the test ends.
+    struct FailureTime
+    {
+        explicit FailureTime (int milliseconds) : before (XNameLookup::XsetFailureKeptMs (milliseconds)) {}
+        ~FailureTime()   { XNameLookup::XsetFailureKeptMs (before); }
+        const int before;
+    };
+
+    const std::string C_noAddressLine (" found no IPv4 address. Datagram to ");
+    const std::string C_unansweredLine (" could not be had: the resolver did not answer, or failed. Datagram to ");
+
+    // A lookup that finds no address, for each way the resolver can fail it.
+    struct FailureCase
+    {
+        const char* name;
+        int answerAfterMs;               // -1: the resolver never answers
+        SilentResolver::Answer answer;
+        int firstWaitMs;                 // the first send's wait, past the resolver's own give-up when it is silent
+        const std::string& line;         // what each send's line says of the lookup
+        const std::string& otherLine;    // what it must not say
+    };
+
+    const FailureCase failureCases[] = {
+        { "the name does not exist", 0, SilentResolver::Answer::noSuchName, C_faultWaitMs, C_noAddressLine, C_unansweredLine },
+        { "the resolver fails at once", 0, SilentResolver::Answer::cannotAnswer, C_faultWaitMs, C_unansweredLine, C_noAddressLine },
+        // The resolver's client gives up after its own time-out (two tries of 5 s here).
+        { "the resolver is silent", -1, SilentResolver::Answer::loopback, 40000, C_unansweredLine, C_noAddressLine },
+    };
+
+    constexpr int C_sendsWithinTheWhile = 20;
+}
+
+// A lookup that finds no address is kept for a while: every send to the name meanwhile, from a
+// sender that never waits (a driver's) or one that waits, fails at once with its line and asks the
+// resolver nothing, and the first send after the while looks the name up again (before, a name
+// whose lookup failed fast was looked up again at every other send: one lookup per datagram of a
+// script sending to a bad name). The line tells a resolver that said the name has no address from
+// one that did not answer or failed (before, each said "found no IPv4 address").
+TEST (XDatagramToAName, AFailedLookupIsKeptForAWhileAndItsLineSaysWhetherTheResolverAnswered)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+
+    for (size_t i = 0; i < std::size (failureCases); ++i)
+    {
+        const auto& testCase = failureCases[i];
+        SCOPED_TRACE (testCase.name);
+        const String name ("failing-" + String ((int) i) + ".palvet.invalid");
+        const std::string target = name.toStdString() + ":" + std::to_string (receiver.port());
+        const std::string line = "The lookup of " + name.toStdString() + testCase.line + target + " not sent.";
+        LogCapture log;
+        // Longer than the sends below take on a loaded machine.
+        const FailureTime failureTime (120000);
+        resolver.XanswerAfter (testCase.answerAfterMs);
+        resolver.XanswerWith (testCase.answer);
+
+        ClientSender waiting (testCase.firstWaitMs);
+        const int queriesBefore = resolver.queries();
+        EXPECT_FALSE (waiting.send (name, receiver.port(), "first"));
+        const int queriesOfTheLookup = resolver.queries();
+        EXPECT_GT (queriesOfTheLookup, queriesBefore);
+        EXPECT_EQ (log.count (line), 1) << log.text();
+
+        ClientSender neverWaits (0);
+
+        for (int sent = 0; sent < C_sendsWithinTheWhile; ++sent)
+            EXPECT_FALSE (neverWaits.send (name, receiver.port(), "within the while"));
+
+        const auto startedAt = Time::getMillisecondCounterHiRes();
+        EXPECT_FALSE (waiting.send (name, receiver.port(), "within the while, waiting"));
+        EXPECT_LT (Time::getMillisecondCounterHiRes() - startedAt, C_slackMs);
+
+        EXPECT_EQ (resolver.queries(), queriesOfTheLookup) << "a send within the while looked the name up";
+        EXPECT_EQ (log.count (line), C_sendsWithinTheWhile + 2) << log.text();
+        EXPECT_FALSE (log.contains (testCase.otherLine)) << log.text();
+        EXPECT_FALSE (log.contains ("its lookup is under way")) << log.text();
+
+        // The while over, the next send looks the name up again, and finds it now.
+        resolver.XanswerAfter (0);
+        resolver.XanswerWith (SilentResolver::Answer::loopback);
+        XNameLookup::XsetFailureKeptMs (0);
+        receiver.clear();
+        EXPECT_TRUE (waiting.send (name, receiver.port(), "after the while")) << log.text();
+        EXPECT_GT (resolver.queries(), queriesOfTheLookup);
+        ASSERT_TRUE (receiver.waitForCount (1, C_faultWaitMs));
+        EXPECT_EQ (receiver.datagrams().back().bytes, "after the while");
+    }
+
     resolver.XanswerAfter (-1);
 }
