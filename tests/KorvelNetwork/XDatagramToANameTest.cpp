@@ -528,3 +528,82 @@ TEST (XDatagramToAName, AFailedLookupIsKeptForAWhileAndItsLineSaysWhetherTheReso
 
     resolver.XanswerAfter (-1);
 }
+
+namespace datagramtoaname
+{
+    // A server's send that the stop of its work ends: before the send, or while it waits for the
+    // name's lookup; from the server's own socket through the call of its kind and the base's.
+    struct StoppedSendCase
+    {
+        const char* name;
+        bool baseCall;         // XUDPServer::XsendMessage, else the controller server's own
+        bool stopFirst;        // the work is stopped before it sends, else while it waits
+        const char* caller;    // the lines' first word
+        int port;
+    };
+
+    const StoppedSendCase stoppedSendCases[] = {
+        { "the controller server's send, stopped before", false, true, "XUDPControllerServer->XsendMessage", 7101 },
+        { "the controller server's send, stopped while it waits", false, false, "XUDPControllerServer->XsendMessage", 7102 },
+        { "the base server's send, stopped before", true, true, "XUDPServer->XsendMessage", 7103 },
+        { "the base server's send, stopped while it waits", true, false, "XUDPServer->XsendMessage", 7104 },
+    };
+}
+
+// A datagram that the stop of its work kept from being sent is no fault: the server logs one info
+// line that says so, and no error (before, each such send logged two error lines, that writing
+// the datagram failed with error 0 and that sending to the port failed).
+TEST (XDatagramToAName, AServersSendThatTheStopOfItsWorkEndedLogsNoError)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    const LevelShown info (XLogLevelInfo);
+
+    // A name of each case's own in every run of the test: a lookup of an earlier run that has
+    // ended is kept, and its failure would end the send before its stop does.
+    static int runs = 0;
+    ++runs;
+
+    for (const auto& testCase : stoppedSendCases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const String name ("stopped-" + String (runs) + "-" + String (testCase.port) + ".palvet.invalid");
+        LogCapture log;
+        ServerSender sender (60000);
+        XStopToken token;
+
+        if (testCase.stopFirst)
+            token.XrequestStop();
+
+        const int queriesBefore = resolver.queries();
+        std::atomic<bool> ended { false }, sent { true };
+        std::thread sending ([&]
+        {
+            const XStopToken::XScope scope (token);
+            String target (name);
+            std::string data ("stopped");
+
+            if (testCase.baseCall)
+                sent = sender.server->XUDPServer::XsendMessage (target, testCase.port, data.data(), (unsigned int) data.size());
+            else
+                sent = sender.server->XsendMessage (target, testCase.port, 0, data.data(), (unsigned int) data.size());
+
+            ended = true;
+        });
+
+        if (! testCase.stopFirst)
+        {
+            EXPECT_TRUE (waitUntil ([&] { return resolver.queries() > queriesBefore; }, C_faultWaitMs));
+            token.XrequestStop();
+        }
+
+        EXPECT_TRUE (waitUntil ([&] { return ended.load(); }, C_faultWaitMs));
+        sending.join();
+        EXPECT_FALSE (sent.load());
+
+        const std::string target = name.toStdString() + ":" + std::to_string (testCase.port);
+        EXPECT_EQ (log.count (std::string ("*INFO   * ") + testCase.caller + ": Stopped. Datagram to " + target + " not sent."), 1)
+            << log.text();
+        EXPECT_FALSE (log.contains ("*ERROR  *")) << log.text();
+    }
+}
