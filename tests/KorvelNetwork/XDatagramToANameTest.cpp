@@ -607,3 +607,49 @@ TEST (XDatagramToAName, AServersSendThatTheStopOfItsWorkEndedLogsNoError)
         EXPECT_FALSE (log.contains ("*ERROR  *")) << log.text();
     }
 }
+
+// Names whose lookups fail, more of them than the kept names hold, asked for between the sends to
+// a name that was found: the found name stays kept, and a sender that never waits reaches it at
+// every send without a lookup (before, every round of failing names pushed it out of the kept
+// names, and the next send to it failed while it was looked up again).
+TEST (XDatagramToAName, FailingNamesPastTheBoundLeaveAFoundNameKept)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    resolver.XanswerWith (SilentResolver::Answer::loopback);
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    const FailureTime failureTime (120000);
+
+    // Names of each run's own: the kept names outlive a run of the test.
+    static int runs = 0;
+    ++runs;
+    const String found ("found-" + String (runs) + ".palvet.invalid");
+    LogCapture log;
+    ClientSender waiting (C_faultWaitMs);
+    ClientSender neverWaits (0);
+    ASSERT_TRUE (waiting.send (found, receiver.port(), "found")) << log.text();
+    ASSERT_TRUE (receiver.waitForCount (1, C_faultWaitMs));
+
+    resolver.XanswerWith (SilentResolver::Answer::noSuchName);
+    int count = 1;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+
+        for (int i = 0; i < (int) XNameLookup::C_maxKeptNames + 8; ++i)
+            EXPECT_FALSE (waiting.send ("failing-" + String (runs) + "-" + String (round) + "-" + String (i) + ".palvet.invalid",
+                                        receiver.port(), "failing"));
+
+        const int queriesBefore = resolver.queries();
+        EXPECT_TRUE (neverWaits.send (found, receiver.port(), "kept")) << log.text();
+        ASSERT_TRUE (receiver.waitForCount (++count, C_faultWaitMs));
+        EXPECT_EQ (receiver.datagrams().back().bytes, "kept");
+        EXPECT_EQ (resolver.queries(), queriesBefore) << "the found name was looked up again";
+    }
+
+    resolver.XanswerWith (SilentResolver::Answer::loopback);
+    resolver.XanswerAfter (-1);
+}

@@ -3,6 +3,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -288,8 +289,20 @@ namespace
         return *kept;
     }
 
-    // The name's entry, made when there is none (the least asked for goes past the bound), marked
-    // as asked for, with a lookup that has ended taken in. Under the kept names' lock.
+    bool xhasIPv4 (const XAddresses& addresses)
+    {
+        return std::any_of (addresses.begin(), addresses.end(), [] (const XNameLookup::XAddress& address)
+        {
+            return address.family == AF_INET;
+        });
+    }
+
+    // The name's entry, made when there is none, marked as asked for, with a lookup that has ended
+    // taken in. Under the kept names' lock. Past the bound the least asked for of the names that
+    // hold no address goes (a failure kept, or a name whose first lookup has not ended), and only
+    // when every name holds one the least asked for of all: names that fail, however many, never
+    // push a name that was found out of the kept names, whose sends would then fail, or wait,
+    // while it is looked up again.
     XKeptName& xentry (XKeptNames& kept, const std::string& key)
     {
         auto found = kept.names.find (key);
@@ -298,13 +311,21 @@ namespace
         {
             if (kept.names.size() >= XNameLookup::C_maxKeptNames)
             {
-                auto least = kept.names.begin();
+                auto least = kept.names.end(), leastWithout = kept.names.end();
 
                 for (auto it = kept.names.begin(); it != kept.names.end(); ++it)
-                    if (it->second.lastAsked < least->second.lastAsked)
+                {
+                    const auto asked = it->second.lastAsked;
+
+                    if (least == kept.names.end() || asked < least->second.lastAsked)
                         least = it;
 
-                kept.names.erase (least);
+                    if (! (it->second.settled && xhasIPv4 (it->second.addresses))
+                        && (leastWithout == kept.names.end() || asked < leastWithout->second.lastAsked))
+                        leastWithout = it;
+                }
+
+                kept.names.erase (leastWithout != kept.names.end() ? leastWithout : least);
             }
 
             found = kept.names.emplace (key, XKeptName()).first;

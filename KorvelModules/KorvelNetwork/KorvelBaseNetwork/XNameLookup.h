@@ -25,7 +25,8 @@
     (the resolver says the name has none, or cannot be had) is kept too, for C_failureKeptMs: the
     sends meanwhile fail at once with its line, and the first after it looks the name up again, so
     that a sender at any rate runs one lookup of a bad name per C_failureKeptMs, not one per
-    datagram. Kept failures are entries of the kept names and count against their bound. */
+    datagram. Kept failures are entries of the kept names and count against their bound, but go
+    before every name that holds an address: a flood of names that fail leaves the found ones kept. */
 class XNameLookup
 {
 public:
@@ -49,7 +50,7 @@ public:
     // registers it, a resolver back from a failure) is reached within a few seconds, as a unit
     // coming back is reached within a few of the network's ticks.
     static constexpr int C_failureKeptMs = 5000;
-    static constexpr size_t C_maxKeptNames = 64;   // names kept at most; past it the least asked for goes
+    static constexpr size_t C_maxKeptNames = 64;   // names kept at most; past it the least asked for without an address goes
 
     // The addresses of a text that is an address given as a number (IPv4 or IPv6), for a stream
     // socket on that port; false, asking nobody, for a name.
