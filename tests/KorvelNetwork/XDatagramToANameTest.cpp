@@ -653,3 +653,72 @@ TEST (XDatagramToAName, FailingNamesPastTheBoundLeaveAFoundNameKept)
     resolver.XanswerWith (SilentResolver::Answer::loopback);
     resolver.XanswerAfter (-1);
 }
+
+namespace datagramtoaname
+{
+    // Who takes in what a name's lookup found, some while after it ended.
+    struct LateAskerCase
+    {
+        const char* name;
+        bool receiver;   // a receiver comparing senders with the name's address, else a sender that never waits
+    };
+
+    const LateAskerCase lateAskerCases[] = {
+        { "a receiver", true },
+        { "a sender that never waits", false },
+    };
+}
+
+// A failure is kept for its while from the time the resolver gave it, not from the time someone
+// first asked for the name after it: a receiving block, or a driver that never waits, that asks
+// first once the while is over looks the name up again at once (before, the while began at that
+// ask, and the name, found meanwhile, was refused for a whole while more).
+TEST (XDatagramToAName, AFailuresWhileCountsFromItsLookupNotFromTheFirstAskAfterIt)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    static int runs = 0;
+    ++runs;
+
+    for (const auto& testCase : lateAskerCases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const String name ("late-" + String (runs) + "-" + String (testCase.receiver ? "r" : "s") + ".palvet.invalid");
+        LogCapture log;
+        const FailureTime failureTime (120000);
+        ClientSender neverWaits (0);
+        resolver.XanswerWith (SilentResolver::Answer::noSuchName);
+
+        // The name's lookup begins, as when a block is set, and ends: the name does not exist (a
+        // lookup of the same name waits for the one under way, or runs after it).
+        XNameLookup::XbeginKeeping (name, receiver.port(), "the test");
+        EXPECT_TRUE (XNameLookup::XlookUp (name, receiver.port(), C_faultWaitMs, "the test", "the test's wait").empty());
+        const auto endedBy = Time::getMillisecondCounterHiRes();
+
+        // The name exists now; the failure's while is over before anyone asks for it.
+        resolver.XanswerWith (SilentResolver::Answer::loopback);
+        XNameLookup::XsetFailureKeptMs (200);
+        EXPECT_TRUE (waitUntil ([&] { return Time::getMillisecondCounterHiRes() > endedBy + 300; }, C_faultWaitMs));
+
+        const auto ask = [&]
+        {
+            String number;
+
+            if (testCase.receiver)
+                return XNameLookup::XgetKeptAddress (name, receiver.port(), "the test", number) && number == "127.0.0.1";
+
+            return neverWaits.send (name, receiver.port(), "late");
+        };
+
+        EXPECT_FALSE (ask());
+        // From here on a failure is kept for longer than the test runs: only a lookup begun by the
+        // ask above finds the name.
+        XNameLookup::XsetFailureKeptMs (120000);
+        EXPECT_TRUE (waitUntil (ask, C_faultWaitMs)) << log.text();
+    }
+
+    resolver.XanswerAfter (-1);
+}

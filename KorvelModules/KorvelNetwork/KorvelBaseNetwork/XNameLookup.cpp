@@ -68,6 +68,7 @@ namespace
         std::mutex lock;
         std::condition_variable ended;
         bool done = false;          // under lock
+        double doneAt = 0.0;        // under lock, once done: when it ended
         XAddresses addresses;       // under lock, once done
         int error = 0;              // under lock, once done: getaddrinfo's, 0 when it found some
     };
@@ -166,6 +167,7 @@ namespace
                     const std::lock_guard<std::mutex> lookupGuard (lookup->lock);
                     lookup->addresses = std::move (found);
                     lookup->error = error;
+                    lookup->doneAt = Time::getMillisecondCounterHiRes();
                     lookup->done = true;
                 }
                 lookup->ended.notify_all();
@@ -215,6 +217,12 @@ namespace
     {
         const std::lock_guard<std::mutex> guard (lookup->lock);
         return lookup->done;
+    }
+
+    double xdoneAt (const XLookupPtr& lookup)
+    {
+        const std::lock_guard<std::mutex> guard (lookup->lock);
+        return lookup->doneAt;
     }
 
     // True when getaddrinfo's error says the lookup could not be had (the resolver silent, its
@@ -270,7 +278,7 @@ namespace
         bool settled = false;       // a lookup ended: `addresses` is what it found
         XAddresses addresses;
         int error = 0;              // getaddrinfo's of the lookup that gave `addresses`
-        double settledAt = 0.0;
+        double settledAt = 0.0;     // when the lookup that gave `addresses` ended
         uint64 lastAsked = 0;
         bool keptThroughFailure = false;   // a lookup again could not be had: `addresses` are the earlier ones
     };
@@ -349,7 +357,10 @@ namespace
 
             entry.keptThroughFailure = keepEarlier;
             entry.settled = true;
-            entry.settledAt = Time::getMillisecondCounterHiRes();
+            // The kept time of what it found, and the while of a failure, count from the answer,
+            // not from the first ask after it (which may come long after, from a block that receives
+            // seldom or a driver that sends seldom).
+            entry.settledAt = xdoneAt (entry.lookup);
             entry.lookup = nullptr;
         }
 
