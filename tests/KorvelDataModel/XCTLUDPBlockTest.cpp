@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNameLookup.h"
 #include "support/CTLPassDriver.h"
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
@@ -639,4 +640,62 @@ TEST_F (XCTLUDPBlockTest, ARemoteAddressGivenAsANameIsLookedUpWhenSetAndNoPassWa
     FakeUdpSender peer;
     ASSERT_TRUE (peer.send ("127.0.0.1", localPort, "answer"));
     ASSERT_TRUE (waitUntil ([&] { return both->XgetQueuedDatagramCount() == 1; }, C_faultWaitMs)) << log.text();
+}
+
+// The server + client given a name that the resolver says does not exist when the block starts,
+// and then only receiving: while the failure is kept, what the peer sends is dropped and no lookup
+// runs for it; once the while is over, a datagram begins the lookup again behind it, and the peer's
+// datagrams are taken once the name is found (before, a block that never sent never looked the
+// name up again, so it dropped every datagram for as long as it ran).
+TEST_F (XCTLUDPBlockTest, AReceivingBlockWhoseNameWasNotFoundWhenSetLooksItUpAgainAndTakesWhatItSends)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    resolver.XanswerWith (SilentResolver::Answer::noSuchName);
+    struct FailureTime
+    {
+        explicit FailureTime (int milliseconds) : before (XNameLookup::XsetFailureKeptMs (milliseconds)) {}
+        ~FailureTime()   { XNameLookup::XsetFailureKeptMs (before); }
+        const int before;
+    } const failureTime (120000);
+    ScopedLogLevel debug (XLogLevelDebug);
+    LogCapture log;
+
+    const String name ("receiving-block-unit.palvet.invalid");
+    const int localPort = pickFreeUdpPort();
+    const int remotePort = pickFreeUdpPort();
+    auto both = xmakeBlock<XCTLBUDPIO_CComponent> (C_serverClientID, { { 2, var (name) },
+                                                                        { 3, var ((double) remotePort) },
+                                                                        { 4, var ((double) localPort) } });
+    xstart ({ both });
+    ASSERT_TRUE (both->XisServerRunning());
+    const int passesAtStart = driver.XgetPassCount();
+
+    // The lookup that the start began ends: the name does not exist.
+    String number;
+    EXPECT_FALSE (XNameLookup::XfindDatagramAddress (name, remotePort, C_faultWaitMs, "the test", number));
+    EXPECT_TRUE (log.contains ("The lookup of " + name.toStdString() + " found no IPv4 address.")) << log.text();
+    const int queriesOfTheFailure = resolver.queries();
+
+    // The name is the peer's loopback address from now on.
+    resolver.XanswerWith (SilentResolver::Answer::loopback);
+    FakeUdpSender peer;
+    ASSERT_TRUE (peer.send ("127.0.0.1", localPort, "while failed"));
+    EXPECT_TRUE (log.waitFor ("Datagram of 12 bytes from 127.0.0.1, while the remote address \"" + name.toStdString()
+                              + "\" has no IPv4 address known. Dropped!", 1, C_faultWaitMs)) << log.text();
+    EXPECT_EQ (resolver.queries(), queriesOfTheFailure) << "a datagram looked the name up while its failure was kept";
+    EXPECT_EQ (both->XgetQueuedDatagramCount(), 0);
+
+    XNameLookup::XsetFailureKeptMs (0);
+    EXPECT_TRUE (waitUntil ([&]
+    {
+        peer.send ("127.0.0.1", localPort, "answer");
+        return both->XgetQueuedDatagramCount() > 0;
+    }, C_faultWaitMs)) << log.text();
+    EXPECT_GT (resolver.queries(), queriesOfTheFailure);
+    EXPECT_EQ (driver.XgetPassCount(), passesAtStart) << "the block sent nothing: no pass ran";
+
+    driver.XrunPass();
+    EXPECT_EQ (xtext (driver.XgetValue (C_outBuffer)), "answer");
 }

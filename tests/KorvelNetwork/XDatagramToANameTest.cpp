@@ -242,11 +242,11 @@ namespace datagramtoaname
         const int before;
     };
 
-    // Shows the warnings while the test runs.
-    struct WarningsShown
+    // Shows the lines of the level (and those above it) while the test runs.
+    struct LevelShown
     {
-        WarningsShown()    { XLogger::C_CurrentLogLevel = jmax (saved, (int) XLogLevelWarning); }
-        ~WarningsShown()   { XLogger::C_CurrentLogLevel = saved; }
+        explicit LevelShown (XLogLevel level)   { XLogger::C_CurrentLogLevel = jmax (saved, (int) level); }
+        ~LevelShown()                           { XLogger::C_CurrentLogLevel = saved; }
         const int saved = XLogger::C_CurrentLogLevel.load();
     };
 }
@@ -261,7 +261,7 @@ TEST (XDatagramToAName, AKeptNameLookedUpAgainTakesANewAddressKeepsItsOldOneWhil
     ASSERT_TRUE (resolver.isListening());
     resolver.XanswerAfter (0);
     const KeptTime keptTime (200);
-    const WarningsShown warnings;
+    const LevelShown warnings (XLogLevelWarning);
 
     FakeUdpReceiver first (0, "127.0.0.1");
     ASSERT_GT (first.port(), 0);
@@ -431,5 +431,294 @@ TEST (XDatagramToAName, ASendToAStaleNameWhileTheLookupsAreFullGoesWithoutAnErro
     EXPECT_EQ (receiver.datagrams().back().bytes, "stale 2");
     EXPECT_FALSE (log.contains ("name lookups are still running")) << log.text();
     resolver.XanswerHeld();
+    resolver.XanswerAfter (-1);
+}
+
+namespace datagramtoaname
+{
+    // Sets how long a lookup that found no address is kept, and restores it when the test ends.
+    struct FailureTime
+    {
+        explicit FailureTime (int milliseconds) : before (XNameLookup::XsetFailureKeptMs (milliseconds)) {}
+        ~FailureTime()   { XNameLookup::XsetFailureKeptMs (before); }
+        const int before;
+    };
+
+    const std::string C_noAddressLine (" found no IPv4 address. Datagram to ");
+    const std::string C_unansweredLine (" could not be had: the resolver did not answer, or failed. Datagram to ");
+
+    // A lookup that finds no address, for each way the resolver can fail it.
+    struct FailureCase
+    {
+        const char* name;
+        int answerAfterMs;               // -1: the resolver never answers
+        SilentResolver::Answer answer;
+        int firstWaitMs;                 // the first send's wait, past the resolver's own give-up when it is silent
+        const std::string& line;         // what each send's line says of the lookup
+        const std::string& otherLine;    // what it must not say
+    };
+
+    const FailureCase failureCases[] = {
+        { "the name does not exist", 0, SilentResolver::Answer::noSuchName, C_faultWaitMs, C_noAddressLine, C_unansweredLine },
+        { "the resolver fails at once", 0, SilentResolver::Answer::cannotAnswer, C_faultWaitMs, C_unansweredLine, C_noAddressLine },
+        // The resolver's client gives up after its own time-out (two tries of 5 s here).
+        { "the resolver is silent", -1, SilentResolver::Answer::loopback, 40000, C_unansweredLine, C_noAddressLine },
+    };
+
+    constexpr int C_sendsWithinTheWhile = 20;
+}
+
+// A lookup that finds no address is kept for a while: every send to the name meanwhile, from a
+// sender that never waits (a driver's) or one that waits, fails at once with its line and asks the
+// resolver nothing, and the first send after the while looks the name up again (before, a name
+// whose lookup failed fast was looked up again at every other send: one lookup per datagram of a
+// script sending to a bad name). The line tells a resolver that said the name has no address from
+// one that did not answer or failed (before, each said "found no IPv4 address").
+TEST (XDatagramToAName, AFailedLookupIsKeptForAWhileAndItsLineSaysWhetherTheResolverAnswered)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+
+    for (size_t i = 0; i < std::size (failureCases); ++i)
+    {
+        const auto& testCase = failureCases[i];
+        SCOPED_TRACE (testCase.name);
+        const String name ("failing-" + String ((int) i) + ".palvet.invalid");
+        const std::string target = name.toStdString() + ":" + std::to_string (receiver.port());
+        const std::string line = "The lookup of " + name.toStdString() + testCase.line + target + " not sent.";
+        LogCapture log;
+        // Longer than the sends below take on a loaded machine.
+        const FailureTime failureTime (120000);
+        resolver.XanswerAfter (testCase.answerAfterMs);
+        resolver.XanswerWith (testCase.answer);
+
+        ClientSender waiting (testCase.firstWaitMs);
+        const int queriesBefore = resolver.queries();
+        EXPECT_FALSE (waiting.send (name, receiver.port(), "first"));
+        const int queriesOfTheLookup = resolver.queries();
+        EXPECT_GT (queriesOfTheLookup, queriesBefore);
+        EXPECT_EQ (log.count (line), 1) << log.text();
+
+        ClientSender neverWaits (0);
+
+        for (int sent = 0; sent < C_sendsWithinTheWhile; ++sent)
+            EXPECT_FALSE (neverWaits.send (name, receiver.port(), "within the while"));
+
+        const auto startedAt = Time::getMillisecondCounterHiRes();
+        EXPECT_FALSE (waiting.send (name, receiver.port(), "within the while, waiting"));
+        EXPECT_LT (Time::getMillisecondCounterHiRes() - startedAt, C_slackMs);
+
+        EXPECT_EQ (resolver.queries(), queriesOfTheLookup) << "a send within the while looked the name up";
+        EXPECT_EQ (log.count (line), C_sendsWithinTheWhile + 2) << log.text();
+        EXPECT_FALSE (log.contains (testCase.otherLine)) << log.text();
+        EXPECT_FALSE (log.contains ("its lookup is under way")) << log.text();
+
+        // The while over, the next send looks the name up again, and finds it now.
+        resolver.XanswerAfter (0);
+        resolver.XanswerWith (SilentResolver::Answer::loopback);
+        XNameLookup::XsetFailureKeptMs (0);
+        receiver.clear();
+        EXPECT_TRUE (waiting.send (name, receiver.port(), "after the while")) << log.text();
+        EXPECT_GT (resolver.queries(), queriesOfTheLookup);
+        ASSERT_TRUE (receiver.waitForCount (1, C_faultWaitMs));
+        EXPECT_EQ (receiver.datagrams().back().bytes, "after the while");
+    }
+
+    resolver.XanswerAfter (-1);
+}
+
+namespace datagramtoaname
+{
+    // A server's send that the stop of its work ends: before the send, or while it waits for the
+    // name's lookup; from the server's own socket through the call of its kind and the base's.
+    struct StoppedSendCase
+    {
+        const char* name;
+        bool baseCall;         // XUDPServer::XsendMessage, else the controller server's own
+        bool stopFirst;        // the work is stopped before it sends, else while it waits
+        const char* caller;    // the lines' first word
+        int port;
+    };
+
+    const StoppedSendCase stoppedSendCases[] = {
+        { "the controller server's send, stopped before", false, true, "XUDPControllerServer->XsendMessage", 7101 },
+        { "the controller server's send, stopped while it waits", false, false, "XUDPControllerServer->XsendMessage", 7102 },
+        { "the base server's send, stopped before", true, true, "XUDPServer->XsendMessage", 7103 },
+        { "the base server's send, stopped while it waits", true, false, "XUDPServer->XsendMessage", 7104 },
+    };
+}
+
+// A datagram that the stop of its work kept from being sent is no fault: the server logs one info
+// line that says so, and no error (before, each such send logged two error lines, that writing
+// the datagram failed with error 0 and that sending to the port failed).
+TEST (XDatagramToAName, AServersSendThatTheStopOfItsWorkEndedLogsNoError)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    const LevelShown info (XLogLevelInfo);
+
+    // A name of each case's own in every run of the test: a lookup of an earlier run that has
+    // ended is kept, and its failure would end the send before its stop does.
+    static int runs = 0;
+    ++runs;
+
+    for (const auto& testCase : stoppedSendCases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const String name ("stopped-" + String (runs) + "-" + String (testCase.port) + ".palvet.invalid");
+        LogCapture log;
+        ServerSender sender (60000);
+        XStopToken token;
+
+        if (testCase.stopFirst)
+            token.XrequestStop();
+
+        const int queriesBefore = resolver.queries();
+        std::atomic<bool> ended { false }, sent { true };
+        std::thread sending ([&]
+        {
+            const XStopToken::XScope scope (token);
+            String target (name);
+            std::string data ("stopped");
+
+            if (testCase.baseCall)
+                sent = sender.server->XUDPServer::XsendMessage (target, testCase.port, data.data(), (unsigned int) data.size());
+            else
+                sent = sender.server->XsendMessage (target, testCase.port, 0, data.data(), (unsigned int) data.size());
+
+            ended = true;
+        });
+
+        if (! testCase.stopFirst)
+        {
+            EXPECT_TRUE (waitUntil ([&] { return resolver.queries() > queriesBefore; }, C_faultWaitMs));
+            token.XrequestStop();
+        }
+
+        EXPECT_TRUE (waitUntil ([&] { return ended.load(); }, C_faultWaitMs));
+        sending.join();
+        EXPECT_FALSE (sent.load());
+
+        const std::string target = name.toStdString() + ":" + std::to_string (testCase.port);
+        EXPECT_EQ (log.count (std::string ("*INFO   * ") + testCase.caller + ": Stopped. Datagram to " + target + " not sent."), 1)
+            << log.text();
+        EXPECT_FALSE (log.contains ("*ERROR  *")) << log.text();
+    }
+}
+
+// Names whose lookups fail, more of them than the kept names hold, asked for between the sends to
+// a name that was found: the found name stays kept, and a sender that never waits reaches it at
+// every send without a lookup (before, every round of failing names pushed it out of the kept
+// names, and the next send to it failed while it was looked up again).
+TEST (XDatagramToAName, FailingNamesPastTheBoundLeaveAFoundNameKept)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    resolver.XanswerWith (SilentResolver::Answer::loopback);
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    const FailureTime failureTime (120000);
+
+    // Names of each run's own: the kept names outlive a run of the test.
+    static int runs = 0;
+    ++runs;
+    const String found ("found-" + String (runs) + ".palvet.invalid");
+    LogCapture log;
+    ClientSender waiting (C_faultWaitMs);
+    ClientSender neverWaits (0);
+    ASSERT_TRUE (waiting.send (found, receiver.port(), "found")) << log.text();
+    ASSERT_TRUE (receiver.waitForCount (1, C_faultWaitMs));
+
+    resolver.XanswerWith (SilentResolver::Answer::noSuchName);
+    int count = 1;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+
+        for (int i = 0; i < (int) XNameLookup::C_maxKeptNames + 8; ++i)
+            EXPECT_FALSE (waiting.send ("failing-" + String (runs) + "-" + String (round) + "-" + String (i) + ".palvet.invalid",
+                                        receiver.port(), "failing"));
+
+        const int queriesBefore = resolver.queries();
+        EXPECT_TRUE (neverWaits.send (found, receiver.port(), "kept")) << log.text();
+        ASSERT_TRUE (receiver.waitForCount (++count, C_faultWaitMs));
+        EXPECT_EQ (receiver.datagrams().back().bytes, "kept");
+        EXPECT_EQ (resolver.queries(), queriesBefore) << "the found name was looked up again";
+    }
+
+    resolver.XanswerWith (SilentResolver::Answer::loopback);
+    resolver.XanswerAfter (-1);
+}
+
+namespace datagramtoaname
+{
+    // Who takes in what a name's lookup found, some while after it ended.
+    struct LateAskerCase
+    {
+        const char* name;
+        bool receiver;   // a receiver comparing senders with the name's address, else a sender that never waits
+    };
+
+    const LateAskerCase lateAskerCases[] = {
+        { "a receiver", true },
+        { "a sender that never waits", false },
+    };
+}
+
+// A failure is kept for its while from the time the resolver gave it, not from the time someone
+// first asked for the name after it: a receiving block, or a driver that never waits, that asks
+// first once the while is over looks the name up again at once (before, the while began at that
+// ask, and the name, found meanwhile, was refused for a whole while more).
+TEST (XDatagramToAName, AFailuresWhileCountsFromItsLookupNotFromTheFirstAskAfterIt)
+{
+    SilentResolver resolver;
+    ASSERT_TRUE (resolver.isListening());
+    resolver.XanswerAfter (0);
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    ASSERT_GT (receiver.port(), 0);
+    static int runs = 0;
+    ++runs;
+
+    for (const auto& testCase : lateAskerCases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const String name ("late-" + String (runs) + "-" + String (testCase.receiver ? "r" : "s") + ".palvet.invalid");
+        LogCapture log;
+        const FailureTime failureTime (120000);
+        ClientSender neverWaits (0);
+        resolver.XanswerWith (SilentResolver::Answer::noSuchName);
+
+        // The name's lookup begins, as when a block is set, and ends: the name does not exist (a
+        // lookup of the same name waits for the one under way, or runs after it).
+        XNameLookup::XbeginKeeping (name, receiver.port(), "the test");
+        EXPECT_TRUE (XNameLookup::XlookUp (name, receiver.port(), C_faultWaitMs, "the test", "the test's wait").empty());
+        const auto endedBy = Time::getMillisecondCounterHiRes();
+
+        // The name exists now; the failure's while is over before anyone asks for it.
+        resolver.XanswerWith (SilentResolver::Answer::loopback);
+        XNameLookup::XsetFailureKeptMs (200);
+        EXPECT_TRUE (waitUntil ([&] { return Time::getMillisecondCounterHiRes() > endedBy + 300; }, C_faultWaitMs));
+
+        const auto ask = [&]
+        {
+            String number;
+
+            if (testCase.receiver)
+                return XNameLookup::XgetKeptAddress (name, receiver.port(), "the test", number) && number == "127.0.0.1";
+
+            return neverWaits.send (name, receiver.port(), "late");
+        };
+
+        EXPECT_FALSE (ask());
+        // From here on a failure is kept for longer than the test runs: only a lookup begun by the
+        // ask above finds the name.
+        XNameLookup::XsetFailureKeptMs (120000);
+        EXPECT_TRUE (waitUntil (ask, C_faultWaitMs)) << log.text();
+    }
+
     resolver.XanswerAfter (-1);
 }

@@ -327,15 +327,19 @@ void XCTLBUDPIO_CComponent::XudpMessageFromHandler (MemoryBlock& datagram, unsig
         remote = remoteAddress;
     }
 
+    // A name's address as kept; its lookup is begun again behind this, never waited for, when it
+    // is due (the lookup when it was set failed, or its addresses are old), so that a block that
+    // only receives follows its remote name as one that sends does.
     String found;
-    const bool fromRemote = XNameLookup::XgetKeptAddress (remote, remotePort, found) && xsameAddress (source.address, found);
+    const bool known = XNameLookup::XgetKeptAddress (remote, remotePort, "XCTLBUDPIO_CComponent::XudpMessageFromHandler", found);
 
-    if (fromRemote)
+    if (known && xsameAddress (source.address, found))
         xreceive (datagram, length);
     else
         XLogger::Xlog (XLogLevelDebug, "XCTLBUDPIO_CComponent::XudpMessageFromHandler: Datagram of " + String (length)
                                        + " bytes from " + (source.XisEmpty() ? String ("an unknown sender") : source.address)
-                                       + ", not the remote address. Dropped!");
+                                       + (known ? String (", not the remote address") : ", while the remote address " + remote.quoted() + " has no IPv4 address known")
+                                       + ". Dropped!");
 
     if (result != nullptr)
         *result = 0;

@@ -133,7 +133,9 @@ public:
 
     // Only datagrams from the remote address are taken: anyone else who reaches the port could
     // otherwise feed the logic. A remote address given as a name is compared as the address
-    // found for it; none is taken before its lookup has ended.
+    // found for it; none is taken before its lookup has ended. Once a failed lookup's while or
+    // the kept time of the name's addresses is over, a datagram begins the name's lookup again
+    // behind it (never waited for), so that a block that only receives follows its name too.
     void XudpMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
                                  unsigned char* result) override;
     // Without a known sender a datagram cannot be checked, so it is not taken.

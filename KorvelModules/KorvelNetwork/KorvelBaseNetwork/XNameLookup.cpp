@@ -3,6 +3,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -67,6 +68,7 @@ namespace
         std::mutex lock;
         std::condition_variable ended;
         bool done = false;          // under lock
+        double doneAt = 0.0;        // under lock, once done: when it ended
         XAddresses addresses;       // under lock, once done
         int error = 0;              // under lock, once done: getaddrinfo's, 0 when it found some
     };
@@ -165,6 +167,7 @@ namespace
                     const std::lock_guard<std::mutex> lookupGuard (lookup->lock);
                     lookup->addresses = std::move (found);
                     lookup->error = error;
+                    lookup->doneAt = Time::getMillisecondCounterHiRes();
                     lookup->done = true;
                 }
                 lookup->ended.notify_all();
@@ -216,24 +219,39 @@ namespace
         return lookup->done;
     }
 
-    // True when the lookup found nothing because it could not be had (the resolver silent or
-    // failing), not because the resolver said the name has no address.
-    bool xcouldNotBeHad (const XLookupPtr& lookup)
+    double xdoneAt (const XLookupPtr& lookup)
     {
         const std::lock_guard<std::mutex> guard (lookup->lock);
+        return lookup->doneAt;
+    }
 
-        if (! lookup->addresses.empty())
-            return false;
-
+    // True when getaddrinfo's error says the lookup could not be had (the resolver silent, its
+    // time-out over, or failing), not that the resolver said the name has no address.
+    bool xisUnanswered (int error)
+    {
        #ifdef EAI_NODATA
-        if (lookup->error == EAI_NODATA)
+        if (error == EAI_NODATA)
             return false;
        #endif
 
-        return lookup->error != EAI_NONAME;
+        return error != 0 && error != EAI_NONAME;
+    }
+
+    // True when the lookup found nothing because it could not be had.
+    bool xcouldNotBeHad (const XLookupPtr& lookup)
+    {
+        const std::lock_guard<std::mutex> guard (lookup->lock);
+        return lookup->addresses.empty() && xisUnanswered (lookup->error);
+    }
+
+    int xerrorOf (const XLookupPtr& lookup)
+    {
+        const std::lock_guard<std::mutex> guard (lookup->lock);
+        return lookup->error;
     }
 
     std::atomic<int> keptMs { XNameLookup::C_keptMs };
+    std::atomic<int> failureKeptMs { XNameLookup::C_failureKeptMs };
 
     // The IPv4 address of a datagram's host that needs no lookup: a number as it stands, and the
     // loopback for "localhost" and the names under it, which are the loopback wherever they are
@@ -259,7 +277,8 @@ namespace
         XLookupPtr lookup;          // the lookup under way, if any
         bool settled = false;       // a lookup ended: `addresses` is what it found
         XAddresses addresses;
-        double settledAt = 0.0;
+        int error = 0;              // getaddrinfo's of the lookup that gave `addresses`
+        double settledAt = 0.0;     // when the lookup that gave `addresses` ended
         uint64 lastAsked = 0;
         bool keptThroughFailure = false;   // a lookup again could not be had: `addresses` are the earlier ones
     };
@@ -278,8 +297,20 @@ namespace
         return *kept;
     }
 
-    // The name's entry, made when there is none (the least asked for goes past the bound), marked
-    // as asked for, with a lookup that has ended taken in. Under the kept names' lock.
+    bool xhasIPv4 (const XAddresses& addresses)
+    {
+        return std::any_of (addresses.begin(), addresses.end(), [] (const XNameLookup::XAddress& address)
+        {
+            return address.family == AF_INET;
+        });
+    }
+
+    // The name's entry, made when there is none, marked as asked for, with a lookup that has ended
+    // taken in. Under the kept names' lock. Past the bound the least asked for of the names that
+    // hold no address goes (a failure kept, or a name whose first lookup has not ended), and only
+    // when every name holds one the least asked for of all: names that fail, however many, never
+    // push a name that was found out of the kept names, whose sends would then fail, or wait,
+    // while it is looked up again.
     XKeptName& xentry (XKeptNames& kept, const std::string& key)
     {
         auto found = kept.names.find (key);
@@ -288,13 +319,21 @@ namespace
         {
             if (kept.names.size() >= XNameLookup::C_maxKeptNames)
             {
-                auto least = kept.names.begin();
+                auto least = kept.names.end(), leastWithout = kept.names.end();
 
                 for (auto it = kept.names.begin(); it != kept.names.end(); ++it)
-                    if (it->second.lastAsked < least->second.lastAsked)
+                {
+                    const auto asked = it->second.lastAsked;
+
+                    if (least == kept.names.end() || asked < least->second.lastAsked)
                         least = it;
 
-                kept.names.erase (least);
+                    if (! (it->second.settled && xhasIPv4 (it->second.addresses))
+                        && (leastWithout == kept.names.end() || asked < leastWithout->second.lastAsked))
+                        leastWithout = it;
+                }
+
+                kept.names.erase (leastWithout != kept.names.end() ? leastWithout : least);
             }
 
             found = kept.names.emplace (key, XKeptName()).first;
@@ -311,11 +350,17 @@ namespace
             const bool keepEarlier = entry.settled && ! entry.addresses.empty() && xcouldNotBeHad (entry.lookup);
 
             if (! keepEarlier)
+            {
                 entry.addresses = xaddressesOf (entry.lookup);
+                entry.error = xerrorOf (entry.lookup);
+            }
 
             entry.keptThroughFailure = keepEarlier;
             entry.settled = true;
-            entry.settledAt = Time::getMillisecondCounterHiRes();
+            // The kept time of what it found, and the while of a failure, count from the answer,
+            // not from the first ask after it (which may come long after, from a block that receives
+            // seldom or a driver that sends seldom).
+            entry.settledAt = xdoneAt (entry.lookup);
             entry.lookup = nullptr;
         }
 
@@ -352,27 +397,74 @@ namespace
         return false;
     }
 
-    // What the kept names know of the name now.
-    enum class XKnown { address, noAddress, pending };
+    // What the kept names know of the name now: its address; that it has none (the resolver
+    // said so, or gave no IPv4 address); that its lookup could not be had; or nothing yet.
+    enum class XKnown { address, noAddress, unanswered, pending };
 
     // Under the kept names' lock: the entry's address, or what stands in its way. A stale
-    // address is still given; `refresh` is set when a new lookup should be begun behind it.
-    XKnown xknown (XKeptName& entry, String& number, bool& refresh)
+    // address is still given; `refresh` is set when a new lookup should be begun behind it. A
+    // failure is what the name is known as for failureKeptMs; after it, when `lookAgainWhenDue`,
+    // the name is forgotten (pending, no lookup under way: the caller begins one), and otherwise
+    // (the result of a lookup just waited for) it still stands.
+    XKnown xknown (XKeptName& entry, String& number, bool& refresh, bool lookAgainWhenDue = true)
     {
         refresh = false;
 
         if (! entry.settled)
             return XKnown::pending;
 
-        if (entry.addresses.empty())
+        const double age = Time::getMillisecondCounterHiRes() - entry.settledAt;
+
+        if (xfirstIPv4 (entry.addresses, number))
         {
-            // Found nothing: told once, and the next send looks the name up again.
-            entry.settled = false;
-            return XKnown::noAddress;
+            refresh = entry.lookup == nullptr && age >= keptMs.load();
+            return XKnown::address;
         }
 
-        refresh = entry.lookup == nullptr && Time::getMillisecondCounterHiRes() - entry.settledAt >= keptMs.load();
-        return xfirstIPv4 (entry.addresses, number) ? XKnown::address : XKnown::noAddress;
+        if (lookAgainWhenDue && entry.lookup == nullptr && age >= failureKeptMs.load())
+        {
+            entry.settled = false;
+            return XKnown::pending;
+        }
+
+        return xisUnanswered (entry.error) ? XKnown::unanswered : XKnown::noAddress;
+    }
+
+    // The kept address of a name for a setting or a receiver, beginning its lookup without a wait
+    // when one is due: none was made, or the kept time of its addresses or the while of its
+    // failure is over. `quietWhenFull`: no line when the lookups are full.
+    bool xkeep (const String& host, int port, const String& caller, bool quietWhenFull, String& number)
+    {
+        number.clear();
+
+        if (xreadDatagramNumber (host, number))
+            return true;
+
+        XNameLookup::XAddresses numeric;
+
+        if (host.isEmpty() || XNameLookup::XreadNumber (host, port, numeric))
+            return false;
+
+        const std::string key = xkeyOf (host, port);
+        auto& kept = xkeptNames();
+        bool known = false, due = false;
+        {
+            const std::lock_guard<std::mutex> guard (kept.lock);
+            auto& entry = xentry (kept, key);
+            bool refresh = false;
+            const auto state = xknown (entry, number, refresh);
+            known = state == XKnown::address;
+            due = refresh || (state == XKnown::pending && entry.lookup == nullptr);
+        }
+
+        if (due)
+            if (const auto lookup = xstart (host, port, Time::getMillisecondCounterHiRes(), caller, "its setting", quietWhenFull))
+                xinstall (kept, key, lookup);
+
+        if (! known)
+            number.clear();
+
+        return known;
     }
 }
 
@@ -386,6 +478,11 @@ bool XNameLookup::XreadNumber (const String& host, int port, XAddresses& address
 int XNameLookup::XsetKeptMs (int milliseconds)
 {
     return keptMs.exchange (jmax (0, milliseconds));
+}
+
+int XNameLookup::XsetFailureKeptMs (int milliseconds)
+{
+    return failureKeptMs.exchange (jmax (0, milliseconds));
 }
 
 bool XNameLookup::XreadIPv4 (const String& host, in_addr& address)
@@ -443,14 +540,15 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
     auto& kept = xkeptNames();
 
     // The name's address as kept, or the lookup to wait for: its own, begun here when none runs.
-    const auto known = [&] (XLookupPtr& pending)
+    // `waited`: what a lookup just waited for found stands, even past a failure's while.
+    const auto known = [&] (XLookupPtr& pending, bool waited)
     {
         bool refresh = false, keptThroughFailure = false;
         XKnown state = XKnown::pending;
         {
             const std::lock_guard<std::mutex> guard (kept.lock);
             auto& entry = xentry (kept, key);
-            state = xknown (entry, number, refresh);
+            state = xknown (entry, number, refresh, ! waited);
             pending = entry.lookup;
             keptThroughFailure = std::exchange (entry.keptThroughFailure, false);
         }
@@ -470,7 +568,7 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
     };
 
     XLookupPtr pending;
-    auto state = known (pending);
+    auto state = known (pending, false);
 
     if (state == XKnown::pending)
     {
@@ -498,7 +596,7 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
                     entry.lookup = pending;
             }
 
-            state = known (pending);
+            state = known (pending, true);
         }
         else if (stopped)
             return false;
@@ -514,6 +612,11 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
                                                         + target + " not sent.");
             return false;
 
+        case XKnown::unanswered:
+            XLogger::Xlog (XStopToken::XfailureLevel(), caller + ": The lookup of " + host + " could not be had: the resolver did "
+                                                        + "not answer, or failed. Datagram to " + target + " not sent.");
+            return false;
+
         case XKnown::pending:
             break;
     }
@@ -527,45 +630,12 @@ bool XNameLookup::XfindDatagramAddress (const String& host, int port, int waitMs
 
 void XNameLookup::XbeginKeeping (const String& host, int port, const String& caller)
 {
-    XAddresses numeric;
     String number;
-
-    if (host.isEmpty() || xreadDatagramNumber (host, number) || XreadNumber (host, port, numeric))
-        return;
-
-    const std::string key = xkeyOf (host, port);
-    auto& kept = xkeptNames();
-    {
-        const std::lock_guard<std::mutex> guard (kept.lock);
-        auto& entry = xentry (kept, key);
-        bool refresh = false;
-
-        if (entry.lookup != nullptr || (xknown (entry, number, refresh) == XKnown::address && ! refresh))
-            return;
-    }
-
-    if (const auto lookup = xstart (host, port, Time::getMillisecondCounterHiRes(), caller, "its setting"))
-        xinstall (kept, key, lookup);
+    xkeep (host, port, caller, false, number);
 }
 
-bool XNameLookup::XgetKeptAddress (const String& host, int port, String& number)
+bool XNameLookup::XgetKeptAddress (const String& host, int port, const String& caller, String& number)
 {
-    number.clear();
-
-    if (xreadDatagramNumber (host, number))
-        return true;
-
-    auto& kept = xkeptNames();
-    const std::lock_guard<std::mutex> guard (kept.lock);
-    const auto found = kept.names.find (xkeyOf (host, port));
-
-    if (found == kept.names.end())
-        return false;
-
-    const auto& entry = found->second;
-
-    if (entry.settled)
-        return xfirstIPv4 (entry.addresses, number);
-
-    return entry.lookup != nullptr && xisDone (entry.lookup) && xfirstIPv4 (xaddressesOf (entry.lookup), number);
+    // Asked for each datagram received: a lookup that finds the lookups full is begun by a later one.
+    return xkeep (host, port, caller, true, number);
 }

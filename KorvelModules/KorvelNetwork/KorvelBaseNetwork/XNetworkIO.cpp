@@ -186,6 +186,15 @@ bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, 
                      });
 }
 
+bool XNetworkIO::XisStoppedSend (const XStopToken::XMark& mark, const String& caller, const String& address, int port)
+{
+    if (! mark.XisStopped())
+        return false;
+
+    XLogger::Xlog (XLogLevelInfo, caller + ": Stopped. Datagram to " + address + ":" + String (port) + " not sent.");
+    return true;
+}
+
 bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket, bool* unread)
 {
     if (socket == nullptr || ! socket->isConnected())

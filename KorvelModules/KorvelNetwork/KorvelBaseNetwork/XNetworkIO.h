@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelUtility/XStopToken.h"
 
 // The socket and thread steps that every endpoint of the transport shares. Static members only.
 //
@@ -58,6 +59,12 @@ public:
     // the lock and hands the number here.
     static bool XwriteDatagram (DatagramSocket* socket, const String& address, int port,
                                 const void* data, unsigned int length, int waitMs, int& lastResult, int lookupWaitMs);
+
+    // True when the work that sends a datagram has been stopped since `mark` was taken (before the
+    // send), also by a stop cleared again since: the send that failed then ended at the stop, which
+    // is no fault of the peer or the socket, so it logs only caller + ": Stopped. Datagram to " +
+    // address:port + " not sent." at info level, and the caller logs no error for it.
+    static bool XisStoppedSend (const XStopToken::XMark& mark, const String& caller, const String& address, int port);
 
     // Connects the stream socket within timeoutMs: the one way the transport connects to a
     // peer, never on the message thread (XMessageThreadCheck). Stopped work (XStopToken) connects

@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNameLookup.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
@@ -155,9 +156,7 @@ bool XUDPClient::xsend (const String& address, const String& interfaceAddress, i
 
         if (! found || (mark.XisStopped() && ! XStopToken::XcurrentIsStopped()))
         {
-            if (mark.XisStopped())
-                XLogger::Xlog (XLogLevelInfo, String (caller) + ": Stopped. Datagram to " + address + ":" + String (port)
-                                              + " not sent.");
+            XNetworkIO::XisStoppedSend (mark, caller, address, port);
             return false;
         }
     }

@@ -100,21 +100,26 @@ bool XUDPClientConnection::XsendMessage (const void* data, unsigned int length)
     idleTime = 0;
     int lastResult = 0;
     const String target = address + ":" + String (port) + " to interface : " + interfaceAddress;
+    const auto mark = XStopToken::XMark::XofCurrentWork();
+    String failure;
 
     try
     {
         if (XNetworkIO::XwriteDatagram (socket.get(), address, port, data, length, settings.writeWaitMs, lastResult, 0))
             return true;
 
-        XLogger::Xlog (XLogLevelError, "XUDPClientConnection->XsendMessage: Error writing UDP message to " + target
-                                       + " : error=" + String (lastResult));
+        failure = "XUDPClientConnection->XsendMessage: Error writing UDP message to " + target + " : error=" + String (lastResult);
     }
     catch (...)
     {
-        XLogger::Xlog (XLogLevelError, "XUDPClientConnection->XsendMessage: Exception writing UDP message to " + target
-                                       + " : error=" + String (lastResult));
+        failure = "XUDPClientConnection->XsendMessage: Exception writing UDP message to " + target + " : error=" + String (lastResult);
     }
 
+    // A wait for the socket that the stop of the sending work ended leaves the socket as it was.
+    if (XNetworkIO::XisStoppedSend (mark, "XUDPClientConnection->XsendMessage", address, port))
+        return false;
+
+    XLogger::Xlog (XLogLevelError, failure);
     XinactivateConnection();
     XLogger::Xlog (XLogLevelError, "XUDPClientConnection->XsendMessage: Error sending to UDP port " + target
                                    + "!! Inactivating the connection.");

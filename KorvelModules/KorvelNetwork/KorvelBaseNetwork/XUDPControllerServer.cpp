@@ -56,31 +56,7 @@ void XUDPControllerServer::run()
 
 bool XUDPControllerServer::XsendMessage (String& address, int remotePort, int, void* data, unsigned int length)
 {
-    if (length > C_maxDatagramSize)
-    {
-        XLogger::Xlog (XLogLevelError, "XUDPControllerServer->XsendMessage: Message size \"" + String (length)
-                                       + "\" exceed system maximum of \"" + String (C_maxDatagramSize) + "\"");
-        return false;
-    }
-
-    int lastResult = 0;
-
-    try
-    {
-        if (XNetworkIO::XwriteDatagram (socket.get(), address, remotePort, data, length, settings.writeWaitMs, lastResult,
-                                        settings.nameLookupWaitMs))
-            return true;
-
-        XLogger::Xlog (XLogLevelError, "XUDPControllerServer->XsendMessage: Error writing UDP message to " + address + ":"
-                                       + String (remotePort) + " : error=" + String (lastResult));
-    }
-    catch (...)
-    {
-        XLogger::Xlog (XLogLevelError, "XUDPControllerServer->XsendMessage: Exception writing UDP message to " + address + ":"
-                                       + String (remotePort) + " : error=" + String (lastResult));
-    }
-
-    XLogger::Xlog (XLogLevelError, "XUDPControllerServer->XsendMessage: Error sending to UDP port " + address + ":"
-                                   + String (remotePort) + "!! Inactivating the connection.");
-    return false;
+    // The line of a failure says "Inactivating the connection", as it always has; nothing is
+    // inactivated: the server stays as it was.
+    return xsendFromSocket ("XUDPControllerServer", "!! Inactivating the connection.", address, remotePort, data, length);
 }

@@ -182,14 +182,25 @@ void XUDPServer::XtimerCallback()
 
 bool XUDPServer::XsendMessage (String& address, int remotePort, void* data, unsigned int length)
 {
+    return xsendFromSocket ("XUDPServer", "", address, remotePort, data, length);
+}
+
+bool XUDPServer::xsendFromSocket (const String& className, const char* failureTail, const String& address, int remotePort,
+                                  const void* data, unsigned int length)
+{
+    const String caller = className + "->XsendMessage";
+
     if (length > C_maxDatagramSize)
     {
-        XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Message size \"" + String (length)
+        XLogger::Xlog (XLogLevelError, caller + ": Message size \"" + String (length)
                                        + "\" exceed system maximum of \"" + String (C_maxDatagramSize) + "\"");
         return false;
     }
 
+    const String target = address + ":" + String (remotePort);
+    const auto mark = XStopToken::XMark::XofCurrentWork();
     int lastResult = 0;
+    String failure;
 
     try
     {
@@ -197,16 +208,18 @@ bool XUDPServer::XsendMessage (String& address, int remotePort, void* data, unsi
                                         settings.nameLookupWaitMs))
             return true;
 
-        XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Error writing UDP message to " + address + ":"
-                                       + String (remotePort) + " : error=" + String (lastResult));
+        failure = caller + ": Error writing UDP message to " + target + " : error=" + String (lastResult);
     }
     catch (...)
     {
-        XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Exception writing UDP message to " + address + ":"
-                                       + String (remotePort) + " : error=" + String (lastResult));
+        failure = caller + ": Exception writing UDP message to " + target + " : error=" + String (lastResult);
     }
 
-    XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Error sending to UDP port " + address + ":" + String (remotePort));
+    if (XNetworkIO::XisStoppedSend (mark, caller, address, remotePort))
+        return false;
+
+    XLogger::Xlog (XLogLevelError, failure);
+    XLogger::Xlog (XLogLevelError, caller + ": Error sending to UDP port " + target + failureTail);
     return false;
 }
 

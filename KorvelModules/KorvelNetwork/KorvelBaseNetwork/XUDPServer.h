@@ -78,6 +78,12 @@ protected:
     bool xshouldContinue() const   { return ! threadShouldExit() && ! stopFlag; }
     // True when a filter listener asked to drop the message (only while the switch is on).
     bool xisFilteredOut (XNetworkProtocol protocol, void* data, unsigned int length);
+    // One datagram from the server's own socket, its lines under className + "->XsendMessage"
+    // (the last line of a failure ends with `failureTail`). A send that the stop of the calling
+    // work ended (XStopToken) logs one info line and no error: stopped work sends nothing, and
+    // that is no fault.
+    bool xsendFromSocket (const String& className, const char* failureTail, const String& address, int remotePort,
+                          const void* data, unsigned int length);
     // What deletion does, for the destructors of the subclasses (whose run the thread runs):
     // ends the receive loop (waiting settings.stopWaitMs, then for as long as it takes: a
     // thread is never killed), retires the processors and detaches the listeners. Idempotent.
