@@ -10,6 +10,7 @@
 #include "support/MessageDispatch.h"
 #include "support/PeerNetwork.h"
 #include "support/RunningGenericService.h"
+#include "support/ServiceAtItsEnd.h"
 #include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 #include "support/ThreadState.h"
@@ -1125,4 +1126,96 @@ TEST (XGenericDSPService, AClearDropsTheQueuedRegistrations)
     ASSERT_TRUE (session.service.XstartServiceThread());
     EXPECT_TRUE (later.waitForConnections (1, 10000));
     EXPECT_EQ (device.acceptedCount(), 0);
+}
+
+namespace
+{
+    // The real service under a subclass that holds the first message a list hands it before the
+    // service's own handler (ServiceEndWatch).
+    class ServiceOfItsOwn : public XGenericDSPService
+    {
+    public:
+        explicit ServiceOfItsOwn (ServiceEndWatch& watching) : watch (watching) {}
+        ~ServiceOfItsOwn() override     { watch.destroyed = true; }
+
+        void XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
+                                     void* data, unsigned int length) override
+        {
+            auto& seen = watch;
+
+            if (! seen.holdFirstCall())
+                return;
+
+            XGenericDSPService::XgenericMessageHandler (transport, address, port, data, length);
+            seen.handled = true;
+        }
+
+        // The end the program's end gives its service.
+        static void end (ServiceOfItsOwn* service)     { xend (service); }
+
+    private:
+        ServiceEndWatch& watch;
+    };
+}
+
+// At the program's end the service leaves its clients' and servers' lists without waiting and is
+// deleted once no call into it runs. A call that a list has begun (it chose the service and let
+// go of its lock) but that has not reached the service yet is counted all the same: the end
+// keeps the service rather than delete it under that call, the call goes on into the live
+// service, and once it has returned the service can go.
+TEST (XGenericDSPService, ItsEndKeepsItForACallAListHasBegunButThatHasNotReachedIt)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+
+    struct Row
+    {
+        const char* name;
+        bool tcp;   // else a UDP server of the service's own
+    };
+
+    const Row rows[] = { { "a TCP connection's thread", true }, { "a UDP server's thread", false } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto saved = XGenericDSPService::C_settings;
+        XGenericDSPService::C_settings.replyTimeoutMs = 1000;
+        DescriptionsSetAside::get().serviceStarted();
+
+        FakeGenericTcpDevice tcpDevice;
+        FakeGenericUdpDevice udpDevice;
+        const int serverPort = pickFreeUdpPort();
+        const auto description = readGenericProtocol (row.tcp ? levelProtocol (0, tcpDevice.port(), "TCP_KEEP=\"TRUE\"")
+                                                              : qeltServerProtocol (udpDevice.port(), serverPort));
+        ServiceEndWatch watch;
+        auto* service = new ServiceOfItsOwn (watch);
+        service->XstartService();
+        service->XstartClient();
+
+        String message;
+        ASSERT_TRUE (service->XregisterGenericProtocolProcessing (C_peer, description.get(), nullptr, message)) << message;
+
+        if (row.tcp)
+        {
+            ASSERT_TRUE (tcpDevice.waitForConnections (1, C_faultWaitMs));
+            tcpDevice.push ({ { bytesOf ({ 'R', 3, 0, 5 }) } });
+        }
+        else
+        {
+            ASSERT_TRUE (udpDevice.push (PeerNetwork::C_controllerAddress, serverPort, { { hexBytes ("01 00 00 10 25 1F 02") } }));
+        }
+
+        // The program's shut-down: the service stops, its clients stop, and its end comes.
+        ASSERT_TRUE (waitUntil ([&] { return watch.entered.load(); }, C_faultWaitMs));
+        service->XstopService();
+        service->XstopClient();
+        watch.checkTheEnd ([service] (int waitMs)
+        {
+            XGenericDSPService::C_settings.threadStopWaitMs = waitMs;
+            ServiceOfItsOwn::end (service);
+        });
+
+        XGenericDSPService::C_settings = saved;
+        DescriptionsSetAside::get().serviceStopped();
+    }
 }

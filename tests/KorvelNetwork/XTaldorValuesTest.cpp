@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
+#include "support/ServiceAtItsEnd.h"
 #include "support/TestWaits.h"
 #include "KorvelUtility/XStopToken.h"
 
@@ -762,4 +763,64 @@ TEST_F (TaldorValuesTest, WritesRefreshesSubscriptionsAndPushedValuesAcrossTheNa
     const auto pushed = listener.values();
     EXPECT_EQ (pushed[pushedBefore], (ValueListener::Value { (long long) C_deviceID, keyOf (dspTarget (1)), "-9" }));
     EXPECT_EQ (pushed[pushedBefore + 1], (ValueListener::Value { (long long) C_deviceID, keyOf (ctlTarget (1)), "on" }));
+}
+
+namespace
+{
+    // The real service under a subclass that holds the first message its update client's list
+    // hands it before the service's own handler (ServiceEndWatch).
+    class TaldorServiceOfItsOwn : public XTaldorService
+    {
+    public:
+        explicit TaldorServiceOfItsOwn (ServiceEndWatch& watching) : watch (watching) {}
+        ~TaldorServiceOfItsOwn() override   { watch.destroyed = true; }
+
+        void XtaldorMessageHandler (uint64 deviceID, const String& address, int port, MemoryBlock& frame,
+                                    uint32 length) override
+        {
+            auto& seen = watch;
+
+            if (! seen.holdFirstCall())
+                return;
+
+            XTaldorService::XtaldorMessageHandler (deviceID, address, port, frame, length);
+            seen.handled = true;
+        }
+
+        // The end the program's end gives its service.
+        static void end (TaldorServiceOfItsOwn* service)   { xend (service); }
+
+    private:
+        ServiceEndWatch& watch;
+    };
+}
+
+// At the program's end the service leaves its clients' lists without waiting and is deleted once
+// no call into it runs. A device's push that the update client's list has begun to hand to it
+// (it chose the service and let go of its lock) but that has not reached the service yet is
+// counted all the same: the end keeps the service rather than delete it under that call, the
+// call goes on into the live service, and once it has returned the service can go.
+TEST_F (TaldorValuesTest, TheServicesEndKeepsItForAPushAListHasBegunButThatHasNotReachedIt)
+{
+    ASSERT_NO_FATAL_FAILURE (startLocal());
+    const auto saved = XTaldorService::C_settings;
+    ServiceEndWatch watch;
+    auto* own = new TaldorServiceOfItsOwn (watch);
+    own->XstartClient();
+
+    EXPECT_TRUE (own->XsendDSPSubscriptionMessage (&record, StringArray (dspTarget (1).c_str())));
+    ASSERT_TRUE (device->waitFor ("Subscribe", device->updatePort(), 1, C_faultWaitMs));
+    ASSERT_EQ (device->pushToUpdateConnections (TaldorWire::frame ("Update", { { dspTarget (1), "-9" } })), 1);
+
+    // The program's shut-down: the service stops, its clients stop, and its end comes.
+    ASSERT_TRUE (waitUntil ([&] { return watch.entered.load(); }, C_faultWaitMs));
+    own->XstopService();
+    own->XstopClient();
+    watch.checkTheEnd ([own] (int waitMs)
+    {
+        XTaldorService::C_settings.listenerRemoveWaitMs = waitMs;
+        TaldorServiceOfItsOwn::end (own);
+    });
+
+    XTaldorService::C_settings = saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelUtility/XCallsInProgress.h"
 #include "KorvelUtility/XHandOns.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -122,6 +124,13 @@ public:
 // its budget, for the calls in progress on other threads; when that budget runs out, the
 // listener must be kept alive. A call in progress on the removing thread itself (a listener
 // that removes itself) is not waited for.
+//
+// A listener that outlives the list's owner (a service that outlives its clients) is added with
+// XaddLasting instead, naming the count of calls (XCallsInProgress) that its own end waits for:
+// the list counts each call of it there as it chooses the listener, before it lets go of its
+// lock, so that a call the list has begun is counted before it can reach the listener. Such a
+// listener leaves with Xremove, which waits for nothing; its end, once it has left every list,
+// waits for that count and frees nothing a begun call will touch.
 template <typename ListenerType>
 class XNetworkListenerList
 {
@@ -130,19 +139,21 @@ public:
 
     void Xadd (ListenerType* listener)
     {
-        if (listener == nullptr)
-            return;
+        xadd (listener, nullptr);
+    }
 
-        const std::lock_guard<std::mutex> guard (lock);
-
-        if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-            listeners.insert (listeners.begin(), listener);
+    // Adds a listener whose every call is counted in `calls` from the moment the list chooses
+    // it (under the list's lock) until the call has returned. Added again, it keeps its place
+    // and takes the new count.
+    void XaddLasting (ListenerType* listener, XCallsInProgress& calls)
+    {
+        xadd (listener, &calls);
     }
 
     void Xremove (ListenerType* listener)
     {
         const std::lock_guard<std::mutex> guard (lock);
-        listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+        xerase (listener);
     }
 
     // Removes the listener and waits up to waitMs until no call of it on another thread is in
@@ -150,7 +161,7 @@ public:
     bool XremoveAndWait (ListenerType* listener, int waitMs)
     {
         std::unique_lock<std::mutex> guard (lock);
-        listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+        xerase (listener);
         return xwaitForCalls (guard, listener, waitMs);
     }
 
@@ -196,6 +207,38 @@ public:
     }
 
 private:
+    // A listener and the count its calls are held in (none for a plain listener).
+    struct XEntry
+    {
+        ListenerType* listener;
+        XCallsInProgress* counted;
+    };
+
+    static auto xis (const ListenerType* listener)
+    {
+        return [listener] (const XEntry& entry) { return entry.listener == listener; };
+    }
+
+    void xadd (ListenerType* listener, XCallsInProgress* counted)
+    {
+        if (listener == nullptr)
+            return;
+
+        const std::lock_guard<std::mutex> guard (lock);
+        const auto found = std::find_if (listeners.begin(), listeners.end(), xis (listener));
+
+        if (found == listeners.end())
+            listeners.insert (listeners.begin(), { listener, counted });
+        else
+            found->counted = counted;
+    }
+
+    // With the lock held.
+    void xerase (const ListenerType* listener)
+    {
+        listeners.erase (std::remove_if (listeners.begin(), listeners.end(), xis (listener)), listeners.end());
+    }
+
     template <typename Callback>
     void xcall (Callback& callback, bool unlessStopped) const
     {
@@ -206,7 +249,8 @@ private:
             if (listeners.empty())
                 return;
 
-            snapshot = listeners;
+            for (const auto& entry : listeners)
+                snapshot.push_back (entry.listener);
         }
 
         const auto thread = std::this_thread::get_id();
@@ -216,13 +260,22 @@ private:
             if (unlessStopped && XStopToken::XcurrentIsStopped())
                 return;
 
+            // Ends after the record (declared before it): the last this call touches of a
+            // lasting listener is its count.
+            std::optional<XCallsInProgress::XCall> counted;
             {
                 const std::lock_guard<std::mutex> guard (lock);
+                const auto found = std::find_if (listeners.begin(), listeners.end(), xis (listener));
 
-                if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+                if (found == listeners.end())
                     continue;  // removed since the snapshot
 
                 calls.push_back ({ listener, thread });
+
+                // Still listed, so still alive: counted before the lock goes, the call holds its
+                // listener's end until it has returned.
+                if (found->counted != nullptr)
+                    counted.emplace (*found->counted);
             }
 
             const XCallRecord record (*this, listener, thread);
@@ -283,7 +336,7 @@ private:
 
     mutable std::mutex lock;
     mutable std::condition_variable callEnded;
-    std::vector<ListenerType*> listeners;
+    std::vector<XEntry> listeners;
     mutable std::vector<XCall> calls;
 
     JUCE_DECLARE_NON_COPYABLE (XNetworkListenerList)

@@ -128,6 +128,12 @@ void XTCPGenericClient::XremoveGenericMessageListener (XGenericProtocolListener*
                                       "XTCPGenericClient->XremoveGenericMessageListener");
 }
 
+void XTCPGenericClient::XaddLastingListener (XGenericProtocolListener* listener, XCallsInProgress& calls)
+{
+    jassert (listener != nullptr);
+    shared->listeners.XaddLasting (listener, calls);
+}
+
 void XTCPGenericClient::XremoveLastingListener (XGenericProtocolListener* listener)
 {
     shared->listeners.Xremove (listener);

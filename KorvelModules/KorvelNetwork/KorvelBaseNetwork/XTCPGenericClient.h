@@ -40,8 +40,10 @@ public:
     // Also waits, within the stop budget, for the listener's call in progress, so that its owner
     // may delete it.
     void XremoveGenericMessageListener (XGenericProtocolListener* listener);
-    // For a listener that outlives the client and guards its own end against a call in progress
-    // (XCallsInProgress): removed without waiting for that call.
+    // For a listener that outlives the client and whose end waits for its calls in `calls`: each
+    // call of it is counted there from the moment it is chosen (XNetworkListenerList::XaddLasting).
+    void XaddLastingListener (XGenericProtocolListener* listener, XCallsInProgress& calls);
+    // Removes a lasting listener without waiting for its call in progress, which its count holds.
     void XremoveLastingListener (XGenericProtocolListener* listener);
     void XoverrideConnectionIdleTimeoutValue (int milliseconds);
 

@@ -126,6 +126,12 @@ void XTCPTaldorClient::XremoveTaldorMessageListener (XTaldorProtocolListener* li
                                        + String (shared->settings.stopBudgetMs) + "ms.");
 }
 
+void XTCPTaldorClient::XaddLastingListener (XTaldorProtocolListener* listener, XCallsInProgress& calls)
+{
+    jassert (listener != nullptr);
+    shared->listeners.XaddLasting (listener, calls);
+}
+
 void XTCPTaldorClient::XremoveLastingListener (XTaldorProtocolListener* listener)
 {
     shared->listeners.Xremove (listener);

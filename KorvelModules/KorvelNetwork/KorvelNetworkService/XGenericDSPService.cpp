@@ -108,20 +108,37 @@ XGenericDSPService::~XGenericDSPService()
 
 XGenericDSPService* XGenericDSPService::XgetInstance()
 {
-    // Deleted at the program's end, unless a connection's thread is still inside a call into it
-    // that outlasts the thread wait (its client's stop did not wait for the call): then it is
-    // kept, logged, rather than deleted under that call.
     struct XEnd
     {
-        void operator() (XGenericDSPService* service) const
-        {
-            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.threadStopWaitMs,
-                                                   "XGenericDSPService: A call from a connection's thread did not end in time. Kept alive.");
-        }
+        void operator() (XGenericDSPService* service) const     { xend (service); }
     };
 
     static const std::unique_ptr<XGenericDSPService, XEnd> instance (new XGenericDSPService());
     return instance.get();
+}
+
+void XGenericDSPService::xend (XGenericDSPService* service)
+{
+    // First out of every list that calls it, so that no call begins any more; then deleted once
+    // no call that a list began (counted in callsIn as the list chose it) or a reply's apply still
+    // holds runs, unless one outlasts the thread wait (its client's stop did not wait for it):
+    // then it is kept, logged, rather than deleted under that call.
+    if (auto tcp = service->xgetTCPClient())
+        tcp->XremoveLastingListener (service);
+
+    std::vector<XServer> servers;
+    {
+        const ScopedLock udpGuard (service->udpServerLock);
+
+        for (const auto& entry : service->udpServers)
+            servers.push_back (entry.second);
+    }
+
+    for (const auto& server : servers)
+        server->XremoveLastingListener (service);
+
+    XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.threadStopWaitMs,
+                                           "XGenericDSPService: A call from a connection's thread did not end in time. Kept alive.");
 }
 
 //==============================================================================
@@ -171,7 +188,7 @@ bool XGenericDSPService::XstartClient()
 
     auto tcp = std::make_shared<XTCPGenericClient> (tcpSettings);
     tcp->XoverrideConnectionIdleTimeoutValue (C_settings.connectionIdleTimeoutMs);
-    tcp->XaddGenericMessageListener (this);
+    tcp->XaddLastingListener (this, callsIn);
     tcp->XstartClient();
 
     auto udp = std::make_shared<XUDPClient> (C_settings.udpClient);
@@ -185,8 +202,8 @@ bool XGenericDSPService::XstopClient()
 {
     // A command or cycle still holding a client finishes on it; the last holder deletes it. The
     // stop waits for no call into this service (often it runs on the message thread): the stopped
-    // client calls nothing more, and a call in progress runs into a service that waits for it at
-    // its end (callsIn).
+    // client calls nothing more, and a call in progress, counted in callsIn since the client's
+    // list chose this service, holds the service's end until it has returned.
     clients.XstopAll ([this] (XTCPGenericClient& tcp) { tcp.XremoveLastingListener (this); });
     return true;
 }
@@ -463,7 +480,7 @@ bool XGenericDSPService::xstartUDPServer (const String& ip, const XRegisteredPro
         return false;
 
     localPort = server->XgetLocalServerPort();
-    server->XaddGenericMessageListener (this);
+    server->XaddLastingListener (this, callsIn);
     server->startThread();
     udpServers[key] = server;
     udpLocalPorts[key] = localPort;
@@ -1000,10 +1017,12 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
             if (values->empty())
                 return {};
 
-            return [this, values, generation]
-            {
-                const XCallsInProgress::XCall call (callsIn);
+            // Counted from now, on the command's thread, until the apply has run or been dropped:
+            // the service's end waits for it as for a call begun.
+            const auto call = std::make_shared<const XCallsInProgress::XCall> (callsIn);
 
+            return [this, values, generation, call]
+            {
                 // A reply of a registration cleared meanwhile goes as its reports would.
                 if (stopped || generation != clearCount)
                     return;
@@ -1105,8 +1124,7 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
 void XGenericDSPService::XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
                                                  void* data, unsigned int length)
 {
-    const XCallsInProgress::XCall call (callsIn);
-
+    // The lists that call this count the call in callsIn (XaddLastingListener).
     if (data == nullptr || length == 0
         || (transport != KorvelControlTransportTCP && transport != KorvelControlTransportUDP))
         return;

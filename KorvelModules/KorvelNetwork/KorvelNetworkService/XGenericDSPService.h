@@ -165,8 +165,17 @@ public:
 
     static XGenericDSPServiceSettings C_settings;
 
-private:
+protected:
+    // The program has one (XgetInstance); a test may make one of its own and end it as the
+    // program's end does (xend).
     XGenericDSPService();
+
+    // The end of a service: it leaves the lists of its TCP client and UDP servers, then is
+    // deleted once no call into it that they began runs, within C_settings.threadStopWaitMs;
+    // else it is kept for the rest of the process, logged.
+    static void xend (XGenericDSPService* service);
+
+private:
 
     using XListTable = std::map<String, XGenericMessageProcessingList*>;
     using XServer = std::shared_ptr<XUDPGenericServer>;
@@ -293,9 +302,11 @@ private:
 
     XNetworkListenerList<XGenericDSPServiceListener> listeners;
 
-    // The calls into the service from its clients' connection threads (a message, a reply's
-    // apply): a stop of the clients waits for none of them, so the service is deleted at the
-    // program's end only once none runs (XgetInstance).
+    // The calls into the service from its clients' connection threads and its UDP servers'
+    // threads (a message, a reply's apply): a stop of the clients or servers waits for none of
+    // them, so the service is deleted at its end only once none runs (xend). Each is counted
+    // before it can reach the service: a message as its list chooses the service, an apply as
+    // it is made.
     XCallsInProgress callsIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericDSPService)

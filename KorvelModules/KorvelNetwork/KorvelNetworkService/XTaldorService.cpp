@@ -88,20 +88,29 @@ XTaldorService::~XTaldorService()
 
 XTaldorService* XTaldorService::XgetInstance()
 {
-    // Deleted at the program's end, unless a connection's thread is still inside a call into it
-    // that outlasts the listener wait (its client's stop did not wait for the call): then it is
-    // kept, logged, rather than deleted under that call.
     struct XEnd
     {
-        void operator() (XTaldorService* service) const
-        {
-            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.listenerRemoveWaitMs,
-                                                   "XTaldorService: A call from a connection's thread did not end in time. Kept alive.");
-        }
+        void operator() (XTaldorService* service) const     { xend (service); }
     };
 
     static const std::unique_ptr<XTaldorService, XEnd> instance (new XTaldorService());
     return instance.get();
+}
+
+void XTaldorService::xend (XTaldorService* service)
+{
+    // First out of the lists of the clients it still holds, so that no call begins any more;
+    // then deleted once no call that a list began (counted in callsIn as the list chose it) runs,
+    // unless one outlasts the listener wait (its client's stop did not wait for it): then it is
+    // kept, logged, rather than deleted under that call.
+    if (const auto control = service->xgetControlClient())
+        control->XremoveLastingListener (service->controlClientListener.get());
+
+    if (const auto update = service->xgetUpdateClient())
+        update->XremoveLastingListener (service);
+
+    XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.listenerRemoveWaitMs,
+                                           "XTaldorService: A call from a connection's thread did not end in time. Kept alive.");
 }
 
 //==============================================================================
@@ -351,11 +360,11 @@ bool XTaldorService::XstartClient()
     const auto* frame = keepAlive->XgetOutgoingMessageBuffer (length);
 
     auto control = std::make_shared<XTCPTaldorClient> (C_settings.controlClient);
-    control->XaddTaldorMessageListener (controlClientListener.get());
+    control->XaddLastingListener (controlClientListener.get(), callsIn);
     control->XstartClient (false, frame, length);
 
     auto update = std::make_shared<XTCPTaldorClient> (C_settings.updateClient);
-    update->XaddTaldorMessageListener (this);
+    update->XaddLastingListener (this, callsIn);
     update->XstartClient (true, frame, length);
 
     auto group = std::make_shared<XTCPTaldorClient> (C_settings.groupClient);
@@ -396,8 +405,8 @@ bool XTaldorService::XstopClient()
         client->XreleaseAllConnections();
         client->XstopClient();
 
-        // The listeners live as long as the service, which waits at its end for a call in
-        // progress (callsIn): the stop waits for none.
+        // The listeners live as long as the service, whose end waits for a call in progress,
+        // counted in callsIn since the client's list chose the listener: the stop waits for none.
         if (listener != nullptr)
             client->XremoveLastingListener (listener);
     };

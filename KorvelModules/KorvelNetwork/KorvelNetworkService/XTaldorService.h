@@ -520,8 +520,17 @@ public:
     // The group-list request on a TCP port; the reply frame is built into reply.
     void xhandleProjectGroupRequest (const unsigned char* request, uint32 length, std::unique_ptr<XTaldorMessage>& reply);
 
-private:
+protected:
+    // The program has one (XgetInstance); a test may make one of its own and end it as the
+    // program's end does (xend).
     XTaldorService();
+
+    // The end of a service: it leaves the lists of the clients it still holds, then is deleted
+    // once no call into it that they began runs, within C_settings.listenerRemoveWaitMs; else it
+    // is kept for the rest of the process, logged.
+    static void xend (XTaldorService* service);
+
+private:
 
     // Passes the control client's frames (keep-alive replies) to the service as such; the
     // update client's reach XtaldorMessageHandler.
@@ -627,8 +636,8 @@ private:
     Array<XTCPTaldorGroupMessageProcessor*> groupThreads;      // owned
 
     // The calls into the service from its clients' connection threads: a stop of the clients
-    // waits for none of them, so the service is deleted at the program's end only once none runs
-    // (XgetInstance).
+    // waits for none of them, so the service is deleted at its end only once none runs (xend).
+    // Each is counted as the client's list chooses the listener, before it can reach the service.
     XCallsInProgress callsIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorService)

@@ -278,7 +278,7 @@ void XTaldorService::XtaldorMessageHandler (uint64 deviceID, const String& ipAdd
 void XTaldorService::xhandleClientMessage (bool fromControlClient, unsigned long long deviceID, const String& ipAddress,
                                            int port, const unsigned char* frame, uint32 length)
 {
-    const XCallsInProgress::XCall call (callsIn);
+    // The client lists that call this count the call in callsIn (XaddLastingListener).
     ignoreUnused (port);
     const auto command = XTaldorMessage::XobtainValidateCommandID (frame, length);
 
