@@ -329,7 +329,9 @@ TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckT
         }
         else
         {
-            EXPECT_FALSE (pumpUntil ([&] { return unit->XgetDeviceStatusFlag() != before || unit->XgetOnlineCountdown() != lowered; },
+            // Without pumping: a network tick made before the test (an earlier test's, at its
+            // usual pace) ticks only while the test pumps, and would lower the countdown.
+            EXPECT_FALSE (waitUntil ([&] { return unit->XgetDeviceStatusFlag() != before || unit->XgetOnlineCountdown() != lowered; },
                                      C_quietMs));
         }
 
