@@ -8,6 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
 using namespace korveltest;
 
 namespace
@@ -159,6 +164,77 @@ TEST (XUDPServer, DatagramsUpToTheLimitArriveWholeAndLongerOnesAreDroppedWithLog
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, std::string (3000, 'z')));
     EXPECT_TRUE (log.waitFor ("larger than 2048 bytes. Dropped!", 1, C_faultWaitMs));
     EXPECT_EQ (listener.receivedCount(), 3u);
+}
+
+// Each message handed to the pool carries its place in the order the receive loop read it
+// (with its sender's address), also when every message has a processor of its own; a server made
+// after the first was deleted numbers on from where that one ended.
+TEST (XUDPServer, MessagesAreNumberedInTheOrderTheLoopReadThem)
+{
+    struct NumberingListener : public RecordingServerListener
+    {
+        void XudpMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
+                                     unsigned char* result) override
+        {
+            {
+                std::lock_guard<std::mutex> guard (numbersLock);
+                numbers[toString (datagram, length)] = source.arrival;
+                senders.push_back (source.address.toStdString());
+            }
+            XudpMessageHandler (datagram, length, result);
+        }
+
+        std::map<std::string, uint64> arrivals() const
+        {
+            std::lock_guard<std::mutex> guard (numbersLock);
+            return numbers;
+        }
+
+        mutable std::mutex numbersLock;
+        std::map<std::string, uint64> numbers;
+        std::vector<std::string> senders;
+    };
+
+    constexpr int C_messages = 5;
+    std::atomic<bool> release { false };
+    NumberingListener listener;
+    listener.onDatagram = [&] (const std::string&)
+    {
+        waitUntil ([&] { return release.load(); }, C_faultWaitMs);  // keeps its processor busy
+    };
+
+    uint64 newest = 0;
+    {
+        RunningUdpServer<XUDPControllerServer> running (&listener);
+        FakeUdpSender sender;
+
+        for (int index = 0; index < C_messages; ++index)
+        {
+            ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "m" + std::to_string (index)));
+            ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == index + 1; }, C_faultWaitMs)) << index;
+        }
+
+        release = true;
+        ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == (size_t) C_messages; }, C_faultWaitMs));
+
+        const auto arrivals = listener.arrivals();
+        ASSERT_EQ (arrivals.size(), (size_t) C_messages);
+        EXPECT_GT (arrivals.at ("m0"), 0u);
+
+        for (int index = 1; index < C_messages; ++index)
+            EXPECT_GT (arrivals.at ("m" + std::to_string (index)), arrivals.at ("m" + std::to_string (index - 1))) << index;
+
+        newest = arrivals.at ("m" + std::to_string (C_messages - 1));
+    }
+
+    RunningUdpServer<XUDPControllerServer> restarted (&listener);
+    FakeUdpSender sender;
+    ASSERT_TRUE (sender.send ("127.0.0.1", restarted.port, "after"));
+    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == (size_t) C_messages + 1; }, C_faultWaitMs));
+    EXPECT_GT (listener.arrivals().at ("after"), newest);
+
+    std::lock_guard<std::mutex> guard (listener.numbersLock);
+    EXPECT_EQ (listener.senders, std::vector<std::string> ((size_t) C_messages + 1, "127.0.0.1"));
 }
 
 TEST (XUDPServer, SendsFromItsOwnPortUpToTheLimit)

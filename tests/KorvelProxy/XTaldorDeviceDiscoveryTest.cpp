@@ -14,6 +14,7 @@
 #include "support/TestWaits.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,32 @@ namespace
     using Kind = TaldorWire::Kind;
     constexpr int C_waitMs = korveltest::C_faultWaitMs;  // a bound, not an expectation: a loaded machine takes seconds
     constexpr int C_quietMs = 300;      // how long a heartbeat that must change nothing is given
+
+    // Called by the service after the manager (added to the service before it), at the end of
+    // each heartbeat's handling: notes the word the unit's proxy holds then.
+    class HandledHeartbeats : public korveltest::taldordevice::RecordingDeviceListener
+    {
+    public:
+        void XupdateDeviceOnlineCount (unsigned long long deviceID, unsigned int) override
+        {
+            const auto* owner = manager.load();
+            const auto pin = owner != nullptr ? owner->XgetPinnedTaldorDeviceProxy ((int64) deviceID) : XDeviceProxyPin();
+            std::lock_guard<std::mutex> guard (lock);
+            held.push_back (pin ? (int64) pin->XgetDeviceStatusFlag() : -1);
+        }
+
+        std::vector<int64> words() const
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return held;
+        }
+
+        std::atomic<XTaldorDeviceProxyManager*> manager { nullptr };
+
+    private:
+        mutable std::mutex lock;
+        std::vector<int64> held;
+    };
 
     class XTaldorDeviceDiscoveryTest : public ::testing::Test
     {
@@ -75,7 +102,10 @@ namespace
                 if (request.command != "DevInfo")
                     return false;
 
-                std::lock_guard<std::mutex> guard (infoLock);
+                std::unique_lock<std::mutex> guard (infoLock);
+                ++informationAsked;
+                informationChanged.notify_all();
+                informationChanged.wait (guard, [this] { return ! holdInformation; });
                 reply = refuseInformation ? TaldorWire::frame ("Error", { { "/Int/Error", "3" } }) : information();
                 return true;
             });
@@ -85,10 +115,11 @@ namespace
             options.serversEnabled = false;
             options.ownIP = PeerNetwork::C_controllerAddress;
             options.requestDeviceInfo = true;
-            running = std::make_unique<RunningService> (control, options);
+            running = std::make_unique<RunningService> (control, options, &handled);
             ASSERT_TRUE (running->started);
 
             manager = XTaldorDeviceProxyManager::XgetInstance().get();
+            handled.manager = manager;
             manager->XaddTaldorProxyAddedListener (&listener);
             manager->XaddTaldorProxyRemovedListener (&listener);
             manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead, KorvelTaldorDeviceProxyModeController);
@@ -96,6 +127,8 @@ namespace
 
         void TearDown() override
         {
+            answerInformation();
+
             if (manager != nullptr)
                 manager->XstopService();
 
@@ -114,6 +147,39 @@ namespace
                                                    { "/Dev/Name", infoName }, { "/Sys/CtrlPort", "19150" },
                                                    { "/Sys/UpdatePort", "19151" }, { "/Sys/Version", "2.1.0" } },
                                      Kind::string);
+        }
+
+        // The unit keeps its answers to information requests until answerInformation.
+        void holdInformationAnswers()
+        {
+            std::lock_guard<std::mutex> guard (infoLock);
+            holdInformation = true;
+        }
+
+        void answerInformation()
+        {
+            {
+                std::lock_guard<std::mutex> guard (infoLock);
+                holdInformation = false;
+            }
+            informationChanged.notify_all();
+        }
+
+        // Until the unit was asked for its information `times` times in all (the answers may be
+        // held).
+        bool informationAskedFor (int times) const
+        {
+            return pumpUntil ([&]
+            {
+                std::lock_guard<std::mutex> guard (infoLock);
+                return informationAsked >= times;
+            }, C_waitMs);
+        }
+
+        // Until the handling of `count` heartbeats in all has ended.
+        bool heartbeatsHandled (size_t count) const
+        {
+            return pumpUntil ([&] { return handled.words().size() >= count; }, C_waitMs);
         }
 
         void unitSays (const std::string& model, const std::string& name, bool refuse = false)
@@ -197,9 +263,13 @@ namespace
         const int64 start = 1000000;
         std::atomic<int64> now { 1000000 };
         mutable std::mutex infoLock;
+        std::condition_variable informationChanged;
         std::string infoModel = C_modelCards;
         std::string infoName = "Stage";
         bool refuseInformation = false;
+        bool holdInformation = false;
+        int informationAsked = 0;
+        HandledHeartbeats handled;          // outlives the service, which calls it
         std::unique_ptr<FakeTaldorDevice> device;
         int64 deviceID = 0;
         RecordingControlListener control;
@@ -263,7 +333,9 @@ TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckT
         }
         else
         {
-            EXPECT_FALSE (pumpUntil ([&] { return unit->XgetDeviceStatusFlag() != before || unit->XgetOnlineCountdown() != lowered; },
+            // Without pumping: a network tick made before the test (an earlier test's, at its
+            // usual pace) ticks only while the test pumps, and would lower the countdown.
+            EXPECT_FALSE (waitUntil ([&] { return unit->XgetDeviceStatusFlag() != before || unit->XgetOnlineCountdown() != lowered; },
                                      C_quietMs));
         }
 
@@ -278,6 +350,40 @@ TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckT
     // The next heartbeat taken brings it back.
     ASSERT_TRUE (heartbeatAt (20000, 8));
     EXPECT_TRUE (statusBecomes (8));
+    EXPECT_TRUE (unit->XgetProxyOnlineStatus());
+}
+
+// A routine heartbeat whose handling runs late, behind its connection check (the unit takes its
+// time to give its information), puts back no word: the "loading" heartbeat that the unit sent
+// after it, handled meanwhile on another processor thread, stays the unit's word, and no
+// heartbeat's handling ends with the older word after the newer.
+TEST_F (XTaldorDeviceDiscoveryTest, ARoutineHeartbeatHandledLatePutsBackNoOlderWord)
+{
+    constexpr unsigned routine = 2, loading = 2 | 32;
+    ASSERT_TRUE (heartbeatAt (0, routine));
+    ASSERT_TRUE (statusBecomes (routine));
+    ASSERT_TRUE (heartbeatsHandled (1));
+    auto* unit = proxy();
+
+    // The routine heartbeat 10 s on checks the connection: its processor thread waits for the
+    // unit's information, which the unit holds.
+    ASSERT_NO_FATAL_FAILURE (dropControlConnection());
+    holdInformationAnswers();
+    ASSERT_TRUE (heartbeatAt (10100, routine));
+    ASSERT_TRUE (informationAskedFor (2));
+
+    // The load begins 40 ms after it on the wire; its heartbeat is taken (another word) on
+    // another processor thread and handled at once.
+    ASSERT_TRUE (heartbeatAt (10140, loading));
+    ASSERT_TRUE (statusBecomes (loading));
+    ASSERT_TRUE (heartbeatsHandled (2));
+
+    // Now the routine heartbeat's handling goes on, and ends.
+    answerInformation();
+    ASSERT_TRUE (heartbeatsHandled (3));
+
+    EXPECT_EQ (unit->XgetDeviceStatusFlag(), loading);
+    EXPECT_EQ (handled.words(), (std::vector<int64> { (int64) routine, (int64) loading, (int64) loading }));
     EXPECT_TRUE (unit->XgetProxyOnlineStatus());
 }
 

@@ -137,6 +137,61 @@ TEST_F (TaldorManagerTest, HeartbeatFilterAndConnectionCheck)
     }
 }
 
+// Heartbeats handled out of their order of arrival (the service's processor threads run in no
+// fixed order): one that arrived before the newest one taken is skipped, whatever its word, and
+// the word of one taken but handled late (behind its connection check) is not put back over the
+// word of one that arrived after it. Heartbeats without an arrival number go as they come.
+TEST_F (TaldorManagerTest, HeartbeatsHandledOutOfTheirOrderOfArrival)
+{
+    constexpr unsigned int loading = 32;
+    report (7, "Rack", false);
+    auto* unit = manager->XgetTaldorDeviceProxy ((int64) 7);
+    ASSERT_NE (unit, nullptr);
+
+    const struct { int64 at; unsigned int status; uint64 arrival; bool skip; } filtered[] = {
+        { 0, 0, 10, false },
+        { 200, 0, 20, false },          // a routine heartbeat
+        { 240, loading, 21, false },    // the load begins 40 ms after: another word, taken
+        { 250, 0, 19, true },           // arrived before the newest taken: skipped, though its word differs
+        { 260, loading, 0, true },      // no number: a repeat of the last word taken
+        { 270, 0, 0, false },           // no number, another word: taken (the window's third)
+        { 300, 0, 22, true },           // a repeat within 100 ms of the last taken
+        { 500, loading, 18, true },     // older than the newest taken, also after ones without a number
+        { 600, loading, 23, false },
+    };
+
+    const int64 start = now;
+
+    for (const auto& row : filtered)
+    {
+        SCOPED_TRACE (row.at);
+        now = start + row.at;
+        Flags flags;
+        manager->XDeviceHeartBeatArrived (7, row.status, row.arrival, flags.skip, flags.isNew, flags.check);
+        EXPECT_EQ (flags.skip, row.skip);
+        EXPECT_FALSE (flags.isNew);
+    }
+
+    // The ends of the handling of heartbeats taken, in the order they come, and the word the
+    // unit holds after each.
+    const struct { unsigned int status; uint64 arrival; unsigned int word; } handled[] = {
+        { 2, 30, 2 },
+        { loading, 32, loading },       // handled before the one that arrived before it
+        { 2, 31, loading },             // which puts back nothing
+        { 2, 0, 2 },                    // no number: stored as it comes
+        { loading, 31, 2 },             // still older than the newest stored
+        { loading, 33, loading },
+    };
+
+    for (const auto& row : handled)
+    {
+        SCOPED_TRACE (row.arrival);
+        manager->XupdateDeviceOnlineCountOfArrival (7, row.status, row.arrival);
+        EXPECT_EQ (unit->XgetDeviceStatusFlag(), row.word);
+        EXPECT_TRUE (unit->XgetProxyOnlineStatus());
+    }
+}
+
 // The last-heartbeat times are bounded, and a removed device's time goes with its proxy.
 TEST_F (TaldorManagerTest, HeartbeatTimesAreBoundedAndPrunedOnRemoval)
 {

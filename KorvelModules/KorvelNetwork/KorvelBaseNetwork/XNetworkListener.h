@@ -30,10 +30,18 @@ enum XNetworkProtocol : int
 
 // Where a datagram came from: the sender's IPv4 address as dotted text and its port. Empty
 // (port 0) when the receive loop did not record it.
+//
+// arrival: the message's place in the order in which the UDP servers' receive loops read their
+// messages, numbered as each is handed to a processor (XUDPServer::xassignProcessor); it only
+// grows, across every server of the process and their restarts. The pooled processors hand
+// messages on in no fixed order: a listener that keeps a sender's state in the order the sender
+// sent it compares these. 0: not numbered (a path without a pool, a test's own call), which such
+// a listener takes as it comes.
 struct XDatagramSource
 {
     String address;
     int port = 0;
+    uint64 arrival = 0;
 
     bool XisEmpty() const   { return address.isEmpty(); }
 };

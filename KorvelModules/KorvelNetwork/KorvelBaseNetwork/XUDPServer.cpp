@@ -123,13 +123,21 @@ void XUDPServer::xretireAllProcessors()
 bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length,
                                    const XDatagramSource& source)
 {
+    // Only the receive loop hands messages on, one after the other: the numbers follow the order
+    // in which it read them. One count for every server, so that a restarted server goes on
+    // from where the one before it ended.
+    static std::atomic<uint64> arrivals { 0 };
+
     const ScopedLock guard (lock);
 
     if (stopFlag)
         return false;  // stopped meanwhile: no processor is made that the stop would not see
 
+    XDatagramSource numbered (source);
+    numbered.arrival = ++arrivals;
+
     for (auto* processor : processors)
-        if (processor->XprocessBuffer (protocol, data, length, source))
+        if (processor->XprocessBuffer (protocol, data, length, numbered))
             return true;
 
     if (processors.size() >= settings.maxProcessors)
@@ -141,7 +149,7 @@ bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned cha
     }
 
     auto* processor = new XUDPProcessor (hub);
-    processor->XprocessBuffer (protocol, data, length, source);
+    processor->XprocessBuffer (protocol, data, length, numbered);
     processor->startThread();
     processors.add (processor);
     return true;

@@ -189,7 +189,7 @@ bool XTaldorService::xhandleHeartBeatMessage (XTaldorMessage& heartbeatMessage, 
 
     deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
     {
-        listener.XDeviceHeartBeatReceived (deviceID, status, skip, newDevice, requestInformation);
+        listener.XDeviceHeartBeatArrived (deviceID, status, source.arrival, skip, newDevice, requestInformation);
     });
 
     if (skip)
@@ -227,7 +227,7 @@ bool XTaldorService::xhandleHeartBeatMessage (XTaldorMessage& heartbeatMessage, 
     {
         deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
         {
-            listener.XupdateDeviceOnlineCount (deviceID, status);
+            listener.XupdateDeviceOnlineCountOfArrival (deviceID, status, source.arrival);
         });
     };
 

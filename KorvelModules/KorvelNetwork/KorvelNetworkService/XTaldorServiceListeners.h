@@ -43,6 +43,24 @@ public:
     virtual void XDeviceUDPTestResultReceived (unsigned long long deviceID) = 0;
     // Before the values of a pushed "Update" or "UpdateStr" message are handed on.
     virtual void XDeviceCheckDSPAllowUpdate (unsigned long long deviceID) = 0;
+
+    // A heartbeat's XDeviceHeartBeatReceived and XupdateDeviceOnlineCount, with its place in the
+    // order of arrival (XDatagramSource::arrival; 0 when it has none): heartbeats are handled on
+    // several threads at once, so a later one may be handled first. For listeners that keep a
+    // device's state in the order its heartbeats were sent; by default the number is dropped and
+    // the plain call made.
+    virtual void XDeviceHeartBeatArrived (unsigned long long deviceID, unsigned int status, uint64 arrival, bool& skip,
+                                          bool& newDevice, bool& requestInformation)
+    {
+        ignoreUnused (arrival);
+        XDeviceHeartBeatReceived (deviceID, status, skip, newDevice, requestInformation);
+    }
+
+    virtual void XupdateDeviceOnlineCountOfArrival (unsigned long long deviceID, unsigned int status, uint64 arrival)
+    {
+        ignoreUnused (arrival);
+        XupdateDeviceOnlineCount (deviceID, status);
+    }
 };
 
 // DSP and control-logic values, and the subscriptions of a new update connection.

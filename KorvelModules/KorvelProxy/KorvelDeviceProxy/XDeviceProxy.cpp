@@ -336,9 +336,9 @@ bool XDeviceProxy::XisDeviceRTCError (bool& clockAhead) const
     return record != nullptr && record->XisDeviceRTCError (clockAhead);
 }
 
-bool XDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
+bool XDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word, uint64 arrival)
 {
-    return xstoreStatusWord (false, word);
+    return xstoreStatusWord (false, word, arrival);
 }
 
 bool XDeviceProxy::XupdateDeviceIDStatusFlag (KorvelDeviceStatusFlag bits, bool set)
@@ -372,20 +372,33 @@ namespace
     }
 }
 
-bool XDeviceProxy::xstoreDeviceStatusWord (unsigned int word, unsigned int& previous, const XStatusWordChange& alongside)
+bool XDeviceProxy::xstoreDeviceStatusWord (unsigned int word, uint64 arrival, unsigned int& previous,
+                                           const XStatusWordChange& alongside)
 {
-    return xstoreStatusWord (false, word, &previous, alongside);
+    return xstoreStatusWord (false, word, arrival, &previous, alongside);
 }
 
-bool XDeviceProxy::xstoreStatusWord (bool local, unsigned int word, unsigned int* previous, const XStatusWordChange& alongside)
+bool XDeviceProxy::xstoreStatusWord (bool local, unsigned int word, uint64 arrival, unsigned int* previous,
+                                     const XStatusWordChange& alongside)
 {
     if (! local)
         xstatusWordAboutToBeStored (word);
 
     unsigned int replaced = 0;
-    const bool changed = xupdateRecord ([local, word, &replaced, &alongside] (XDeviceID& copy)
+    const bool changed = xupdateRecord ([this, local, word, arrival, &replaced, &alongside] (XDeviceID& copy)
     {
         replaced = xstatusWord (copy, local);
+
+        // Heartbeats are handled on several threads at once: one that arrived before the
+        // heartbeat whose word was stored last is older news and puts back nothing. Compared in
+        // the step that stores, so that of two stored at once the later arrival stands.
+        if (arrival != 0)
+        {
+            if (arrival < newestStatusArrival)
+                return false;
+
+            newestStatusArrival = arrival;
+        }
 
         if (replaced == word)
             return false;

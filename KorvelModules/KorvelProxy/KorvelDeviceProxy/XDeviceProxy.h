@@ -95,8 +95,10 @@ public:
     virtual void XsetDeviceOnlineStatus (bool online);
     virtual void XsetDeviceAsWanBased (bool wanBased);
     // Stores a different word and sends action 4 (true); false and nothing sent for the same
-    // word or without a record.
-    virtual bool XsetDeviceIDStatusFlag (unsigned int word);
+    // word or without a record. The word of a heartbeat numbered by its arrival
+    // (XDatagramSource::arrival) is also dropped (false) when one of a later arrival was stored
+    // before it; 0: no number, stored as it comes, and the newest stored arrival stays.
+    virtual bool XsetDeviceIDStatusFlag (unsigned int word, uint64 arrival = 0);
     // One network tick: counts down and goes offline on the tick after the countdown reached 0.
     void XtimerCallback() override;
 
@@ -223,10 +225,12 @@ protected:
     // XsetDeviceIDStatusFlag's store (a different word, then action 4), giving the word it
     // replaced in `previous` (0 without a record): read in the same locked step as the store, so
     // that of two words stored at once each store sees the change it made itself, and what a
-    // subclass decides from the bits that changed happens once. `alongside`, when given, runs in
-    // that step under recordWriterLock, before any reader can see the new word; it must not call
-    // out of the proxy.
-    bool xstoreDeviceStatusWord (unsigned int word, unsigned int& previous, const XStatusWordChange& alongside = nullptr);
+    // subclass decides from the bits that changed happens once. The arrival is compared in that
+    // step too (see XsetDeviceIDStatusFlag). `alongside`, when given, runs in that step under
+    // recordWriterLock, before any reader can see the new word; it must not call out of the
+    // proxy.
+    bool xstoreDeviceStatusWord (unsigned int word, uint64 arrival, unsigned int& previous,
+                                 const XStatusWordChange& alongside = nullptr);
 
     // Set by the subclasses around their loads; the base only reads them.
     std::atomic<bool> loadingInProgress { false };
@@ -238,8 +242,9 @@ private:
     void xpublishRecord (std::shared_ptr<XDeviceID> record);
     void xfileInRecordIndex();
     // Stores a different status word (or local status word) and sends its action; true then.
-    // `previous` and `alongside` as for xstoreDeviceStatusWord.
-    bool xstoreStatusWord (bool local, unsigned int word, unsigned int* previous = nullptr,
+    // `arrival`, `previous` and `alongside` as for xstoreDeviceStatusWord (the local word has no
+    // arrival).
+    bool xstoreStatusWord (bool local, unsigned int word, uint64 arrival = 0, unsigned int* previous = nullptr,
                            const XStatusWordChange& alongside = nullptr);
     // Sets or clears bits of either word and sends its action, changed or not; false without a
     // record.
@@ -250,6 +255,7 @@ private:
     mutable CriticalSection recordLock;                     // guards the pointer only
     std::shared_ptr<XDeviceID> deviceIDObject;
     XDeviceRecordRegistry* recordIndex = nullptr;           // guarded by recordWriterLock
+    uint64 newestStatusArrival = 0;                         // guarded by recordWriterLock
 
     // Restarted by heartbeats on the receiving threads, counted down on the message thread.
     std::atomic<int> onlineCountdown { -1 };

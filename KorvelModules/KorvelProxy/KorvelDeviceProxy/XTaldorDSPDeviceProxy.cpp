@@ -1141,7 +1141,7 @@ bool XTaldorDSPDeviceProxy::xtakeNetlistHashOfRead (uint64 read, const String& h
     return xupdateTaldorRecord (change) && differs;
 }
 
-bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
+bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word, uint64 arrival)
 {
     const auto wentOff = [word] (unsigned int before, unsigned int bit) { return (before & bit) != 0 && (word & bit) == 0; };
 
@@ -1175,7 +1175,7 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
             xmarkNetlistHashPending();
     };
 
-    if (! xstoreTaldorStatusWord (word, previous, markLoadEnd))
+    if (! xstoreTaldorStatusWord (word, arrival, previous, markLoadEnd))
         return false;
 
     // Decided from the word this store replaced: of two words stored at once (the heartbeat

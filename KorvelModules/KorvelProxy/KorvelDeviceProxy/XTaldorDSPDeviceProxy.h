@@ -77,7 +77,7 @@ public:
     bool XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments) override;
     // The Taldor proxy's handling; then bit 32 going from set to clear queues command 45, and
     // bit 128 going from set to clear drops both connections.
-    bool XsetDeviceIDStatusFlag (unsigned int word) override;
+    bool XsetDeviceIDStatusFlag (unsigned int word, uint64 arrival = 0) override;
     // The Cabrelon family's tick, then the periodic read (setting DSP_PERIODIC_READ, in ticks),
     // then the read of a netlist hash that a failed read left pending (command 47, queued on a
     // worker; at most one such read at a time, with a pause that doubles after each failure).

@@ -378,17 +378,18 @@ void XTaldorDeviceProxy::XsetDeviceAsWanBased (bool wanBased)
     XsendChangedMesssage();
 }
 
-bool XTaldorDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
+bool XTaldorDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word, uint64 arrival)
 {
     unsigned int previous = 0;
-    return xstoreTaldorStatusWord (word, previous);
+    return xstoreTaldorStatusWord (word, arrival, previous);
 }
 
 /*  Words arrive on the heartbeat receiver and with keep-alive replies, in no fixed order: what
     changed is taken from the word this store replaced, never from a look at the word before the
     store. The upgrading flag changes in the same step as the word, so that it always follows the
     word stored last. */
-bool XTaldorDeviceProxy::xstoreTaldorStatusWord (unsigned int word, unsigned int& previous, const XStatusWordChange& alongside)
+bool XTaldorDeviceProxy::xstoreTaldorStatusWord (unsigned int word, uint64 arrival, unsigned int& previous,
+                                                 const XStatusWordChange& alongside)
 {
     const auto followUpgrading = [word, &alongside] (XDeviceID& copy, unsigned int replaced)
     {
@@ -400,7 +401,7 @@ bool XTaldorDeviceProxy::xstoreTaldorStatusWord (unsigned int word, unsigned int
             alongside (copy, replaced);
     };
 
-    if (! xstoreDeviceStatusWord (word, previous, followUpgrading))
+    if (! xstoreDeviceStatusWord (word, arrival, previous, followUpgrading))
         return false;
 
     const unsigned int changed = previous ^ word;

@@ -73,7 +73,7 @@ public:
     void XsetDeviceAsWanBased (bool wanBased) override;
     // Stores the word (action 4); firmware-upgrading bit 64 follows into the record; bit 256
     // going from set to clear asks the unit for its information again.
-    bool XsetDeviceIDStatusFlag (unsigned int word) override;
+    bool XsetDeviceIDStatusFlag (unsigned int word, uint64 arrival = 0) override;
 
     String XgetDevicePassword() const override;
     String XgetDeviceLocalPassword() const override;
@@ -177,7 +177,8 @@ protected:
     std::shared_ptr<XTaldorDeviceID> xgetTaldorRecord() const;
     // XsetDeviceIDStatusFlag's work, deciding from the word the store replaced (given back in
     // `previous`); `alongside` as for xstoreDeviceStatusWord, run after this level's own change.
-    bool xstoreTaldorStatusWord (unsigned int word, unsigned int& previous, const XStatusWordChange& alongside = nullptr);
+    bool xstoreTaldorStatusWord (unsigned int word, uint64 arrival, unsigned int& previous,
+                                 const XStatusWordChange& alongside = nullptr);
 
     // Device-side path of a firmware upload; the controller-application proxy sets its own.
     String firmwareFilePath;

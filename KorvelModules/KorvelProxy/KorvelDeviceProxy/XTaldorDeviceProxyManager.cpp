@@ -88,18 +88,21 @@ void XTaldorDeviceProxyManager::xforgetHeartbeat (int64 deviceID)
         lastHeartbeat.erase (deviceID);
 }
 
-void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned int status, bool& skip,
-                                                          bool& newDevice, bool& requestInformation)
+void XTaldorDeviceProxyManager::XDeviceHeartBeatArrived (unsigned long long deviceID, unsigned int status, uint64 arrival,
+                                                         bool& skip, bool& newDevice, bool& requestInformation)
 {
     const auto id = (int64) deviceID;
     const auto now = xnow();
     {
         const ScopedLock lock (filing.XgetLock());
         auto entry = lastHeartbeat.find (id);
+        const bool known = entry != lastHeartbeat.end();
+        const bool olderThanTaken = known && arrival != 0 && arrival < entry->second.newestArrival;
+        const bool repeated = known && now - entry->second.time < C_settings.heartbeatFilterMs && entry->second.status == status;
+        const bool inWindow = known && now - entry->second.windowStart < C_settings.heartbeatFilterMs;
+        const uint64 newestArrival = known ? jmax (entry->second.newestArrival, arrival) : arrival;
 
-        const bool inWindow = entry != lastHeartbeat.end() && now - entry->second.windowStart < C_settings.heartbeatFilterMs;
-        if ((entry != lastHeartbeat.end() && now - entry->second.time < C_settings.heartbeatFilterMs && entry->second.status == status)
-            || (inWindow && entry->second.takenInWindow >= C_settings.heartbeatChangesPerWindow))
+        if (olderThanTaken || repeated || (inWindow && entry->second.takenInWindow >= C_settings.heartbeatChangesPerWindow))
         {
             skip = true;
             newDevice = false;
@@ -109,7 +112,8 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long dev
 
         if (entry == lastHeartbeat.end() && (int) lastHeartbeat.size() >= C_settings.maxHeartbeatEntries)
         {
-            // Times older than the filter window decide nothing any more.
+            // Times older than the filter window decide nothing any more (the order of a unit's
+            // words is kept by its proxy too).
             for (auto old = lastHeartbeat.begin(); old != lastHeartbeat.end();)
                 old = now - old->second.time >= C_settings.heartbeatFilterMs ? lastHeartbeat.erase (old) : std::next (old);
 
@@ -126,9 +130,9 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long dev
 
         skip = false;
         if (inWindow)
-            entry->second = { now, status, entry->second.windowStart, entry->second.takenInWindow + 1 };
+            entry->second = { now, status, entry->second.windowStart, entry->second.takenInWindow + 1, newestArrival };
         else
-            lastHeartbeat[id] = { now, status, now, 1 };
+            lastHeartbeat[id] = { now, status, now, 1, newestArrival };
     }
 
     if (auto pin = filing.XpinByID (id))
@@ -169,12 +173,13 @@ void XTaldorDeviceProxyManager::XUpdateDeviceIPConfigAfterFailed (unsigned long 
     }
 }
 
-void XTaldorDeviceProxyManager::XupdateDeviceOnlineCount (unsigned long long deviceID, unsigned int status)
+void XTaldorDeviceProxyManager::XupdateDeviceOnlineCountOfArrival (unsigned long long deviceID, unsigned int status,
+                                                                   uint64 arrival)
 {
     if (auto pin = filing.XpinByID ((int64) deviceID))
     {
         pin->XsetDeviceOnlineStatus (true);
-        pin->XsetDeviceIDStatusFlag (status);
+        pin->XsetDeviceIDStatusFlag (status, arrival);
     }
 }
 

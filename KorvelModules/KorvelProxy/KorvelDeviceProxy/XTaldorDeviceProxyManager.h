@@ -104,13 +104,28 @@ public:
     // change that came just after a routine heartbeat (a netlist load that begins or ends) is
     // news, taken like any heartbeat; at most heartbeatChangesPerWindow in one window, so that a
     // unit that flips its word without pause costs no more than a few heartbeats a window.
+    // A heartbeat that arrived before the newest one taken of the device (the service's
+    // processor threads run in no fixed order) is older news and skipped; one without an arrival
+    // number is filtered as it comes.
+    void XDeviceHeartBeatArrived (unsigned long long deviceID, unsigned int status, uint64 arrival, bool& skip,
+                                  bool& newDevice, bool& requestInformation) override;
     void XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned int status, bool& skip, bool& newDevice,
-                                   bool& requestInformation) override;
+                                   bool& requestInformation) override
+    {
+        XDeviceHeartBeatArrived (deviceID, status, 0, skip, newDevice, requestInformation);
+    }
     void XNewDeviceHeartBeatReceived (unsigned long long deviceID, const String& model, const String& ipAddress,
                                       const String& gateway, const String& subnetMask, bool dhcp) override;
     void XUpdateDeviceIPConfigAfterFailed (unsigned long long deviceID, const String& ipAddress,
                                            const String& gateway, const String& subnetMask, bool dhcp) override;
-    void XupdateDeviceOnlineCount (unsigned long long deviceID, unsigned int status) override;
+    // Restarts the proxy's countdown and stores the word, unless a heartbeat that arrived later
+    // stored its word first (the handling of a heartbeat taken may run late, behind its
+    // connection check): see XDeviceProxy::XsetDeviceIDStatusFlag.
+    void XupdateDeviceOnlineCountOfArrival (unsigned long long deviceID, unsigned int status, uint64 arrival) override;
+    void XupdateDeviceOnlineCount (unsigned long long deviceID, unsigned int status) override
+    {
+        XupdateDeviceOnlineCountOfArrival (deviceID, status, 0);
+    }
     void XDeviceLocalProgressUpdate (unsigned long long deviceID, bool started, bool finished,
                                      const String& step, double fraction) override;
     void XDeviceInfoReceived (unsigned long long deviceID, XDeviceID* record, bool online, bool wan) override;
@@ -145,6 +160,7 @@ private:
         unsigned int status = 0;
         int64 windowStart = 0;      // the first heartbeat taken of the current window
         int takenInWindow = 0;
+        uint64 newestArrival = 0;   // of the heartbeats taken that had an arrival number
     };
     std::map<int64, XHeartbeatTaken> lastHeartbeat;         // guarded by filing.XgetLock()
     XServiceMembership membership;
