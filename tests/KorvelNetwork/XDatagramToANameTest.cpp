@@ -722,3 +722,54 @@ TEST (XDatagramToAName, AFailuresWhileCountsFromItsLookupNotFromTheFirstAskAfter
 
     resolver.XanswerAfter (-1);
 }
+
+namespace datagramtoaname
+{
+    // A send that the socket refuses (no route to the address: nothing leaves the namespace) from
+    // work that is stopped: by the pooled client, whose connection is inactivated for it, or from a
+    // server's own socket.
+    struct RefusedSendCase
+    {
+        const char* name;
+        bool client;
+        const char* errorLine;   // the error it logs
+    };
+
+    const RefusedSendCase refusedSendCases[] = {
+        { "a client's send", true, "XUDPClientConnection->XsendMessage: Error sending to UDP port 192.0.2.77:7201" },
+        { "a server's send", false, "XUDPControllerServer->XsendMessage: Error writing UDP message to 192.0.2.77:7201 : error=-1" },
+    };
+}
+
+// A datagram that the socket refused is a fault of the send, also when the work that sent it has
+// been stopped: it logs its error and the client's connection is inactivated (before, the stop
+// was blamed: one info line that the stop kept it from being sent, and the connection stayed).
+TEST (XDatagramToAName, ASendTheSocketRefusedFromStoppedWorkStillLogsItsError)
+{
+    const LevelShown info (XLogLevelInfo);
+
+    for (const auto& testCase : refusedSendCases)
+    {
+        SCOPED_TRACE (testCase.name);
+        LogCapture log;
+        std::unique_ptr<Sender> sender;
+        if (testCase.client)
+            sender = std::make_unique<ClientSender> (0);
+        else
+            sender = std::make_unique<ServerSender> (0);
+
+        XStopToken token;
+        token.XrequestStop();
+        bool sent = true;
+        std::thread sending ([&]
+        {
+            const XStopToken::XScope scope (token);
+            sent = sender->send ("192.0.2.77", 7201, "refused");
+        });
+        sending.join();
+
+        EXPECT_FALSE (sent);
+        EXPECT_TRUE (log.contains (testCase.errorLine)) << log.text();
+        EXPECT_FALSE (log.contains ("Stopped. Datagram to 192.0.2.77:7201 not sent.")) << log.text();
+    }
+}

@@ -249,15 +249,14 @@ void XCTLBUDPIO_CComponent::XinitializeProcessControl()
     txTarget = XgenerateTargetString (C_stateModuleType, 255, 0, 0);
     xprepareReceiving();
 
-    {
-        const ScopedLock guard (queue.XgetLock());
-        remoteAddress = XreadTextSetting (C_settingModuleType, 2).trim();
-    }
-
     String text;
     int port = 1024;
     const bool portRead = xreadPort (3, port, text);
-    remotePort = portRead ? port : 1024;
+    {
+        const ScopedLock guard (queue.XgetLock());
+        remoteAddress = XreadTextSetting (C_settingModuleType, 2).trim();
+        remotePort = portRead ? port : 1024;
+    }
 
     if (! portRead)
     {
@@ -278,10 +277,10 @@ void XCTLBUDPIO_CComponent::XcleanupProcessControl()
 
     txTarget.clear();
     lastTxStream.reset();
-    remotePort = 1024;
     {
         const ScopedLock guard (queue.XgetLock());
         remoteAddress.clear();
+        remotePort = 1024;
     }
 
     XCTLUDPServerBlock::XcleanupProcessControl();
@@ -321,17 +320,20 @@ void XCTLBUDPIO_CComponent::XprocessControlModule (var** valueTable, bool* valid
 void XCTLBUDPIO_CComponent::XudpMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
                                                     unsigned char* result)
 {
+    // The address and its port as one pair: a re-initialisation sets both under the same lock.
     String remote;
+    int port = 0;
     {
         const ScopedLock guard (queue.XgetLock());
         remote = remoteAddress;
+        port = remotePort;
     }
 
     // A name's address as kept; its lookup is begun again behind this, never waited for, when it
     // is due (the lookup when it was set failed, or its addresses are old), so that a block that
     // only receives follows its remote name as one that sends does.
     String found;
-    const bool known = XNameLookup::XgetKeptAddress (remote, remotePort, "XCTLBUDPIO_CComponent::XudpMessageFromHandler", found);
+    const bool known = XNameLookup::XgetKeptAddress (remote, port, "XCTLBUDPIO_CComponent::XudpMessageFromHandler", found);
 
     if (known && xsameAddress (source.address, found))
         xreceive (datagram, length);

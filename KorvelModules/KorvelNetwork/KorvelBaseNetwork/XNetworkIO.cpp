@@ -157,9 +157,13 @@ bool XNetworkIO::XwriteAllWithin (StreamingSocket* socket, const void* data, uns
 }
 
 bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, int port,
-                                 const void* data, unsigned int length, int waitMs, int& lastResult, int lookupWaitMs)
+                                 const void* data, unsigned int length, int waitMs, int& lastResult, int lookupWaitMs,
+                                 bool* refused)
 {
     lastResult = 0;
+
+    if (refused != nullptr)
+        *refused = false;
 
     if (socket == nullptr)
         return false;
@@ -180,15 +184,21 @@ bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, 
     // A datagram goes out whole or not at all.
     unsigned int written = 0;
     return xsendAll (handle, static_cast<const char*> (data), length, waitMs, false, lastResult, written,
-                     [handle, &target] (const char* bytes, unsigned int count)
+                     [handle, &target, refused] (const char* bytes, unsigned int count)
                      {
-                         return ::sendto (handle, bytes, count, MSG_DONTWAIT, (const sockaddr*) &target, sizeof (target));
+                         const auto result = ::sendto (handle, bytes, count, MSG_DONTWAIT, (const sockaddr*) &target, sizeof (target));
+
+                         if (result < 0 && refused != nullptr)
+                             *refused = ! xwouldBlock();
+
+                         return result;
                      });
 }
 
-bool XNetworkIO::XisStoppedSend (const XStopToken::XMark& mark, const String& caller, const String& address, int port)
+bool XNetworkIO::XisStoppedSend (const XStopToken::XMark& mark, bool refused, const String& caller, const String& address,
+                                 int port)
 {
-    if (! mark.XisStopped())
+    if (refused || ! mark.XisStopped())
         return false;
 
     XLogger::Xlog (XLogLevelInfo, caller + ": Stopped. Datagram to " + address + ":" + String (port) + " not sent.");

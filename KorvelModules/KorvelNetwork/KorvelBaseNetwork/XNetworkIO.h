@@ -56,15 +56,20 @@ public:
     // it is; a name is taken from the kept names (XNameLookup::XfindDatagramAddress), waiting up to
     // lookupWaitMs and until the stop of the work for its lookup: a send that finds no address in
     // that time fails with a line. A caller that holds a lock looks the name up before it takes
-    // the lock and hands the number here.
+    // the lock and hands the number here. `refused`, when given, is set when the system refused
+    // the datagram (no route, a bad address, ...): a fault of the send whatever else happened,
+    // unlike a wait for room that ran out or was stopped.
     static bool XwriteDatagram (DatagramSocket* socket, const String& address, int port,
-                                const void* data, unsigned int length, int waitMs, int& lastResult, int lookupWaitMs);
+                                const void* data, unsigned int length, int waitMs, int& lastResult, int lookupWaitMs,
+                                bool* refused = nullptr);
 
     // True when the work that sends a datagram has been stopped since `mark` was taken (before the
-    // send), also by a stop cleared again since: the send that failed then ended at the stop, which
+    // send), also by a stop cleared again since, and the system did not refuse the datagram
+    // (XwriteDatagram's `refused`): the send that failed then ended at the stop, which
     // is no fault of the peer or the socket, so it logs only caller + ": Stopped. Datagram to " +
     // address:port + " not sent." at info level, and the caller logs no error for it.
-    static bool XisStoppedSend (const XStopToken::XMark& mark, const String& caller, const String& address, int port);
+    static bool XisStoppedSend (const XStopToken::XMark& mark, bool refused, const String& caller, const String& address,
+                                int port);
 
     // Connects the stream socket within timeoutMs: the one way the transport connects to a
     // peer, never on the message thread (XMessageThreadCheck). Stopped work (XStopToken) connects

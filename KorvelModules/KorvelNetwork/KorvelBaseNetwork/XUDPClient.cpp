@@ -156,7 +156,7 @@ bool XUDPClient::xsend (const String& address, const String& interfaceAddress, i
 
         if (! found || (mark.XisStopped() && ! XStopToken::XcurrentIsStopped()))
         {
-            XNetworkIO::XisStoppedSend (mark, caller, address, port);
+            XNetworkIO::XisStoppedSend (mark, false, caller, address, port);
             return false;
         }
     }

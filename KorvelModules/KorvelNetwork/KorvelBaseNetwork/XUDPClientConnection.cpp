@@ -102,10 +102,11 @@ bool XUDPClientConnection::XsendMessage (const void* data, unsigned int length)
     const String target = address + ":" + String (port) + " to interface : " + interfaceAddress;
     const auto mark = XStopToken::XMark::XofCurrentWork();
     String failure;
+    bool refused = false;
 
     try
     {
-        if (XNetworkIO::XwriteDatagram (socket.get(), address, port, data, length, settings.writeWaitMs, lastResult, 0))
+        if (XNetworkIO::XwriteDatagram (socket.get(), address, port, data, length, settings.writeWaitMs, lastResult, 0, &refused))
             return true;
 
         failure = "XUDPClientConnection->XsendMessage: Error writing UDP message to " + target + " : error=" + String (lastResult);
@@ -115,8 +116,9 @@ bool XUDPClientConnection::XsendMessage (const void* data, unsigned int length)
         failure = "XUDPClientConnection->XsendMessage: Exception writing UDP message to " + target + " : error=" + String (lastResult);
     }
 
-    // A wait for the socket that the stop of the sending work ended leaves the socket as it was.
-    if (XNetworkIO::XisStoppedSend (mark, "XUDPClientConnection->XsendMessage", address, port))
+    // A wait for the socket that the stop of the sending work ended leaves the socket as it was;
+    // a datagram the system refused is the socket's fault, stopped or not.
+    if (XNetworkIO::XisStoppedSend (mark, refused, "XUDPClientConnection->XsendMessage", address, port))
         return false;
 
     XLogger::Xlog (XLogLevelError, failure);

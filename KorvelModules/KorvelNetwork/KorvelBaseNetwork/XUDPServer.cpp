@@ -209,11 +209,12 @@ bool XUDPServer::xsendFromSocket (const String& className, const char* failureTa
     const auto mark = XStopToken::XMark::XofCurrentWork();
     int lastResult = 0;
     String failure;
+    bool refused = false;
 
     try
     {
         if (XNetworkIO::XwriteDatagram (socket.get(), address, remotePort, data, length, settings.writeWaitMs, lastResult,
-                                        settings.nameLookupWaitMs))
+                                        settings.nameLookupWaitMs, &refused))
             return true;
 
         failure = caller + ": Error writing UDP message to " + target + " : error=" + String (lastResult);
@@ -223,7 +224,7 @@ bool XUDPServer::xsendFromSocket (const String& className, const char* failureTa
         failure = caller + ": Exception writing UDP message to " + target + " : error=" + String (lastResult);
     }
 
-    if (XNetworkIO::XisStoppedSend (mark, caller, address, remotePort))
+    if (XNetworkIO::XisStoppedSend (mark, refused, caller, address, remotePort))
         return false;
 
     XLogger::Xlog (XLogLevelError, failure);
