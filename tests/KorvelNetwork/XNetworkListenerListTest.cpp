@@ -123,3 +123,80 @@ TEST (XNetworkListenerList, RemoveAndWaitReturnsOnceTheCallInProgressEndedOrItsB
         EXPECT_EQ (slow.calls.load(), 1) << "never called after its removal";
     }
 }
+
+// A lasting listener's call is counted from the moment the list chooses it until it has returned,
+// however it returns, so that the listener's end (which waits for that count) never frees it under
+// the call. Each row holds one listener in a call on another thread and looks at the count there.
+TEST (XNetworkListenerList, ALastingListenersCallIsCountedUntilItReturnsHoweverItWasAddedAgain)
+{
+    struct Row
+    {
+        const char* name;
+        bool addedAgainPlainly;     // an owner that knows nothing of the count adds it once more
+        bool throws;                // the call ends by an exception
+        bool counted;               // the count holds while the call is in progress
+    };
+
+    const Row rows[] = { { "added lasting only", false, false, true },
+                         { "added lasting, then added again plainly", true, false, true },
+                         { "a call that throws", false, true, true } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        XNetworkListenerList<XNetworkTimerListener> list;
+        XCallsInProgress calls;
+        CallbackListener held;
+        std::atomic<bool> inCall { false };
+        WaitableEvent release { true };
+        held.onCall = [&]
+        {
+            inCall = true;
+            release.wait (C_faultWaitMs);
+
+            if (row.throws)
+                throw std::runtime_error ("out of the listener");
+        };
+
+        list.XaddLasting (&held, calls);
+
+        if (row.addedAgainPlainly)
+            list.Xadd (&held);
+
+        std::thread caller ([&]
+        {
+            try
+            {
+                list.Xcall ([] (XNetworkTimerListener& listener) { listener.XtimerCallback(); });
+            }
+            catch (const std::runtime_error&) {}
+        });
+
+        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, C_faultWaitMs));
+        const bool noneCountedDuringTheCall = calls.XwaitForNone (0);
+        release.signal();
+        caller.join();
+
+        EXPECT_EQ (! noneCountedDuringTheCall, row.counted) << "the end would have freed the listener under its call";
+        EXPECT_TRUE (calls.XwaitForNone (0)) << "the count was not let go once the call had returned";
+        EXPECT_EQ (held.calls.load(), 1);
+    }
+
+    // A listener removed after a call took its snapshot is neither called nor counted by it.
+    XNetworkListenerList<XNetworkTimerListener> list;
+    XCallsInProgress calls;
+    CallbackListener first, removed;
+    list.XaddLasting (&removed, calls);
+    list.Xadd (&first);  // called first
+    bool countedWhileFirstRan = true;
+    first.onCall = [&]
+    {
+        list.Xremove (&removed);
+        countedWhileFirstRan = ! calls.XwaitForNone (0);
+    };
+
+    list.Xcall ([] (XNetworkTimerListener& listener) { listener.XtimerCallback(); });
+    EXPECT_FALSE (countedWhileFirstRan);
+    EXPECT_EQ (removed.calls.load(), 0);
+    EXPECT_TRUE (calls.XwaitForNone (0));
+}

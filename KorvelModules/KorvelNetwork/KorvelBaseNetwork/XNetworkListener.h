@@ -152,7 +152,7 @@ public:
 
     // Adds a listener whose every call is counted in `calls` from the moment the list chooses
     // it (under the list's lock) until the call has returned. Added again, it keeps its place
-    // and takes the new count.
+    // and takes the new count; added again with Xadd, it keeps its place and its count.
     void XaddLasting (ListenerType* listener, XCallsInProgress& calls)
     {
         xadd (listener, &calls);
@@ -235,9 +235,11 @@ private:
         const std::lock_guard<std::mutex> guard (lock);
         const auto found = std::find_if (listeners.begin(), listeners.end(), xis (listener));
 
+        // A plain Xadd of a listener added lasting keeps its count: an owner that knows nothing
+        // of the count must not let the listener's end free it under a call.
         if (found == listeners.end())
             listeners.insert (listeners.begin(), { listener, counted });
-        else
+        else if (counted != nullptr)
             found->counted = counted;
     }
 
