@@ -380,6 +380,10 @@ TEST_F (TaldorDSPDeviceProxyTest, ALoadIsSeenWhateverOrderItsHeartbeatsAreHandle
         info.netlistHash = String::toHexString (0x700 + ++variant).paddedLeft ('0', 32).toStdString();
         processor.setInfo (info);
         const int checksBefore = processor.count (fileCheck);
+        // The read after the load's end waits until the test has looked.
+        held = false;
+        released = false;
+        holdRequests ([] (const TaldorFrame& request) { return request.command == "GetFileInfo"; });
 
         for (const auto& heartbeat : order)
             proxy->XsetDeviceIDStatusFlag (heartbeat.word, heartbeat.arrival);
@@ -387,7 +391,9 @@ TEST_F (TaldorDSPDeviceProxyTest, ALoadIsSeenWhateverOrderItsHeartbeatsAreHandle
         EXPECT_EQ (proxy->XgetDeviceStatusFlag(), 0u);
         EXPECT_TRUE (proxy->XisTakingNetlist()) << "the load went by unseen";
 
+        released = true;
         ASSERT_TRUE (waitUntil ([&] { return processor.count (fileCheck) > checksBefore && ! proxy->XisPinned(); }, C_waitMs));
+        EXPECT_FALSE (timedOut.load());
         EXPECT_EQ (processor.count (fileCheck) - checksBefore, 1);
         EXPECT_EQ (proxy->XgetDeviceNetlistHash().toStdString(), info.netlistHash);
         EXPECT_FALSE (proxy->XisTakingNetlist());
