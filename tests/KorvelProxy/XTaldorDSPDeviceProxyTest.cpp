@@ -358,6 +358,49 @@ TEST_F (TaldorDSPDeviceProxyTest, RacingStatusWordsSignalALoadEndExactlyOnce)
     }
 }
 
+// A load's begin and end heartbeats just after a routine one, handled in every order (the
+// service's processor threads run in no fixed order): the unit ends at the newest word, and the
+// load is seen once however the words came: the processor counts as taking the netlist until one
+// command 45 has read the new hash, even when the loading word came after the end's and was
+// refused as older news.
+TEST_F (TaldorDSPDeviceProxyTest, ALoadIsSeenWhateverOrderItsHeartbeatsAreHandledIn)
+{
+    constexpr unsigned int loading = XTaldorDSPDeviceProxy::C_statusLoadingNetlist;
+    struct Heartbeat { unsigned int word; uint64 arrival; };
+    std::vector<Heartbeat> order { { 0, 1 }, { loading, 2 }, { 0, 3 } };   // routine, begin, end
+    const std::string fileCheck = "GetFileInfo /root/data/PalvetConfig.xml";
+    int variant = 0;
+
+    do
+    {
+        SCOPED_TRACE (String (order[0].arrival) + String (order[1].arrival) + String (order[2].arrival));
+        makeProxy();
+        holdProject();
+        auto info = processor.reportedInfo();
+        info.netlistHash = String::toHexString (0x700 + ++variant).paddedLeft ('0', 32).toStdString();
+        processor.setInfo (info);
+        const int checksBefore = processor.count (fileCheck);
+        // The read after the load's end waits until the test has looked.
+        held = false;
+        released = false;
+        holdRequests ([] (const TaldorFrame& request) { return request.command == "GetFileInfo"; });
+
+        for (const auto& heartbeat : order)
+            proxy->XsetDeviceIDStatusFlag (heartbeat.word, heartbeat.arrival);
+
+        EXPECT_EQ (proxy->XgetDeviceStatusFlag(), 0u);
+        EXPECT_TRUE (proxy->XisTakingNetlist()) << "the load went by unseen";
+
+        released = true;
+        ASSERT_TRUE (waitUntil ([&] { return processor.count (fileCheck) > checksBefore && ! proxy->XisPinned(); }, C_waitMs));
+        EXPECT_FALSE (timedOut.load());
+        EXPECT_EQ (processor.count (fileCheck) - checksBefore, 1);
+        EXPECT_EQ (proxy->XgetDeviceNetlistHash().toStdString(), info.netlistHash);
+        EXPECT_FALSE (proxy->XisTakingNetlist());
+    }
+    while (std::next_permutation (order.begin(), order.end(), [] (const Heartbeat& a, const Heartbeat& b) { return a.arrival < b.arrival; }));
+}
+
 // Two loads end back to back: the second's status words arrive while the first command 45's read
 // of what the processor holds still waits for a slow processor, which answers it with the first
 // load's hash. That read was asked before the second end: until the second command 45's read has

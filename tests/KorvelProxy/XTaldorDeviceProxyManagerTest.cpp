@@ -138,7 +138,7 @@ TEST_F (TaldorManagerTest, HeartbeatFilterAndConnectionCheck)
 }
 
 // Heartbeats handled out of their order of arrival (the service's processor threads run in no
-// fixed order): one that arrived before the newest one taken is skipped, whatever its word, and
+// fixed order): one that arrived before the newest one taken with that one's word is skipped, and
 // the word of one taken but handled late (behind its connection check) is not put back over the
 // word of one that arrived after it. Heartbeats without an arrival number go as they come.
 TEST_F (TaldorManagerTest, HeartbeatsHandledOutOfTheirOrderOfArrival)
@@ -152,11 +152,13 @@ TEST_F (TaldorManagerTest, HeartbeatsHandledOutOfTheirOrderOfArrival)
         { 0, 0, 10, false },
         { 200, 0, 20, false },          // a routine heartbeat
         { 240, loading, 21, false },    // the load begins 40 ms after: another word, taken
-        { 250, 0, 19, true },           // arrived before the newest taken: skipped, though its word differs
+        { 250, loading, 19, true },     // arrived before the newest taken, with its word: skipped
         { 260, loading, 0, true },      // no number: a repeat of the last word taken
         { 270, 0, 0, false },           // no number, another word: taken (the window's third)
         { 300, 0, 22, true },           // a repeat within 100 ms of the last taken
-        { 500, loading, 18, true },     // older than the newest taken, also after ones without a number
+        { 500, loading, 18, false },    // older than the newest numbered, but another word than the last taken:
+                                        // taken, and its proxy keeps the newer word
+        { 550, 0, 17, true },           // older, with the last taken word
         { 600, loading, 23, false },
     };
 
@@ -190,6 +192,44 @@ TEST_F (TaldorManagerTest, HeartbeatsHandledOutOfTheirOrderOfArrival)
         EXPECT_EQ (unit->XgetDeviceStatusFlag(), row.word);
         EXPECT_TRUE (unit->XgetProxyOnlineStatus());
     }
+}
+
+// A heartbeat that arrived before the newest taken but shows another word (a load's begin
+// handled after its end) is taken: the proxy keeps the newer word, and a processor's proxy sees
+// the load. It counts in the window's bound, and the newest taken stays the reference for repeats.
+TEST_F (TaldorManagerTest, AnOlderHeartbeatWithAnotherWordIsTakenButIsNoReference)
+{
+    constexpr unsigned int loading = 32;
+    report (7, "Rack", false);
+    auto* unit = manager->XgetTaldorDeviceProxy ((int64) 7);
+    ASSERT_NE (unit, nullptr);
+
+    const struct { int64 at; unsigned int status; uint64 arrival; bool skip; } filtered[] = {
+        { 0, 0, 1, false },             // routine
+        { 1000, 0, 3, false },          // the load's end, handled first
+        { 1010, loading, 2, false },    // its begin, handled after: taken, the window's second
+        { 1020, 0, 4, true },           // repeats the newest taken (not the older one) within 100 ms
+        { 1030, 1, 5, false },          // another word: the window's third
+        { 1040, 2, 6, true },           // the window is full
+        { 1050, 1, 2, true },           // older, with the newest taken word
+    };
+
+    const int64 start = now;
+
+    for (const auto& row : filtered)
+    {
+        SCOPED_TRACE (row.at);
+        now = start + row.at;
+        Flags flags;
+        manager->XDeviceHeartBeatArrived (7, row.status, row.arrival, flags.skip, flags.isNew, flags.check);
+        EXPECT_EQ (flags.skip, row.skip);
+        EXPECT_FALSE (flags.isNew);
+    }
+
+    manager->XupdateDeviceOnlineCountOfArrival (7, 0, 3);
+    manager->XupdateDeviceOnlineCountOfArrival (7, loading, 2);
+    EXPECT_EQ (unit->XgetDeviceStatusFlag(), 0u);
+    EXPECT_TRUE (unit->XgetProxyOnlineStatus());
 }
 
 // The last-heartbeat times are bounded, and a removed device's time goes with its proxy.

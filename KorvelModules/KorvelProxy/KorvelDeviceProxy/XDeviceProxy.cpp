@@ -373,19 +373,19 @@ namespace
 }
 
 bool XDeviceProxy::xstoreDeviceStatusWord (unsigned int word, uint64 arrival, unsigned int& previous,
-                                           const XStatusWordChange& alongside)
+                                           const XStatusWordChange& alongside, const XStatusWordRefusal& refused)
 {
-    return xstoreStatusWord (false, word, arrival, &previous, alongside);
+    return xstoreStatusWord (false, word, arrival, &previous, alongside, refused);
 }
 
 bool XDeviceProxy::xstoreStatusWord (bool local, unsigned int word, uint64 arrival, unsigned int* previous,
-                                     const XStatusWordChange& alongside)
+                                     const XStatusWordChange& alongside, const XStatusWordRefusal& refused)
 {
     if (! local)
         xstatusWordAboutToBeStored (word);
 
     unsigned int replaced = 0;
-    const bool changed = xupdateRecord ([this, local, word, arrival, &replaced, &alongside] (XDeviceID& copy)
+    const bool changed = xupdateRecord ([this, local, word, arrival, &replaced, &alongside, &refused] (XDeviceID& copy)
     {
         replaced = xstatusWord (copy, local);
 
@@ -395,7 +395,12 @@ bool XDeviceProxy::xstoreStatusWord (bool local, unsigned int word, uint64 arriv
         if (arrival != 0)
         {
             if (arrival < newestStatusArrival)
+            {
+                if (refused)
+                    refused (copy, newestStatusArrival);
+
                 return false;
+            }
 
             newestStatusArrival = arrival;
         }

@@ -221,6 +221,12 @@ protected:
 
     // Run on the copy of the record that takes a new status word, with the word it replaces.
     using XStatusWordChange = std::function<void (XDeviceID& copy, unsigned int previous)>;
+    // Run, in the same locked step, instead of the store when a numbered word is refused as
+    // older than the newest stored: with the record as it stands and the newest stored arrival.
+    // What the refused word showed happened before what the record holds, and a subclass that
+    // acts on a bit's passing (a load that began and ended between two heartbeats handled out of
+    // order) would otherwise never see it. It must not call out of the proxy.
+    using XStatusWordRefusal = std::function<void (const XDeviceID& current, uint64 newestArrival)>;
 
     // XsetDeviceIDStatusFlag's store (a different word, then action 4), giving the word it
     // replaced in `previous` (0 without a record): read in the same locked step as the store, so
@@ -228,9 +234,9 @@ protected:
     // subclass decides from the bits that changed happens once. The arrival is compared in that
     // step too (see XsetDeviceIDStatusFlag). `alongside`, when given, runs in that step under
     // recordWriterLock, before any reader can see the new word; it must not call out of the
-    // proxy.
+    // proxy. `refused` as for XStatusWordRefusal.
     bool xstoreDeviceStatusWord (unsigned int word, uint64 arrival, unsigned int& previous,
-                                 const XStatusWordChange& alongside = nullptr);
+                                 const XStatusWordChange& alongside = nullptr, const XStatusWordRefusal& refused = nullptr);
 
     // Set by the subclasses around their loads; the base only reads them.
     std::atomic<bool> loadingInProgress { false };
@@ -245,7 +251,7 @@ private:
     // `arrival`, `previous` and `alongside` as for xstoreDeviceStatusWord (the local word has no
     // arrival).
     bool xstoreStatusWord (bool local, unsigned int word, uint64 arrival = 0, unsigned int* previous = nullptr,
-                           const XStatusWordChange& alongside = nullptr);
+                           const XStatusWordChange& alongside = nullptr, const XStatusWordRefusal& refused = nullptr);
     // Sets or clears bits of either word and sends its action, changed or not; false without a
     // record.
     bool xchangeStatusBits (bool local, unsigned int bits, bool set);

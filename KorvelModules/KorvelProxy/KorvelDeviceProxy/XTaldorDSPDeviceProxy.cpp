@@ -1141,6 +1141,18 @@ bool XTaldorDSPDeviceProxy::xtakeNetlistHashOfRead (uint64 read, const String& h
     return xupdateTaldorRecord (change) && differs;
 }
 
+void XTaldorDSPDeviceProxy::xqueueNetlistLoadedRead()
+{
+    ++netlistHashReadsQueued;
+
+    if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
+    {
+        XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
+        // The hash stays pending: the tick reads it.
+        xhashReadEnded();
+    }
+}
+
 bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word, uint64 arrival)
 {
     const auto wentOff = [word] (unsigned int before, unsigned int bit) { return (before & bit) != 0 && (word & bit) == 0; };
@@ -1149,34 +1161,64 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word, uint64 ar
     // this end has answered: marked in the step that stores the word clearing the bit, before
     // any look can see that word, so that no look in between sees neither.
     unsigned int previous = 0;
-    const auto markLoadEnd = [this, word, &wentOff] (XDeviceID&, unsigned int replaced)
+    const auto seeLoad = [this] (bool fresh, bool ended)
     {
-        const bool ended = wentOff (replaced, C_statusLoadingNetlist);
-
         // A load seen, however short (between two ticks): the unit awaits no load of a panel's
         // push any more, and the read after its end decides.
-        if (ended || (word & C_statusLoadingNetlist) != 0)
-        {
-            // Its first look: the word before showed none (or came with the record, unlooked at).
-            const auto now = XNetworkTimerManager::XgetTickCount();
-            if ((replaced & C_statusLoadingNetlist) == 0 || loadBegunTick.load() == 0)
-                loadBegunTick = now;
-            // Counted up to the second load begun since the mark: only the first one (and the one
-            // under way at the mark) holds the wait the served processors share.
-            if ((replaced & C_statusLoadingNetlist) == 0 && loadsBegunSinceMark.load() < 2)
-                ++loadsBegunSinceMark;
-            if (loadsBegunSinceMark.load() < 2)
-                sharedLoadSeenTick = now;
-            loadSeenTick = now;
-            awaitingLoadSincePanel = false;
-        }
+        const auto now = XNetworkTimerManager::XgetTickCount();
+        if (fresh || loadBegunTick.load() == 0)
+            loadBegunTick = now;
+        // Counted up to the second load begun since the mark: only the first one (and the one
+        // under way at the mark) holds the wait the served processors share.
+        if (fresh && loadsBegunSinceMark.load() < 2)
+            ++loadsBegunSinceMark;
+        if (loadsBegunSinceMark.load() < 2)
+            sharedLoadSeenTick = now;
+        loadSeenTick = now;
+        awaitingLoadSincePanel = false;
 
         if (ended)
             xmarkNetlistHashPending();
     };
 
-    if (! xstoreTaldorStatusWord (word, arrival, previous, markLoadEnd))
+    // Still taking the netlist, as far as its hash goes, until a command 45 read asked after
+    // this end has answered: marked in the step that stores the word clearing the bit, before
+    // any look can see that word, so that no look in between sees neither.
+    const auto markLoadEnd = [this, word, arrival, &wentOff, &seeLoad] (XDeviceID&, unsigned int replaced)
+    {
+        const bool ended = wentOff (replaced, C_statusLoadingNetlist);
+
+        if (ended || (word & C_statusLoadingNetlist) != 0)
+        {
+            // Its first look: the word before showed none (or came with the record, unlooked at).
+            seeLoad ((replaced & C_statusLoadingNetlist) == 0, ended);
+            loadsSeenThrough = jmax (loadsSeenThrough, arrival);
+        }
+    };
+
+    // A loading word refused as older than the newest stored, which shows none: the unit loaded
+    // between two heartbeats whose words were stored, and unless a loading word that arrived no
+    // earlier was stored (its end is seen, or will be), this load went by unseen. It is seen now,
+    // begun and ended, once for everything that arrived before the newest stored word.
+    bool missedLoadEnded = false;
+    const auto seeMissedLoad = [this, word, arrival, &seeLoad, &missedLoadEnded] (const XDeviceID& current, uint64 newest)
+    {
+        if ((word & C_statusLoadingNetlist) == 0 || (current.XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0
+            || arrival <= loadsSeenThrough)
+            return;
+
+        seeLoad (true, true);
+        loadsSeenThrough = newest;
+        missedLoadEnded = true;
+    };
+
+    if (! xstoreTaldorStatusWord (word, arrival, previous, markLoadEnd, seeMissedLoad))
+    {
+        if (missedLoadEnded)
+            xqueueNetlistLoadedRead();
+
         return false;
+    }
 
     // Decided from the word this store replaced: of two words stored at once (the heartbeat
     // receiver and a keep-alive reply), exactly one sees the load end. The word arrives on the
@@ -1184,16 +1226,7 @@ bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word, uint64 ar
     const bool loadEnded = wentOff (previous, C_statusLoadingNetlist);
 
     if (loadEnded)
-    {
-        ++netlistHashReadsQueued;
-
-        if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
-        {
-            XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
-            // The hash stays pending: the tick reads it.
-            xhashReadEnded();
-        }
-    }
+        xqueueNetlistLoadedRead();
 
     if (wentOff (previous, C_statusUpdatingConfig))
         if (const auto record = xgetTaldorRecord())

@@ -284,6 +284,8 @@ private:
     void xnetlistReadEnded (uint64 read) noexcept;
     // A command 45 or 47 counted in netlistHashReadsQueued has ended, or will not run.
     void xhashReadEnded() noexcept;
+    // Queues command 45, the read of the hash after a load's end (on a worker).
+    void xqueueNetlistLoadedRead();
     // One read of what the processor holds for the pending netlist hash (commands 45 and 47): the
     // record takes the hash and the hash settles only when the unit answered with both sizes (a
     // size of -1, C_noImageSize, is a unit that cannot tell, as the going-online check takes it)
@@ -322,6 +324,9 @@ private:
     // look that saw one that counts for XgetLoadSeenTick loading (or its end).
     std::atomic<int> loadsBegunSinceMark { 0 };
     std::atomic<uint64> sharedLoadSeenTick { 0 };
+    // Heartbeats handled out of their order of arrival: every loading word that arrived no later
+    // than this is seen (or its end will be). Guarded by recordWriterLock.
+    uint64 loadsSeenThrough = 0;
     // The going-online check and command 45 run on any workers, side by side: each read of what
     // the processor holds takes a number before it asks, and the record takes the netlist hash of
     // a read only when no read that asked later has given it one already. Otherwise a check that

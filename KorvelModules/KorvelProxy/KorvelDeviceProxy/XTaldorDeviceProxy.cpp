@@ -389,7 +389,7 @@ bool XTaldorDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word, uint64 arriv
     store. The upgrading flag changes in the same step as the word, so that it always follows the
     word stored last. */
 bool XTaldorDeviceProxy::xstoreTaldorStatusWord (unsigned int word, uint64 arrival, unsigned int& previous,
-                                                 const XStatusWordChange& alongside)
+                                                 const XStatusWordChange& alongside, const XStatusWordRefusal& refused)
 {
     const auto followUpgrading = [word, &alongside] (XDeviceID& copy, unsigned int replaced)
     {
@@ -401,7 +401,7 @@ bool XTaldorDeviceProxy::xstoreTaldorStatusWord (unsigned int word, uint64 arriv
             alongside (copy, replaced);
     };
 
-    if (! xstoreDeviceStatusWord (word, arrival, previous, followUpgrading))
+    if (! xstoreDeviceStatusWord (word, arrival, previous, followUpgrading, refused))
         return false;
 
     const unsigned int changed = previous ^ word;

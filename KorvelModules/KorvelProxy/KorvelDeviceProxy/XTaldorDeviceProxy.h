@@ -176,9 +176,10 @@ protected:
     // The current record when it is a Taldor record (a snapshot), else null.
     std::shared_ptr<XTaldorDeviceID> xgetTaldorRecord() const;
     // XsetDeviceIDStatusFlag's work, deciding from the word the store replaced (given back in
-    // `previous`); `alongside` as for xstoreDeviceStatusWord, run after this level's own change.
+    // `previous`); `alongside` and `refused` as for xstoreDeviceStatusWord, `alongside` run after
+    // this level's own change.
     bool xstoreTaldorStatusWord (unsigned int word, uint64 arrival, unsigned int& previous,
-                                 const XStatusWordChange& alongside = nullptr);
+                                 const XStatusWordChange& alongside = nullptr, const XStatusWordRefusal& refused = nullptr);
 
     // Device-side path of a firmware upload; the controller-application proxy sets its own.
     String firmwareFilePath;

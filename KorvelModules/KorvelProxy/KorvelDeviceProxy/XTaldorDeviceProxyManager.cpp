@@ -97,7 +97,12 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatArrived (unsigned long long devi
         const ScopedLock lock (filing.XgetLock());
         auto entry = lastHeartbeat.find (id);
         const bool known = entry != lastHeartbeat.end();
-        const bool olderThanTaken = known && arrival != 0 && arrival < entry->second.newestArrival;
+        // One that arrived before the newest taken and shows another word is taken all the same
+        // (within the window's bound): its proxy stores no older word, but what the word showed
+        // (a load begun and ended between two heartbeats) happened and is seen there. It is no
+        // reference for the repeats: the newest taken stays the last word and time.
+        const bool older = known && arrival != 0 && arrival < entry->second.newestArrival;
+        const bool olderThanTaken = older && entry->second.status == status;
         const bool repeated = known && now - entry->second.time < C_settings.heartbeatFilterMs && entry->second.status == status;
         const bool inWindow = known && now - entry->second.windowStart < C_settings.heartbeatFilterMs;
         const uint64 newestArrival = known ? jmax (entry->second.newestArrival, arrival) : arrival;
@@ -129,7 +134,10 @@ void XTaldorDeviceProxyManager::XDeviceHeartBeatArrived (unsigned long long devi
         }
 
         skip = false;
-        if (inWindow)
+        if (older)
+            entry->second = { entry->second.time, entry->second.status, inWindow ? entry->second.windowStart : now,
+                              inWindow ? entry->second.takenInWindow + 1 : 1, newestArrival };
+        else if (inWindow)
             entry->second = { now, status, entry->second.windowStart, entry->second.takenInWindow + 1, newestArrival };
         else
             lastHeartbeat[id] = { now, status, now, 1, newestArrival };

@@ -105,8 +105,10 @@ public:
     // news, taken like any heartbeat; at most heartbeatChangesPerWindow in one window, so that a
     // unit that flips its word without pause costs no more than a few heartbeats a window.
     // A heartbeat that arrived before the newest one taken of the device (the service's
-    // processor threads run in no fixed order) is older news and skipped; one without an arrival
-    // number is filtered as it comes.
+    // processor threads run in no fixed order) is skipped when it shows that one's word; with
+    // another word it is taken (its proxy keeps the newer word and sees what the older showed),
+    // counted in the window but leaving the newest taken the reference for repeats. One without
+    // an arrival number is filtered as it comes.
     void XDeviceHeartBeatArrived (unsigned long long deviceID, unsigned int status, uint64 arrival, bool& skip,
                                   bool& newDevice, bool& requestInformation) override;
     void XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned int status, bool& skip, bool& newDevice,
