@@ -151,7 +151,7 @@ public:
     {
         std::unique_lock<std::mutex> guard (lock);
         listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
-        return xwaitForCalls (guard, listener, waitMs);
+        return xwaitForCalls (guard, std::vector<ListenerType*> { listener }, waitMs);
     }
 
     // The same, for the remove operation of an owner that names itself in `remover`: when the
@@ -166,12 +166,29 @@ public:
         return false;
     }
 
-    // Removes every listener and waits up to waitMs for the calls in progress on other threads.
+    // Removes every listener and waits up to waitMs for the calls in progress on other threads,
+    // also those of listeners removed before: once it returned true the list may be deleted.
     bool XremoveAllAndWait (int waitMs)
     {
         std::unique_lock<std::mutex> guard (lock);
         listeners.clear();
         return xwaitForCalls (guard, nullptr, waitMs);
+    }
+
+    // The same for a list that its callers keep alive (a server's hub, which its processors
+    // hold): waits only for the calls of the listeners it removed now, not for those of a
+    // listener removed before, which outlives the list's owner and guards its own end
+    // (XCallsInProgress).
+    bool XremoveAllAndWaitForTheirCalls (int waitMs)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        std::vector<ListenerType*> removed;
+        removed.swap (listeners);
+
+        if (removed.empty())
+            return true;
+
+        return xwaitForCalls (guard, removed, waitMs);
     }
 
     bool XisEmpty() const
@@ -265,16 +282,30 @@ private:
         std::thread::id thread;
     };
 
-    // With the lock held: waits for the calls of the listener (every listener when null) on
-    // other threads.
-    bool xwaitForCalls (std::unique_lock<std::mutex>& guard, ListenerType* listener, int waitMs)
+    // With the lock held: waits for the calls on other threads of the listeners named, of every
+    // one when null.
+    bool xwaitForCalls (std::unique_lock<std::mutex>& guard, std::nullptr_t, int waitMs)
+    {
+        return xwaitUntilNone (guard, waitMs, [] (ListenerType*) { return true; });
+    }
+
+    bool xwaitForCalls (std::unique_lock<std::mutex>& guard, const std::vector<ListenerType*>& waitedFor, int waitMs)
+    {
+        return xwaitUntilNone (guard, waitMs, [&] (ListenerType* listener)
+        {
+            return std::find (waitedFor.begin(), waitedFor.end(), listener) != waitedFor.end();
+        });
+    }
+
+    template <typename Waited>
+    bool xwaitUntilNone (std::unique_lock<std::mutex>& guard, int waitMs, Waited&& isWaitedFor)
     {
         const auto self = std::this_thread::get_id();
 
         return callEnded.wait_for (guard, std::chrono::milliseconds (jmax (0, waitMs)), [&]
         {
             for (const auto& call : calls)
-                if ((listener == nullptr || call.listener == listener) && call.thread != self)
+                if (call.thread != self && isWaitedFor (call.listener))
                     return false;
 
             return true;
@@ -331,6 +362,39 @@ public:
         });
     }
 
+    // The server's stop: from now on nothing is handed on, the listeners are detached, and the
+    // calls in progress of those still attached (their owners may delete them right after the
+    // stop) are waited for, within waitMs; a lasting listener's call (XremoveLasting) is not.
+    // True when none of those calls outlived the wait.
+    bool XstopHandingOn (int waitMs)
+    {
+        handOns.XstopRun();
+        return serverListeners.XremoveAllAndWaitForTheirCalls (waitMs);
+    }
+
+    // For a listener that outlives the server's stop and guards its own end against a call in
+    // progress (XCallsInProgress): detached without waiting for that call.
+    void XremoveLasting (XServerListener* listener)     { serverListeners.Xremove (listener); }
+
     XNetworkListenerList<XServerListener> serverListeners;
     XHandOns handOns;
 };
+
+// The stop of a server by an owner that is its listener and outlives it, guarding its own end
+// against a call in progress (XCallsInProgress): the listener leaves without waiting for its
+// call, the stop waits for none, and a thread still in a call is left to end on its own, logged
+// as "<stopper>: The thread of the <what> is still in a listener call. Left to end on its own.".
+// True when a thread of the server is in such a call (the server's own thread then must not be
+// waited for either, XisHandingOn).
+template <typename Server, typename Listener>
+bool XstopServerOfLastingListener (Server& server, Listener* listener, const String& stopper, const String& what)
+{
+    server.XremoveLastingListener (listener);
+    server.XstopServer();
+
+    if (! server.XisHandingOn())
+        return false;
+
+    XLogger::Xlog (XLogLevelError, stopper + ": The thread of the " + what + " is still in a listener call. Left to end on its own.");
+    return true;
+}

@@ -43,7 +43,7 @@ void XUDPServer::xshutDown()
 
     xretireAllProcessors();
 
-    if (! hub->serverListeners.XremoveAllAndWait (settings.stopWaitMs))
+    if (! hub->XstopHandingOn (settings.stopWaitMs))
         XLogger::Xlog (XLogLevelError, "XUDPServer->xshutDown: A listener call on port " + String (port)
                                        + " did not end in time. Listeners detached.");
 
@@ -98,7 +98,9 @@ void XUDPServer::XstopServer()
     hub->handOns.XstopRun();
     xretireAllProcessors();
 
-    if (! hub->serverListeners.XremoveAllAndWait (settings.stopWaitMs))
+    // The processors still in a listener call are the clean-up's now, and hold the hub; only the
+    // calls of the listeners that their owners delete after the stop are waited for.
+    if (! hub->XstopHandingOn (settings.stopWaitMs))
         XLogger::Xlog (XLogLevelError, "XUDPServer->XstopServer: A listener call on port " + String (port)
                                        + " did not end in time. Listeners detached.");
 }

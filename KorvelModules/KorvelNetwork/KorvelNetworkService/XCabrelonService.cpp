@@ -68,8 +68,20 @@ XCabrelonService::~XCabrelonService()
 
 XCabrelonService* XCabrelonService::XgetInstance()
 {
-    static XCabrelonService instance;
-    return &instance;
+    // Deleted at the program's end, unless a server's thread is still inside a call into it that
+    // outlasts the wait (the server's stop did not wait for the call): then it is kept, logged,
+    // rather than deleted under that call.
+    struct XEnd
+    {
+        void operator() (XCabrelonService* service) const
+        {
+            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.serverStopWaitMs,
+                                                   "XCabrelonService: A call from a server's thread did not end in time. Kept alive.");
+        }
+    };
+
+    static const std::unique_ptr<XCabrelonService, XEnd> instance (new XCabrelonService());
+    return instance.get();
 }
 
 //==============================================================================
@@ -185,21 +197,27 @@ void XCabrelonService::xcloseServers()
             datagrams[index] = std::move (udpServers[index]);
     }
 
+    // The service is the servers' listener and waits at its end for a call in progress
+    // (callsIn): the stops wait for none, and from them on the servers hand nothing on.
+    const String stopper ("XCabrelonService->xcloseServers");
+
     if (stream != nullptr)
     {
-        stream->XstopServer();
+        XstopServerOfLastingListener (*stream, this, stopper, "TCP server on port " + String (stream->XgetPort()));
         xforgetPanelConnections();
     }
 
     for (size_t index = 0; index < datagrams.size(); ++index)
     {
-        if (datagrams[index] == nullptr)
+        auto& server = datagrams[index];
+
+        if (server == nullptr)
             continue;
 
         if (index == 1)
-            datagrams[index]->XremoveMessageFilterListener (this);
+            server->XremoveMessageFilterListener (this);
 
-        datagrams[index]->XstopServer();
+        XstopServerOfLastingListener (*server, this, stopper, "UDP server on port " + String (server->XgetLocalServerPort()));
     }
 
     const auto retire = [] (auto& server, const char* name)
@@ -677,6 +695,8 @@ void XCabrelonService::XudpMessageHandler (MemoryBlock& datagram, unsigned int l
 void XCabrelonService::XudpMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
                                                unsigned char* result)
 {
+    // A server's stop waits for no such call: the service waits for it at its end.
+    const XCallsInProgress::XCall call (callsIn);
     const auto code = xhandleUDPMessage (static_cast<const unsigned char*> (datagram.getData()),
                                          jmin (length, (unsigned int) datagram.getSize()), source);
 
@@ -741,7 +761,7 @@ unsigned char XCabrelonService::xhandleUDPCPUMessage (const unsigned char* frame
                 return C_resultNotTaken;
 
             const auto status = XCabrelonCPUMessage::XgetCPUPayloadSequence (frame, length);
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener)
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener)
             {
                 listener.XDeviceHeartBeatReceived (deviceID, status);
             });
@@ -749,15 +769,15 @@ unsigned char XCabrelonService::xhandleUDPCPUMessage (const unsigned char* frame
         }
 
         case CPU_PRESET_RECALLED:
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDevicePresetRecalled (deviceID); });
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDevicePresetRecalled (deviceID); });
             return C_resultTaken;
 
         case CPU_NETLIST_RENEWED:
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDeviceNetlistRenewed (deviceID); });
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDeviceNetlistRenewed (deviceID); });
             return C_resultTaken;
 
         case C_udpTestReply:
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDeviceUDPTestResultReceived (deviceID); });
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDeviceUDPTestResultReceived (deviceID); });
             return C_resultTaken;
 
         case C_deviceInfoReply:
@@ -787,7 +807,7 @@ unsigned char XCabrelonService::xhandleUDPCPUMessage (const unsigned char* frame
                 return C_resultNotTaken;
             }
 
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener)
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener)
             {
                 listener.XDeviceInfoReceived (deviceID, &record, true);
             });
@@ -816,7 +836,7 @@ unsigned char XCabrelonService::xhandleUDPDSPMessage (const unsigned char* frame
     address.XregenerateProxyKey();
     const auto deviceID = XCabrelonMessage::XgetDeviceID (frame, length);
 
-    dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
+    dspServiceListeners.XcallUnlessStopped ([&] (XCabrelonDSPServiceListener& listener)
     {
         listener.XDSPCabrelonDataUpdated (deviceID, &address, value);
     });
@@ -842,7 +862,7 @@ bool XCabrelonService::xdeliverMultiDSPValues (unsigned long long deviceID, cons
 {
     bool interested = false;
 
-    dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
+    dspServiceListeners.XcallUnlessStopped ([&] (XCabrelonDSPServiceListener& listener)
     {
         listener.XDSPQueryInterestedInDevice (deviceID, interested);
     });
@@ -869,7 +889,7 @@ void XCabrelonService::xdeliverDSPEntries (unsigned long long deviceID, const XC
 
         address.XregenerateProxyKey();
 
-        dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
+        dspServiceListeners.XcallUnlessStopped ([&] (XCabrelonDSPServiceListener& listener)
         {
             listener.XDSPCabrelonDataUpdated (deviceID, &address, value);
         });

@@ -6,6 +6,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
+#include "KorvelUtility/XCallsInProgress.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonCPUMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonDeviceInfoMessage.h"
@@ -529,6 +530,10 @@ private:
     // Listeners (not owned).
     XNetworkListenerList<XCabrelonDeviceServiceListener> deviceServiceListeners;
     XNetworkListenerList<XCabrelonDSPServiceListener> dspServiceListeners;
+
+    // The calls into the service from its servers' threads: a stop of the servers waits for none
+    // of them, so the service is deleted at the program's end only once none runs (XgetInstance).
+    XCallsInProgress callsIn;
 
     // The devices whose DSP broadcasts pass the filter.
     mutable CriticalSection interestLock;

@@ -116,6 +116,9 @@ namespace
 void XCabrelonService::XtcpMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength, MemoryBlock& reply,
                                            unsigned int* replyLength, unsigned char* result)
 {
+    // A server's stop waits for no such call: the service waits for it at its end.
+    const XCallsInProgress::XCall call (callsIn);
+
     if (replyLength != nullptr)
         *replyLength = 0;
 
@@ -232,7 +235,7 @@ unsigned char XCabrelonService::xhandleTCPCPUMessage (XCabrelonPanelReply& answe
 
             unsigned char action = 0;
             message.XreadAction (&action);
-            deviceServiceListeners.Xcall ([on = action == 1] (XCabrelonDeviceServiceListener& listener)
+            deviceServiceListeners.XcallUnlessStopped ([on = action == 1] (XCabrelonDeviceServiceListener& listener)
             {
                 listener.XDeviceFlashActionReceived (on);
             });
@@ -578,7 +581,7 @@ unsigned char XCabrelonService::xstorePanelFile (const char* targetName, const c
         return C_fileFailed;
     }
 
-    deviceServiceListeners.Xcall ([firmware] (XCabrelonDeviceServiceListener& listener)
+    deviceServiceListeners.XcallUnlessStopped ([firmware] (XCabrelonDeviceServiceListener& listener)
     {
         if (firmware)
             listener.XAndroidFirmwareLoadReceived();

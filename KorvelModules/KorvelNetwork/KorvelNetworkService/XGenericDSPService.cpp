@@ -501,12 +501,8 @@ void XGenericDSPService::xstopUDPServer (XServer server)
 
     // The stop waits for no call into the service (the service waits for it at its end,
     // callsIn): from the stop on the server hands nothing on.
-    server->XremoveLastingListener (this);
-    server->XstopServer();
-
-    if (server->XisHandingOn())
-        XLogger::Xlog (XLogLevelError, "XGenericDSPService->xstopUDPServer: The thread of the UDP server on port "
-                                       + String (server->XgetLocalServerPort()) + " is still in a listener call. Left to end on its own.");
+    XstopServerOfLastingListener (*server, this, "XGenericDSPService->xstopUDPServer",
+                                  "UDP server on port " + String (server->XgetLocalServerPort()));
 
     // A panel load stops the servers on the message thread, which never waits for a thread, and
     // a thread inside a call is not waited for: the clean-up thread waits for it and holds the

@@ -255,12 +255,18 @@ void XTaldorService::xcloseServers()
         datagramServer = std::move (udpServer);
     }
 
+    // The service is the servers' listener and waits at its end for a call in progress
+    // (callsIn): the stops wait for none, and from them on the servers hand nothing on. A
+    // connection's or datagram's thread still in a call ends on its own, kept by the clean-up.
+    const String stopper ("XTaldorService->xcloseServers");
+
     for (auto& server : tcpServers)
         if (server != nullptr)
-            server->XstopServer();
+            XstopServerOfLastingListener (*server, this, stopper, "TCP server on port " + String (server->XgetPort()));
 
     if (datagramServer != nullptr)
-        datagramServer->XstopServer();
+        XstopServerOfLastingListener (*datagramServer, this, stopper,
+                                      "UDP server on port " + String (datagramServer->XgetLocalServerPort()));
 
     const auto retire = [] (auto& server, const char* name)
     {

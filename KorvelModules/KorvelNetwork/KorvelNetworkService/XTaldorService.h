@@ -626,9 +626,9 @@ private:
     CriticalSection groupThreadLock;
     Array<XTCPTaldorGroupMessageProcessor*> groupThreads;      // owned
 
-    // The calls into the service from its clients' connection threads: a stop of the clients
-    // waits for none of them, so the service is deleted at the program's end only once none runs
-    // (XgetInstance).
+    // The calls into the service from its clients' connection threads and its servers'
+    // processor threads: a stop of the clients or servers waits for none of them, so the service
+    // is deleted at the program's end only once none runs (XgetInstance).
     XCallsInProgress callsIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorService)
