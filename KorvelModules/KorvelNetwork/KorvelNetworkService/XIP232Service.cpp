@@ -38,8 +38,20 @@ XIP232Service::~XIP232Service()
 
 XIP232Service* XIP232Service::XgetInstance()
 {
-    static XIP232Service instance;
-    return &instance;
+    // Deleted at the program's end, unless a server's thread is still inside a call into it that
+    // outlasts the wait (the server's stop did not wait for the call): then it is kept, logged,
+    // rather than deleted under that call.
+    struct XEnd
+    {
+        void operator() (XIP232Service* service) const
+        {
+            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.serverStopWaitMs,
+                                                   "XIP232Service: A call from a server's thread did not end in time. Kept alive.");
+        }
+    };
+
+    static const std::unique_ptr<XIP232Service, XEnd> instance (new XIP232Service());
+    return instance.get();
 }
 
 bool XIP232Service::xopenServer()
@@ -71,7 +83,9 @@ void XIP232Service::xcloseServer()
     if (old == nullptr)
         return;
 
-    old->XstopServer();
+    // The service is the server's listener and waits at its end for a call in progress
+    // (callsIn): the stop waits for none, and from it on the server hands nothing on.
+    XstopServerOfLastingListener (*old, this, "XIP232Service->xcloseServer", "UDP server on port " + String (old->XgetLocalServerPort()));
 
     if (! XNetworkIO::XstopThread (old.get(), C_settings.serverStopWaitMs))
     {
@@ -254,6 +268,9 @@ void XIP232Service::XtcpMessageHandler (int, MemoryBlock&, unsigned int, MemoryB
 
 void XIP232Service::XudpMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char*)
 {
+    // A server's stop waits for no such call: the service waits for it at its end.
+    const XCallsInProgress::XCall call (callsIn);
+
     if (length < XIP232ReplyMessage::C_size || datagram.getSize() < XIP232ReplyMessage::C_size)
         return;
 
@@ -268,7 +285,7 @@ void XIP232Service::XudpMessageHandler (MemoryBlock& datagram, unsigned int leng
 
     reply.XreadMessage (record.get());
 
-    deviceListeners.Xcall ([&] (XIP232DeviceServiceListener& listener)
+    deviceListeners.XcallUnlessStopped ([&] (XIP232DeviceServiceListener& listener)
     {
         listener.XIP232DeviceInfoReceived (record->XgetDeviceID(), record.get(), true);
     });

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelUtility/XCallsInProgress.h"
 #include <atomic>
 
 class XDeviceID;
@@ -89,6 +90,10 @@ private:
     std::unique_ptr<XUDPClient> client;
     CriticalSection lock;  // guards server and client, which the discovery thread uses
     XNetworkListenerList<XIP232DeviceServiceListener> deviceListeners;
+
+    // The calls into the service from its server's threads: the server's stop waits for none of
+    // them, so the service is deleted at the program's end only once none runs (XgetInstance).
+    XCallsInProgress callsIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232Service)
 };

@@ -33,8 +33,20 @@ XTaldor3rdPartyControlService::~XTaldor3rdPartyControlService()
 
 XTaldor3rdPartyControlService* XTaldor3rdPartyControlService::XgetInstance()
 {
-    static XTaldor3rdPartyControlService instance;
-    return &instance;
+    // Deleted at the program's end, unless a server's thread is still inside a call into it that
+    // outlasts the wait (the server's stop did not wait for the call): then it is kept, logged,
+    // rather than deleted under that call.
+    struct XEnd
+    {
+        void operator() (XTaldor3rdPartyControlService* service) const
+        {
+            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.serverStopWaitMs,
+                                                   "XTaldor3rdPartyControlService: A call from a server's thread did not end in time. Kept alive.");
+        }
+    };
+
+    static const std::unique_ptr<XTaldor3rdPartyControlService, XEnd> instance (new XTaldor3rdPartyControlService());
+    return instance.get();
 }
 
 //==============================================================================
@@ -97,8 +109,10 @@ void XTaldor3rdPartyControlService::xcloseServer()
     if (server != nullptr)
     {
         // Stopped outside the lock: the stop waits for the connection events in progress, which
-        // take it.
-        server->XstopServer();
+        // take it. The service is the server's listener and waits at its end for a request in
+        // progress (callsIn): the stop waits for none, and from it on nothing is handed on.
+        XstopServerOfLastingListener (*server, this, "XTaldor3rdPartyControlService->xcloseServer",
+                                      "TCP server on port " + String (server->XgetPort()));
 
         if (! XNetworkIO::XstopThread (server.get(), C_settings.serverStopWaitMs))
         {
@@ -296,6 +310,9 @@ void XTaldor3rdPartyControlService::XtcpConnectionRemovedHandler (XTCPProcessor*
 void XTaldor3rdPartyControlService::XtcpMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
                                                         MemoryBlock& reply, unsigned int* replyLength, unsigned char*)
 {
+    // A server's stop waits for no such call: the service waits for it at its end.
+    const XCallsInProgress::XCall call (callsIn);
+
     if (replyLength == nullptr)
         return;
 
@@ -315,7 +332,7 @@ void XTaldor3rdPartyControlService::XtcpMessageHandler (int connectionID, Memory
     uint32 bufferLength = 0;
     const auto* message = static_cast<const unsigned char*> (request.getData());
 
-    commandListeners.Xcall ([&] (XTaldor3rdPartyControlCommandListener& listener)
+    commandListeners.XcallUnlessStopped ([&] (XTaldor3rdPartyControlCommandListener& listener)
     {
         listener.XProcess3rdPartyControlCommand (connectionID, message, length, buffer, C_replyCapacity, bufferLength);
     });

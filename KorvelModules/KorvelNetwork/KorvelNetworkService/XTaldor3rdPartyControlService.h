@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelUtility/XCallsInProgress.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include "KorvelID/XUniqueBitID.h"
@@ -124,6 +125,10 @@ private:
     CriticalSection eventLock;
     std::mutex lifecycleLock;
     XNetworkListenerList<XTaldor3rdPartyControlCommandListener> commandListeners;
+
+    // The calls into the service from its server's threads: the server's stop waits for none of
+    // them, so the service is deleted at the program's end only once none runs (XgetInstance).
+    XCallsInProgress callsIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldor3rdPartyControlService)
 };
