@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 /*  The calls that other threads make into an object through a pointer it cannot count: a client's
@@ -55,6 +57,22 @@ public:
             delete object;
         else
             XLogger::Xlog (XLogLevelError, keptLine);
+    }
+
+    // The holder of a process-wide object whose calls are counted in its member `calls`: at the
+    // program's end it deletes the object once none runs, within waitMs() (read then), or keeps
+    // it and logs `keptLine` (XdeleteOnceUncalled).
+    template <typename Object>
+    using XHolder = std::unique_ptr<Object, std::function<void (Object*)>>;
+
+    template <typename Object, typename WaitMs>
+    static XHolder<Object> XholdUntilUncalled (Object* object, XCallsInProgress Object::* calls, WaitMs waitMs,
+                                               const String& keptLine)
+    {
+        return XHolder<Object> (object, [calls, waitMs, keptLine] (Object* held)
+        {
+            XdeleteOnceUncalled (held, held->*calls, waitMs(), keptLine);
+        });
     }
 
 private:

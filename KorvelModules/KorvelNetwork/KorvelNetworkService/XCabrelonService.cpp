@@ -71,16 +71,9 @@ XCabrelonService* XCabrelonService::XgetInstance()
     // Deleted at the program's end, unless a server's thread is still inside a call into it that
     // outlasts the wait (the server's stop did not wait for the call): then it is kept, logged,
     // rather than deleted under that call.
-    struct XEnd
-    {
-        void operator() (XCabrelonService* service) const
-        {
-            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.serverStopWaitMs,
-                                                   "XCabrelonService: A call from a server's thread did not end in time. Kept alive.");
-        }
-    };
-
-    static const std::unique_ptr<XCabrelonService, XEnd> instance (new XCabrelonService());
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (
+        new XCabrelonService(), &XCabrelonService::callsIn, [] { return C_settings.serverStopWaitMs; },
+        "XCabrelonService: A call from a server's thread did not end in time. Kept alive.");
     return instance.get();
 }
 

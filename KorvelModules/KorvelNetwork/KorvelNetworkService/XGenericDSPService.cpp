@@ -111,16 +111,9 @@ XGenericDSPService* XGenericDSPService::XgetInstance()
     // Deleted at the program's end, unless a connection's thread is still inside a call into it
     // that outlasts the thread wait (its client's stop did not wait for the call): then it is
     // kept, logged, rather than deleted under that call.
-    struct XEnd
-    {
-        void operator() (XGenericDSPService* service) const
-        {
-            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.threadStopWaitMs,
-                                                   "XGenericDSPService: A call from a connection's thread did not end in time. Kept alive.");
-        }
-    };
-
-    static const std::unique_ptr<XGenericDSPService, XEnd> instance (new XGenericDSPService());
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (
+        new XGenericDSPService(), &XGenericDSPService::callsIn, [] { return C_settings.threadStopWaitMs; },
+        "XGenericDSPService: A call from a connection's thread did not end in time. Kept alive.");
     return instance.get();
 }
 

@@ -41,16 +41,9 @@ XIP232Service* XIP232Service::XgetInstance()
     // Deleted at the program's end, unless a server's thread is still inside a call into it that
     // outlasts the wait (the server's stop did not wait for the call): then it is kept, logged,
     // rather than deleted under that call.
-    struct XEnd
-    {
-        void operator() (XIP232Service* service) const
-        {
-            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.serverStopWaitMs,
-                                                   "XIP232Service: A call from a server's thread did not end in time. Kept alive.");
-        }
-    };
-
-    static const std::unique_ptr<XIP232Service, XEnd> instance (new XIP232Service());
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (
+        new XIP232Service(), &XIP232Service::callsIn, [] { return C_settings.serverStopWaitMs; },
+        "XIP232Service: A call from a server's thread did not end in time. Kept alive.");
     return instance.get();
 }
 

@@ -36,16 +36,9 @@ XTaldor3rdPartyControlService* XTaldor3rdPartyControlService::XgetInstance()
     // Deleted at the program's end, unless a server's thread is still inside a call into it that
     // outlasts the wait (the server's stop did not wait for the call): then it is kept, logged,
     // rather than deleted under that call.
-    struct XEnd
-    {
-        void operator() (XTaldor3rdPartyControlService* service) const
-        {
-            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.serverStopWaitMs,
-                                                   "XTaldor3rdPartyControlService: A call from a server's thread did not end in time. Kept alive.");
-        }
-    };
-
-    static const std::unique_ptr<XTaldor3rdPartyControlService, XEnd> instance (new XTaldor3rdPartyControlService());
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (
+        new XTaldor3rdPartyControlService(), &XTaldor3rdPartyControlService::callsIn, [] { return C_settings.serverStopWaitMs; },
+        "XTaldor3rdPartyControlService: A call from a server's thread did not end in time. Kept alive.");
     return instance.get();
 }
 

@@ -88,19 +88,12 @@ XTaldorService::~XTaldorService()
 
 XTaldorService* XTaldorService::XgetInstance()
 {
-    // Deleted at the program's end, unless a connection's thread is still inside a call into it
-    // that outlasts the listener wait (its client's stop did not wait for the call): then it is
-    // kept, logged, rather than deleted under that call.
-    struct XEnd
-    {
-        void operator() (XTaldorService* service) const
-        {
-            XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.listenerRemoveWaitMs,
-                                                   "XTaldorService: A call from a connection's thread did not end in time. Kept alive.");
-        }
-    };
-
-    static const std::unique_ptr<XTaldorService, XEnd> instance (new XTaldorService());
+    // Deleted at the program's end, unless a connection's or server's thread is still inside a
+    // call into it that outlasts the listener wait (its client's or server's stop did not wait for
+    // the call): then it is kept, logged, rather than deleted under that call.
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (
+        new XTaldorService(), &XTaldorService::callsIn, [] { return C_settings.listenerRemoveWaitMs; },
+        "XTaldorService: A call from a connection's or server's thread did not end in time. Kept alive.");
     return instance.get();
 }
 
