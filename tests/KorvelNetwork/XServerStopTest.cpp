@@ -1,5 +1,6 @@
 #include "IP232SideTestSupport.h"
 #include "TaldorDeviceSideTestSupport.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldor3rdPartyControlService.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPProcessor.h"
@@ -352,4 +353,31 @@ TEST (XServerStop, AUdpProcessorStoppedBeforeItsThreadRanEndsAtOnce)
     EXPECT_TRUE (waitUntil ([&] { return ! processor.isThreadRunning(); }, C_faultWaitMs)) << "the stop before the run was lost";
     EXPECT_EQ (listener->calls.load(), 0);
     processor.stopThread (C_faultWaitMs);
+}
+
+// A request on a connection that no listener takes (none attached, as between an owner's leaving
+// and its server's stop) gets no answer: the processor sends nothing back, not its reply block.
+TEST (XServerStop, ARequestThatNoListenerTakesIsNotAnswered)
+{
+    const XNetworkProtocol protocols[] = { XNetworkProtocolTaldor, XNetworkProtocolController };
+
+    for (const auto protocol : protocols)
+    {
+        SCOPED_TRACE ((int) protocol);
+        bool ok = false;
+        XTCPServer server (0, protocol, ok);
+        ASSERT_TRUE (ok);
+        server.startThread();
+
+        StreamingSocket peer;
+        ASSERT_TRUE (peer.connect ("127.0.0.1", server.XgetPort(), C_faultWaitMs));
+        ASSERT_TRUE (waitUntil ([&] { return server.XgetProcessorCount() == 1; }, C_faultWaitMs));
+        const std::string request = TaldorWire::frame ("Get", { { "/Dev/Name", "" } }, TaldorWire::Kind::numeric);
+        ASSERT_EQ (peer.write (request.data(), (int) request.size()), (int) request.size());
+
+        // A wait that must run out: nothing comes back.
+        char byte = 0;
+        EXPECT_FALSE (peer.waitUntilReady (true, 300) == 1 && peer.read (&byte, 1, false) == 1) << "a request nobody took was answered";
+        server.XstopServer();
+    }
 }

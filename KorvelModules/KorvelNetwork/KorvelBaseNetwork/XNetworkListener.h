@@ -333,14 +333,19 @@ public:
                                      MemoryBlock& reply, unsigned int* replyLength, unsigned char* result) override
     {
         const XHandOns::XCall call (handOns);
+        bool taken = false;
 
-        if (! call.hasBegun())
-            return;
+        if (call.hasBegun())
+            serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
+            {
+                taken = true;
+                listener.XtcpMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
+            });
 
-        serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
-        {
-            listener.XtcpMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
-        });
+        // A request that no listener took (none attached, or the server stopped) is not answered:
+        // the length on entry is the block's size, which would send the block back.
+        if (! taken && replyLength != nullptr)
+            *replyLength = 0;
     }
 
     void XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) override
