@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XStopToken.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +46,24 @@ public:
     {
         std::unique_lock<std::mutex> guard (lock);
         return ended.wait_for (guard, std::chrono::milliseconds (std::max (0, waitMs)), [this] { return count == 0; });
+    }
+
+    // Waits until no call runs, or until the calling thread's work is stopped (XStopToken), which
+    // wakes the wait at once; true when none runs. No lock of the caller is held meanwhile.
+    bool XwaitForNoneUnlessStopped()
+    {
+        bool stopped = false;
+        // Fired on the stopping thread under the token's lock: it only sets the flag and signals.
+        const XStopToken::XAbortOnStop wake ([this, &stopped]
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            stopped = true;
+            ended.notify_all();
+        });
+
+        std::unique_lock<std::mutex> guard (lock);
+        ended.wait (guard, [&] { return count == 0 || stopped; });
+        return count == 0;
     }
 
     // The end of a process-wide object whose calls these are: deleted once none runs, within

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace korveltest;
 using namespace korveltest::taldordevice;
@@ -60,6 +61,8 @@ namespace
         virtual bool send (int index) = 0;
         // The owner's stop of its server.
         virtual void stop() = 0;
+        // The owner's start of a new server after the stop.
+        virtual bool start() = 0;
         // The start of the line that the stop logs: "<stopper>: The thread of the <server>".
         virtual std::string stopLine() const = 0;
 
@@ -135,6 +138,7 @@ namespace
         }
 
         void stop() override   { EXPECT_TRUE (running.service.XsuspendService()); }
+        bool start() override  { return false; }
 
         std::string stopLine() const override
         {
@@ -201,6 +205,13 @@ namespace
         bool send (int index) override  { return sendOn ("127.0.0.1", port(), "line " + std::to_string (index) + "\r"); }
         void stop() override            { EXPECT_TRUE (service.XstopService()); }
 
+        bool start() override
+        {
+            connection.close();  // the old server's connection; the next send opens one to the new
+            Array<int> failed;
+            return service.XstartService (failed) && failed.isEmpty();
+        }
+
         std::string stopLine() const override
         {
             return "XTaldor3rdPartyControlService->xcloseServer: The thread of the TCP server on port " + std::to_string (port());
@@ -263,6 +274,7 @@ namespace
         }
 
         void stop() override   { EXPECT_TRUE (service.XstopService()); }
+        bool start() override  { return service.XstartService (&ownDevice); }
 
         std::string stopLine() const override
         {
@@ -380,4 +392,97 @@ TEST (XServerStop, ARequestThatNoListenerTakesIsNotAnswered)
         EXPECT_FALSE (peer.waitUntilReady (true, 300) == 1 && peer.read (&byte, 1, false) == 1) << "a request nobody took was answered";
         server.XstopServer();
     }
+}
+
+// A start right after a stop while a thread of the old server is still inside a listener's call:
+// the new server takes requests at once, but hands nothing on until the old server's call has
+// ended, so that the owner's listeners never get two calls at once; then it hands on what came.
+TEST (XServerStop, ANewServerAfterAStopHandsOnOnlyOnceTheOldServersCallHasEnded)
+{
+    const OwnerKind kinds[] = {
+        { "ThirdPartyControlTCPServer", [] (StopCalls& calls) { return std::make_unique<ThirdParty> (calls); } },
+        { "IP232UDPServer",             [] (StopCalls& calls) { return std::make_unique<IP232> (calls); } },
+    };
+
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        StopCalls calls;
+        auto owner = kind.make (calls);
+        ASSERT_TRUE (owner->started());
+
+        ASSERT_TRUE (owner->send (0));
+        ASSERT_TRUE (waitUntil ([&] { return calls.entered.load(); }, C_faultWaitMs));
+        owner->stop();
+        ASSERT_TRUE (owner->start());
+        ASSERT_TRUE (owner->send (1));
+
+        // A wait that must run out: the new server hands nothing on during the old call.
+        EXPECT_FALSE (waitUntil ([&] { return calls.heldCalls > 0 || calls.laterCalls > 0; }, 300)) << "two calls at once";
+        calls.latch.signal();
+
+        // The old call ends alone; the new server's message then reaches both listeners.
+        ASSERT_TRUE (waitUntil ([&] { return calls.heldCalls == 2 && calls.laterCalls == 1; }, C_faultWaitMs))
+            << calls.heldCalls.load() << " " << calls.laterCalls.load();
+        owner->stop();
+    }
+}
+
+// Two stops of one server at once, while a thread of it is inside a listener's call: neither
+// returns before the call has ended (within the budget), since an owner deletes its listener
+// right after its stop; the second does not find the listeners already detached and go.
+TEST (XServerStop, ASecondStopAtOnceWaitsForTheListenersCallAsTheFirstDoes)
+{
+    struct Holding : public XServerListener
+    {
+        void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
+        void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override {}
+        void XudpMessageHandler (MemoryBlock&, unsigned int, unsigned char*) override {}
+
+        void XtcpMessageHandler (int, MemoryBlock&, unsigned int, MemoryBlock&, unsigned int* replyLength, unsigned char*) override
+        {
+            entered = true;
+            latch.wait (C_faultWaitMs);
+            *replyLength = 0;
+            ended = true;
+        }
+
+        WaitableEvent latch { true };
+        std::atomic<bool> entered { false }, ended { false };
+    };
+
+    // Shows when the first stop has detached the listeners and waits for the call.
+    struct Server : public XTCPServer
+    {
+        using XTCPServer::XTCPServer;
+        bool detached() const   { return hub->serverListeners.XisEmpty(); }
+    };
+
+    XTCPServerSettings settings;
+    settings.processorStopWaitMs = 3 * C_faultWaitMs;
+    bool ok = false;
+    Server server (0, XNetworkProtocolTaldor, ok, settings);
+    ASSERT_TRUE (ok);
+    Holding listener;
+    server.XaddServerListener (&listener);
+    server.startThread();
+
+    StreamingSocket peer;
+    ASSERT_TRUE (peer.connect ("127.0.0.1", server.XgetPort(), C_faultWaitMs));
+    const std::string request = TaldorWire::frame ("Get", { { "/Dev/Name", "" } }, TaldorWire::Kind::numeric);
+    ASSERT_EQ (peer.write (request.data(), (int) request.size()), (int) request.size());
+    ASSERT_TRUE (waitUntil ([&] { return listener.entered.load(); }, C_faultWaitMs));
+
+    std::atomic<bool> firstReturned { false }, secondReturned { false };
+    std::thread first ([&] { server.XstopServer(); firstReturned = true; });
+    ASSERT_TRUE (waitUntil ([&] { return server.detached(); }, C_faultWaitMs));
+    std::thread second ([&] { server.XstopServer(); secondReturned = true; });
+
+    // A wait that must run out: neither stop returns under the call.
+    EXPECT_FALSE (waitUntil ([&] { return firstReturned || secondReturned; }, 300)) << "a stop returned under the listener's call";
+    listener.latch.signal();
+    first.join();
+    second.join();
+    EXPECT_TRUE (listener.ended.load());
+    server.stopThread (C_faultWaitMs);
 }

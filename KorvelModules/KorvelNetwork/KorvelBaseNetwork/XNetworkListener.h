@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelUtility/XCallsInProgress.h"
 #include "KorvelUtility/XHandOns.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XStopToken.h"
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -179,16 +182,27 @@ public:
     // hold): waits only for the calls of the listeners it removed now, not for those of a
     // listener removed before, which outlives the list's owner and guards its own end
     // (XCallsInProgress).
+    // A second such removal while the first still waits waits for the same calls: both callers
+    // may delete what the first detached once they return.
     bool XremoveAllAndWaitForTheirCalls (int waitMs)
     {
         std::unique_lock<std::mutex> guard (lock);
         std::vector<ListenerType*> removed;
         removed.swap (listeners);
 
-        if (removed.empty())
+        auto waitedFor = removed;
+        waitedFor.insert (waitedFor.end(), detaching.begin(), detaching.end());
+
+        if (waitedFor.empty())
             return true;
 
-        return xwaitForCalls (guard, removed, waitMs);
+        detaching.insert (detaching.end(), removed.begin(), removed.end());
+        const bool ended = xwaitForCalls (guard, waitedFor, waitMs);
+
+        for (auto* listener : removed)
+            detaching.erase (std::find (detaching.begin(), detaching.end(), listener));
+
+        return ended;
     }
 
     bool XisEmpty() const
@@ -316,6 +330,9 @@ private:
     mutable std::condition_variable callEnded;
     std::vector<ListenerType*> listeners;
     mutable std::vector<XCall> calls;
+    // The listeners that a removal of all (XremoveAllAndWaitForTheirCalls) detached and still
+    // waits for; under lock.
+    std::vector<ListenerType*> detaching;
 
     JUCE_DECLARE_NON_COPYABLE (XNetworkListenerList)
 };
@@ -332,10 +349,11 @@ public:
     void XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
                                      MemoryBlock& reply, unsigned int* replyLength, unsigned char* result) override
     {
+        const XCallsInProgress::XCall counted (handingOn);
         const XHandOns::XCall call (handOns);
         bool taken = false;
 
-        if (call.hasBegun())
+        if (call.hasBegun() && xpredecessorHasEnded())
             serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
             {
                 taken = true;
@@ -356,9 +374,10 @@ public:
     void XincomingUDPMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
                                          unsigned char* result) override
     {
+        const XCallsInProgress::XCall counted (handingOn);
         const XHandOns::XCall call (handOns);
 
-        if (! call.hasBegun())
+        if (! call.hasBegun() || ! xpredecessorHasEnded())
             return;
 
         serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
@@ -381,8 +400,43 @@ public:
     // progress (XCallsInProgress): detached without waiting for that call.
     void XremoveLasting (XServerListener* listener)     { serverListeners.Xremove (listener); }
 
+    // Called by a server once it holds its port, before its threads start: the hub follows the
+    // hub of the server that held the same port before (an owner's start right after its stop),
+    // so that its hand-ons call the listeners only once the old one's hand-ons in progress have
+    // ended, or their own run stops. Keeps neither the old hub nor its listeners alive.
+    enum class XPortKind { tcp, udp };
+
+    static void XtakePort (const std::shared_ptr<XServerListenerHub>& hub, XPortKind kind, int port)
+    {
+        static std::mutex portLock;
+        static std::map<std::pair<XPortKind, int>, std::weak_ptr<XServerListenerHub>> lastOfPort;
+        const std::lock_guard<std::mutex> guard (portLock);
+
+        // Bounded by the ports in use: the hubs that are gone have no call to wait for.
+        for (auto entry = lastOfPort.begin(); entry != lastOfPort.end();)
+            entry = entry->second.expired() ? lastOfPort.erase (entry) : std::next (entry);
+
+        auto& last = lastOfPort[{ kind, port }];
+        hub->predecessor = last;
+        last = hub;
+    }
+
     XNetworkListenerList<XServerListener> serverListeners;
     XHandOns handOns;
+
+private:
+    // Within a hand-on: true once no hand-on of the previous hub of the port runs, false when
+    // this hand-on's run stopped first (it then hands nothing on).
+    bool xpredecessorHasEnded()
+    {
+        const auto previous = predecessor.lock();
+        return previous == nullptr || previous->handingOn.XwaitForNoneUnlessStopped();
+    }
+
+    // Every hand-on, counted from before it looks at the stop, so that a hub that follows this
+    // one sees each hand-on that may still call a listener.
+    XCallsInProgress handingOn;
+    std::weak_ptr<XServerListenerHub> predecessor;   // set before the server's threads start
 };
 
 // The stop of a server by an owner that is its listener and outlives it, guarding its own end

@@ -39,6 +39,11 @@ XTCPServer::XTCPServer (int portToOpen, XNetworkProtocol protocolToServe, bool& 
         }
     }
 
+    // A start right after a stop of the port's server: this one's listeners are called only once
+    // the old one's calls in progress have ended.
+    if (ok)
+        XServerListenerHub::XtakePort (hub, XServerListenerHub::XPortKind::tcp, port);
+
     XLogger::Xlog (ok ? XLogLevelDebug : XLogLevelError, "XTCPServer->XTCPServer: Server setup completed on Port : " + String (port)
                                                          + (ok ? "  SUCCESSFUL" : " *** FAILED ***"));
 }

@@ -22,6 +22,8 @@ XUDPServer::XUDPServer (int portToBind, bool& ok, const XUDPServerSettings& serv
     else
     {
         port = socket->getBoundPort();  // the one the system chose when asked for port 0
+        // As XTCPServer: after the port's old server's calls in progress.
+        XServerListenerHub::XtakePort (hub, XServerListenerHub::XPortKind::udp, port);
     }
 }
 
