@@ -553,6 +553,59 @@ TEST_F (CabrelonServiceTest, OwnBroadcastsComingBackAreIgnored)
     EXPECT_EQ (devices.events(), std::vector<std::string> { "heartbeat " + C_deviceID + " 2" });
 }
 
+// The service closes its servers (a sleep of the panel, on the program's worker) while a UDP
+// server's thread is inside a listener's call that does not return: the close waits for no such
+// call. It returns with the call still running, the listener after the one in the call is not
+// called, a heartbeat that comes later reaches nobody, what the call was given stays alive until
+// it returns, and the thread then ends on its own.
+TEST_F (CabrelonServiceTest, ClosingTheServersWaitsForNoListenerCallAndNothingIsHandedOnAfterIt)
+{
+    struct Holding : public DeviceListener
+    {
+        void XDeviceHeartBeatReceived (unsigned long long id, unsigned short status) override
+        {
+            if (! entered.exchange (true))
+            {
+                thread = (pid_t) ::gettid();
+                // The fault wait only ends a test that failed.
+                latch.wait (C_faultWaitMs);
+            }
+
+            DeviceListener::XDeviceHeartBeatReceived (id, status);
+            stillHeld = false;
+        }
+
+        WaitableEvent latch { true };
+        std::atomic<bool> entered { false }, stillHeld { true };
+        std::atomic<pid_t> thread { 0 };
+    } holding;
+
+    ASSERT_TRUE (start (false, false));
+    // Added last, so called first; the fixture's listener comes after it.
+    service->XaddDeviceServiceListener (&holding);
+    FakeUdpSender sender;
+    ASSERT_TRUE (sender.send ("127.0.0.1", 10002, cpuFrame (C_deviceMac, 0x8000, 1)));
+    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, C_faultWaitMs));
+    LogCapture log;
+
+    EXPECT_TRUE (service->XsuspendService());
+    const bool heldAtTheStop = holding.stillHeld;
+    sender.send ("127.0.0.1", 10002, cpuFrame (C_deviceMac, 0x8000, 2));
+    holding.latch.signal();
+    EXPECT_TRUE (heldAtTheStop) << "the close waited for the listener's call";
+    EXPECT_TRUE (log.contains ("XCabrelonService->xcloseServers: The thread of the UDP server on port 10002 is still in a "
+                               "listener call. Left to end on its own.")) << log.text();
+
+    ASSERT_TRUE (waitUntil ([&] { return ! holding.stillHeld.load(); }, C_faultWaitMs));
+    EXPECT_TRUE (waitUntil ([&] { return ! File ("/proc/self/task/" + String (holding.thread.load())).exists(); }, C_faultWaitMs))
+        << "the thread did not end";
+    // A wait that must run out: nothing is handed on after the close.
+    EXPECT_FALSE (waitUntil ([&] { return holding.events().size() > 1 || ! devices.events().empty(); }, 300));
+    EXPECT_EQ (holding.events(), std::vector<std::string> { "heartbeat " + C_deviceID + " 1" });
+    EXPECT_TRUE (devices.events().empty()) << "a listener was called after the close";
+    service->XremoveDeviceServiceListener (&holding);
+}
+
 TEST_F (CabrelonServiceTest, DeviceFramesAreTakenOnlyFromTheDevicesAddress)
 {
     ASSERT_TRUE (start (false, false));

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -767,8 +768,8 @@ TEST_F (TaldorValuesTest, WritesRefreshesSubscriptionsAndPushedValuesAcrossTheNa
 
 namespace
 {
-    // The real service under a subclass that holds the first message its update client's list
-    // hands it before the service's own handler (ServiceEndWatch).
+    // The real service under a subclass that holds the first message its update client's list or
+    // its TCP servers' hub hands it before the service's own handler (ServiceEndWatch).
     class TaldorServiceOfItsOwn : public XTaldorService
     {
     public:
@@ -787,6 +788,18 @@ namespace
             seen.handled = true;
         }
 
+        void XtcpMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength, MemoryBlock& reply,
+                                 unsigned int* replyLength, unsigned char* result) override
+        {
+            auto& seen = watch;
+
+            if (! seen.holdFirstCall())
+                return;
+
+            XTaldorService::XtcpMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
+            seen.handled = true;
+        }
+
         // The end the program's end gives its service.
         static void end (TaldorServiceOfItsOwn* service)   { xend (service); }
 
@@ -795,32 +808,64 @@ namespace
     };
 }
 
-// At the program's end the service leaves its clients' lists without waiting and is deleted once
-// no call into it runs. A device's push that the update client's list has begun to hand to it
-// (it chose the service and let go of its lock) but that has not reached the service yet is
-// counted all the same: the end keeps the service rather than delete it under that call, the
-// call goes on into the live service, and once it has returned the service can go.
-TEST_F (TaldorValuesTest, TheServicesEndKeepsItForAPushAListHasBegunButThatHasNotReachedIt)
+// At the program's end the service leaves its clients' and servers' lists without waiting and is
+// deleted once no call into it runs. A call that a list has begun to hand to it (it chose the
+// service and let go of its lock) but that has not reached the service yet is counted all the
+// same: the end keeps the service rather than delete it under that call, the call goes on into
+// the live service, and once it has returned the service can go. Each row begins one such call:
+// a device's push on the update client, a request on the service's control TCP server.
+TEST_F (TaldorValuesTest, TheServicesEndKeepsItForACallAListHasBegunButThatHasNotReachedIt)
 {
     ASSERT_NO_FATAL_FAILURE (startLocal());
     const auto saved = XTaldorService::C_settings;
-    ServiceEndWatch watch;
-    auto* own = new TaldorServiceOfItsOwn (watch);
-    own->XstartClient();
 
-    EXPECT_TRUE (own->XsendDSPSubscriptionMessage (&record, StringArray (dspTarget (1).c_str())));
-    ASSERT_TRUE (device->waitFor ("Subscribe", device->updatePort(), 1, C_faultWaitMs));
-    ASSERT_EQ (device->pushToUpdateConnections (TaldorWire::frame ("Update", { { dspTarget (1), "-9" } })), 1);
-
-    // The program's shut-down: the service stops, its clients stop, and its end comes.
-    ASSERT_TRUE (waitUntil ([&] { return watch.entered.load(); }, C_faultWaitMs));
-    own->XstopService();
-    own->XstopClient();
-    watch.checkTheEnd ([own] (int waitMs)
+    struct Row
     {
-        XTaldorService::C_settings.listenerRemoveWaitMs = waitMs;
-        TaldorServiceOfItsOwn::end (own);
-    });
+        const char* name;
+        bool serversOn;
+        std::function<void (TaldorServiceOfItsOwn&, StreamingSocket&)> begin;
+    };
 
-    XTaldorService::C_settings = saved;
+    const Row rows[] = {
+        { "a push on the update client", false, [this] (TaldorServiceOfItsOwn& own, StreamingSocket&)
+          {
+              EXPECT_TRUE (own.XsendDSPSubscriptionMessage (&record, StringArray (dspTarget (1).c_str())));
+              ASSERT_TRUE (device->waitFor ("Subscribe", device->updatePort(), 1, C_faultWaitMs));
+              ASSERT_EQ (device->pushToUpdateConnections (TaldorWire::frame ("Update", { { dspTarget (1), "-9" } })), 1);
+          } },
+        { "a request on the control TCP server", true, [this] (TaldorServiceOfItsOwn&, StreamingSocket& peer)
+          {
+              const auto request = TaldorWire::frame ("Set", { { "/Dev/Flash", "1" } }, Kind::numeric);
+              ASSERT_TRUE (peer.connect ("127.0.0.1", running->controlPort(), C_faultWaitMs));
+              ASSERT_EQ (peer.write (request.data(), (int) request.size()), (int) request.size());
+          } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ServiceEndWatch watch;
+        StreamingSocket peer;
+        auto* own = new TaldorServiceOfItsOwn (watch);
+        Array<int> failedPorts;
+        own->XstartClient();
+
+        if (row.serversOn)
+            ASSERT_TRUE (own->XstartService (&running->own, true, false, false, false, failedPorts)) << failedPorts.size();
+
+        ASSERT_NO_FATAL_FAILURE (row.begin (*own, peer));
+
+        // The program's shut-down: the service stops, its clients and servers stop, and its end
+        // comes.
+        ASSERT_TRUE (waitUntil ([&] { return watch.entered.load(); }, C_faultWaitMs));
+        own->XstopService();
+        own->XstopClient();
+        watch.checkTheEnd ([own] (int waitMs)
+        {
+            XTaldorService::C_settings.listenerRemoveWaitMs = waitMs;
+            TaldorServiceOfItsOwn::end (own);
+        });
+
+        XTaldorService::C_settings = saved;
+    }
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -170,7 +172,7 @@ public:
     {
         std::unique_lock<std::mutex> guard (lock);
         xerase (listener);
-        return xwaitForCalls (guard, listener, waitMs);
+        return xwaitForCalls (guard, std::vector<ListenerType*> { listener }, waitMs);
     }
 
     // The same, for the remove operation of an owner that names itself in `remover`: when the
@@ -185,12 +187,45 @@ public:
         return false;
     }
 
-    // Removes every listener and waits up to waitMs for the calls in progress on other threads.
+    // Removes every listener and waits up to waitMs for the calls in progress on other threads,
+    // also those of listeners removed before: once it returned true the list may be deleted.
     bool XremoveAllAndWait (int waitMs)
     {
         std::unique_lock<std::mutex> guard (lock);
         listeners.clear();
         return xwaitForCalls (guard, nullptr, waitMs);
+    }
+
+    // The same for a list that its callers keep alive (a server's hub, which its processors
+    // hold): waits only for the calls of the plain listeners it removed now, not for those of a
+    // lasting one (XaddLasting) nor of a listener removed before: those outlive the list's owner
+    // and guard their own end (XCallsInProgress).
+    // A second such removal while the first still waits waits for the same calls: both callers
+    // may delete what the first detached once they return.
+    bool XremoveAllAndWaitForTheirCalls (int waitMs)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        std::vector<ListenerType*> removed;
+
+        for (const auto& entry : listeners)
+            if (entry.counted == nullptr)
+                removed.push_back (entry.listener);
+
+        listeners.clear();
+
+        auto waitedFor = removed;
+        waitedFor.insert (waitedFor.end(), detaching.begin(), detaching.end());
+
+        if (waitedFor.empty())
+            return true;
+
+        detaching.insert (detaching.end(), removed.begin(), removed.end());
+        const bool ended = xwaitForCalls (guard, waitedFor, waitMs);
+
+        for (auto* listener : removed)
+            detaching.erase (std::find (detaching.begin(), detaching.end(), listener));
+
+        return ended;
     }
 
     bool XisEmpty() const
@@ -328,16 +363,30 @@ private:
         std::thread::id thread;
     };
 
-    // With the lock held: waits for the calls of the listener (every listener when null) on
-    // other threads.
-    bool xwaitForCalls (std::unique_lock<std::mutex>& guard, ListenerType* listener, int waitMs)
+    // With the lock held: waits for the calls on other threads of the listeners named, of every
+    // one when null.
+    bool xwaitForCalls (std::unique_lock<std::mutex>& guard, std::nullptr_t, int waitMs)
+    {
+        return xwaitUntilNone (guard, waitMs, [] (ListenerType*) { return true; });
+    }
+
+    bool xwaitForCalls (std::unique_lock<std::mutex>& guard, const std::vector<ListenerType*>& waitedFor, int waitMs)
+    {
+        return xwaitUntilNone (guard, waitMs, [&] (ListenerType* listener)
+        {
+            return std::find (waitedFor.begin(), waitedFor.end(), listener) != waitedFor.end();
+        });
+    }
+
+    template <typename Waited>
+    bool xwaitUntilNone (std::unique_lock<std::mutex>& guard, int waitMs, Waited&& isWaitedFor)
     {
         const auto self = std::this_thread::get_id();
 
         return callEnded.wait_for (guard, std::chrono::milliseconds (jmax (0, waitMs)), [&]
         {
             for (const auto& call : calls)
-                if ((listener == nullptr || call.listener == listener) && call.thread != self)
+                if (call.thread != self && isWaitedFor (call.listener))
                     return false;
 
             return true;
@@ -348,6 +397,9 @@ private:
     mutable std::condition_variable callEnded;
     std::vector<XEntry> listeners;
     mutable std::vector<XCall> calls;
+    // The listeners that a removal of all (XremoveAllAndWaitForTheirCalls) detached and still
+    // waits for; under lock.
+    std::vector<ListenerType*> detaching;
 
     JUCE_DECLARE_NON_COPYABLE (XNetworkListenerList)
 };
@@ -364,15 +416,21 @@ public:
     void XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
                                      MemoryBlock& reply, unsigned int* replyLength, unsigned char* result) override
     {
+        const XCallsInProgress::XCall counted (handingOn);
         const XHandOns::XCall call (handOns);
+        bool taken = false;
 
-        if (! call.hasBegun())
-            return;
+        if (call.hasBegun() && xpredecessorHasEnded())
+            serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
+            {
+                taken = true;
+                listener.XtcpMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
+            });
 
-        serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
-        {
-            listener.XtcpMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
-        });
+        // A request that no listener took (none attached, or the server stopped) is not answered:
+        // the length on entry is the block's size, which would send the block back.
+        if (! taken && replyLength != nullptr)
+            *replyLength = 0;
     }
 
     void XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) override
@@ -383,9 +441,10 @@ public:
     void XincomingUDPMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
                                          unsigned char* result) override
     {
+        const XCallsInProgress::XCall counted (handingOn);
         const XHandOns::XCall call (handOns);
 
-        if (! call.hasBegun())
+        if (! call.hasBegun() || ! xpredecessorHasEnded())
             return;
 
         serverListeners.XcallUnlessStopped ([&] (XServerListener& listener)
@@ -394,6 +453,75 @@ public:
         });
     }
 
+    // The server's stop: from now on nothing is handed on, the listeners are detached, and the
+    // calls in progress of those still attached (their owners may delete them right after the
+    // stop) are waited for, within waitMs; a lasting listener's call (XaddLasting, counted for
+    // its own end) is not.
+    // True when none of those calls outlived the wait.
+    bool XstopHandingOn (int waitMs)
+    {
+        handOns.XstopRun();
+        return serverListeners.XremoveAllAndWaitForTheirCalls (waitMs);
+    }
+
+    // For a listener added lasting (XaddLasting), which outlives the server's stop and whose end
+    // waits for its counted call in progress: detached without waiting for that call.
+    void XremoveLasting (XServerListener* listener)     { serverListeners.Xremove (listener); }
+
+    // Called by a server once it holds its port, before its threads start: the hub follows the
+    // hub of the server that held the same port before (an owner's start right after its stop),
+    // so that its hand-ons call the listeners only once the old one's hand-ons in progress have
+    // ended, or their own run stops. Keeps neither the old hub nor its listeners alive.
+    enum class XPortKind { tcp, udp };
+
+    static void XtakePort (const std::shared_ptr<XServerListenerHub>& hub, XPortKind kind, int port)
+    {
+        static std::mutex portLock;
+        static std::map<std::pair<XPortKind, int>, std::weak_ptr<XServerListenerHub>> lastOfPort;
+        const std::lock_guard<std::mutex> guard (portLock);
+
+        // Bounded by the ports in use: the hubs that are gone have no call to wait for.
+        for (auto entry = lastOfPort.begin(); entry != lastOfPort.end();)
+            entry = entry->second.expired() ? lastOfPort.erase (entry) : std::next (entry);
+
+        auto& last = lastOfPort[{ kind, port }];
+        hub->predecessor = last;
+        last = hub;
+    }
+
     XNetworkListenerList<XServerListener> serverListeners;
     XHandOns handOns;
+
+private:
+    // Within a hand-on: true once no hand-on of the previous hub of the port runs, false when
+    // this hand-on's run stopped first (it then hands nothing on).
+    bool xpredecessorHasEnded()
+    {
+        const auto previous = predecessor.lock();
+        return previous == nullptr || previous->handingOn.XwaitForNoneUnlessStopped();
+    }
+
+    // Every hand-on, counted from before it looks at the stop, so that a hub that follows this
+    // one sees each hand-on that may still call a listener.
+    XCallsInProgress handingOn;
+    std::weak_ptr<XServerListenerHub> predecessor;   // set before the server's threads start
 };
+
+// The stop of a server by an owner that is its lasting listener (XaddLastingServerListener), whose
+// end waits for the calls counted for it: the listener leaves without waiting for its
+// call, the stop waits for none, and a thread still in a call is left to end on its own, logged
+// as "<stopper>: The thread of the <what> is still in a listener call. Left to end on its own.".
+// True when a thread of the server is in such a call (the server's own thread then must not be
+// waited for either, XisHandingOn).
+template <typename Server, typename Listener>
+bool XstopServerOfLastingListener (Server& server, Listener* listener, const String& stopper, const String& what)
+{
+    server.XremoveLastingListener (listener);
+    server.XstopServer();
+
+    if (! server.XisHandingOn())
+        return false;
+
+    XLogger::Xlog (XLogLevelError, stopper + ": The thread of the " + what + " is still in a listener call. Left to end on its own.");
+    return true;
+}

@@ -156,6 +156,11 @@ void XTCPProcessor::xhandleRequest (MemoryBlock& request, unsigned int requestLe
 
 bool XTCPProcessor::xwriteReply (const void* data, unsigned int length)
 {
+    // Stopped work sends nothing: a request whose call outlasted the stop (or was skipped by it)
+    // gets no reply.
+    if (xisStopped())
+        return false;
+
     return xwrite (data, length, "xwriteReply");
 }
 

@@ -75,7 +75,7 @@ protected:
     // markBusy is true, and the idle time is reset afterwards.
     void xhandleRequest (MemoryBlock& request, unsigned int requestLength, MemoryBlock& reply,
                          unsigned int& replyLength, bool markBusy);
-    // Writes a reply back whole within the processor's write time.
+    // Writes a reply back whole within the processor's write time; nothing once stopped.
     bool xwriteReply (const void* data, unsigned int length);
     void xresetIdleTime();
     bool xisStopped();

@@ -39,6 +39,11 @@ XTCPServer::XTCPServer (int portToOpen, XNetworkProtocol protocolToServe, bool& 
         }
     }
 
+    // A start right after a stop of the port's server: this one's listeners are called only once
+    // the old one's calls in progress have ended.
+    if (ok)
+        XServerListenerHub::XtakePort (hub, XServerListenerHub::XPortKind::tcp, port);
+
     XLogger::Xlog (ok ? XLogLevelDebug : XLogLevelError, "XTCPServer->XTCPServer: Server setup completed on Port : " + String (port)
                                                          + (ok ? "  SUCCESSFUL" : " *** FAILED ***"));
 }
@@ -246,11 +251,12 @@ void XTCPServer::XstopServer()
         stopFlag = true;
     }
 
-    // No request is taken any more; the listener calls in progress end, or the budget does.
+    // No request is taken any more, and nothing is handed on; the calls in progress of the
+    // listeners that their owners delete after the stop end, or the budget does.
     for (auto* processor : stopping)
         processor->XstopProcessor();
 
-    if (! hub->serverListeners.XremoveAllAndWait (settings.processorStopWaitMs))
+    if (! hub->XstopHandingOn (settings.processorStopWaitMs))
         XLogger::Xlog (XLogLevelError, "XTCPServer->XstopServer: A listener call on port " + String (port)
                                        + " did not end in time. Listeners detached.");
 
@@ -273,7 +279,9 @@ void XTCPServer::xstopProcessors (const Array<XTCPProcessor*>& stopping, uint32 
     // this server at this moment does not hold up its own end.
     for (auto* processor : stopping)
     {
-        const bool ended = XNetworkIO::XstopThread (processor, remaining());
+        // A processor inside a listener call is not waited for: the call may last.
+        const bool inCall = hub->handOns.XisHandingOn();
+        const bool ended = inCall ? ! processor->isThreadRunning() : XNetworkIO::XstopThread (processor, remaining());
 
         // A send in progress ends within its write time.
         while (processor->XhasSenders() && remaining() > 0)
@@ -288,6 +296,10 @@ void XTCPServer::xstopProcessors (const Array<XTCPProcessor*>& stopping, uint32 
         else if (ended)
         {
             delete processor;
+        }
+        else if (inCall)
+        {
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
         }
         else
         {

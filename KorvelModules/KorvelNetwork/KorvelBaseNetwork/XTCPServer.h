@@ -38,15 +38,35 @@ public:
 
     void run() override;
 
-    // Stops every processor, detaches the listeners and waits, within
-    // settings.processorStopWaitMs in all, for the listener calls in progress and the
-    // processors' ends; the processors that end are deleted, the others handed to the clean-up
-    // manager. Unblocks the accept loop; the owner then stops the server's thread (the
-    // destructor does both when the owner did not).
+    // Stops the server's run, so that nothing more is handed on (XHandOns), stops every
+    // processor, detaches the listeners and waits, within settings.processorStopWaitMs in all,
+    // for the listener calls in progress of those still attached (not the lasting ones) and for
+    // the processors' ends. A processor inside a listener call then is not waited for: it is
+    // handed to the clean-up manager, which keeps it (and the hub it calls through) until it has
+    // ended, and XisHandingOn tells the owner so. The others are deleted once ended. Unblocks
+    // the accept loop; the owner then stops the server's thread (the destructor does both when
+    // the owner did not).
     void XstopServer();
+    // True while a processor of the server is inside a hand-on that began before the stop.
+    bool XisHandingOn() const       { return hub->handOns.XisHandingOn(); }
 
     void XaddServerListener (XServerListener* listener)     { hub->serverListeners.Xadd (listener); }
-    void XremoveServerListener (XServerListener* listener)  { hub->serverListeners.Xremove (listener); }
+    // For a listener that outlives the server and whose end waits for its calls in `calls`: each
+    // call of it is counted there from the moment the hub chooses it (XNetworkListenerList::
+    // XaddLasting); the server's stop waits for none of them.
+    void XaddLastingServerListener (XServerListener* listener, XCallsInProgress& calls)
+    {
+        hub->serverListeners.XaddLasting (listener, calls);
+    }
+    // Also waits, within settings.processorStopWaitMs, for the listener's call in progress, so
+    // that its owner may delete it.
+    void XremoveServerListener (XServerListener* listener)
+    {
+        hub->serverListeners.XremoveAndWait (listener, settings.processorStopWaitMs, "XTCPServer->XremoveServerListener");
+    }
+    // For a listener that outlives the server and guards its own end against a call in progress
+    // (XCallsInProgress): removed without waiting for that call.
+    void XremoveLastingListener (XServerListener* listener) { hub->XremoveLasting (listener); }
 
     void XoverrideProcessorIdleTimeoutValue (int milliseconds)  { processorIdleTimeout = milliseconds; }
 

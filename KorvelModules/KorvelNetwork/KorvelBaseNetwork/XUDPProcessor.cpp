@@ -15,7 +15,7 @@ bool XUDPProcessor::XprocessBuffer (XNetworkProtocol messageProtocol, const unsi
     {
         const ScopedLock guard (lock);
 
-        if (! available || busy)
+        if (! available || busy || stop)
             return false;
 
         busy = true;
@@ -72,11 +72,7 @@ bool XUDPProcessor::XisBusy()
 
 void XUDPProcessor::run()
 {
-    {
-        const ScopedLock guard (lock);
-        stop = false;
-    }
-
+    // A stop that came before the thread ran holds: the loop ends at its first look.
     for (;;)
     {
         bool deliver = false;

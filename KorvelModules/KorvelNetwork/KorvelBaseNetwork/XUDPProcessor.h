@@ -29,7 +29,7 @@ public:
 
 private:
     bool available = true;
-    bool stop = true;
+    bool stop = false;     // set once, by XstopProcessor, also before the thread runs
     bool busy = false;
     int idleTime = 0;
     XNetworkProtocol protocol = XNetworkProtocolNone;

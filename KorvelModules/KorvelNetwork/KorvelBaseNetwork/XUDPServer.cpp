@@ -22,6 +22,8 @@ XUDPServer::XUDPServer (int portToBind, bool& ok, const XUDPServerSettings& serv
     else
     {
         port = socket->getBoundPort();  // the one the system chose when asked for port 0
+        // As XTCPServer: after the port's old server's calls in progress.
+        XServerListenerHub::XtakePort (hub, XServerListenerHub::XPortKind::udp, port);
     }
 }
 
@@ -43,7 +45,7 @@ void XUDPServer::xshutDown()
 
     xretireAllProcessors();
 
-    if (! hub->serverListeners.XremoveAllAndWait (settings.stopWaitMs))
+    if (! hub->XstopHandingOn (settings.stopWaitMs))
         XLogger::Xlog (XLogLevelError, "XUDPServer->xshutDown: A listener call on port " + String (port)
                                        + " did not end in time. Listeners detached.");
 
@@ -98,7 +100,9 @@ void XUDPServer::XstopServer()
     hub->handOns.XstopRun();
     xretireAllProcessors();
 
-    if (! hub->serverListeners.XremoveAllAndWait (settings.stopWaitMs))
+    // The processors still in a listener call are the clean-up's now, and hold the hub; only the
+    // calls of the listeners that their owners delete after the stop are waited for.
+    if (! hub->XstopHandingOn (settings.stopWaitMs))
         XLogger::Xlog (XLogLevelError, "XUDPServer->XstopServer: A listener call on port " + String (port)
                                        + " did not end in time. Listeners detached.");
 }

@@ -34,11 +34,12 @@ public:
     ~XUDPServer() override;
 
     // Stops the server's run, so that nothing more is handed on (XHandOns), retires every
-    // processor (to the clean-up manager), ends the receive loop, detaches the listeners and
-    // waits up to settings.stopWaitMs for the processors' listener calls in progress; the owner
-    // then stops the thread (the destructor does both when the owner did not). A call of the
-    // server's own thread is not waited for: XisHandingOn tells the owner to leave the thread to
-    // end on its own, keeping the server until then.
+    // processor (to the clean-up manager, which keeps one still in a listener call, and the hub
+    // it calls through, until it has ended), ends the receive loop, detaches the listeners and
+    // waits up to settings.stopWaitMs for the listener calls in progress of those still attached
+    // (not the lasting ones); the owner then stops the thread (the destructor does both when the
+    // owner did not). A call of the server's own thread is not waited for: XisHandingOn tells
+    // the owner to leave the thread to end on its own, keeping the server until then.
     void XstopServer();
     // True while a thread of the server is inside a hand-on that began before the stop.
     bool XisHandingOn() const       { return hub->handOns.XisHandingOn(); }
@@ -54,7 +55,22 @@ public:
     int XgetBusyProcessorCount();
 
     void XaddServerListener (XServerListener* listener)                 { hub->serverListeners.Xadd (listener); }
-    void XremoveServerListener (XServerListener* listener)              { hub->serverListeners.Xremove (listener); }
+    // For a listener that outlives the server and whose end waits for its calls in `calls`: each
+    // call of it is counted there from the moment the hub chooses it (XNetworkListenerList::
+    // XaddLasting); the server's stop waits for none of them.
+    void XaddLastingServerListener (XServerListener* listener, XCallsInProgress& calls)
+    {
+        hub->serverListeners.XaddLasting (listener, calls);
+    }
+    // Also waits, within settings.stopWaitMs, for the listener's call in progress, so that its
+    // owner may delete it.
+    void XremoveServerListener (XServerListener* listener)
+    {
+        hub->serverListeners.XremoveAndWait (listener, settings.stopWaitMs, "XUDPServer->XremoveServerListener");
+    }
+    // For a listener that outlives the server and guards its own end against a call in progress
+    // (XCallsInProgress): removed without waiting for that call.
+    void XremoveLastingListener (XServerListener* listener)             { hub->XremoveLasting (listener); }
     void XaddMessageFilterListener (XMessageFilterListener* listener)   { filterListeners.Xadd (listener); }
     void XremoveMessageFilterListener (XMessageFilterListener* listener){ filterListeners.Xremove (listener); }
     void XsetMessageFilter (bool on)                                    { messageFilter = on; }

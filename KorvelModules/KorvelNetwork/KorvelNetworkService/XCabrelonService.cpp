@@ -68,8 +68,8 @@ XCabrelonService::~XCabrelonService()
 
 XCabrelonService* XCabrelonService::XgetInstance()
 {
-    static XCabrelonService instance;
-    return &instance;
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (new XCabrelonService(), &xend);
+    return instance.get();
 }
 
 //==============================================================================
@@ -114,6 +114,28 @@ bool XCabrelonService::XstartService (XDeviceID* device, bool tcpServerOn, bool 
     return result;
 }
 
+void XCabrelonService::xend (XCabrelonService* service)
+{
+    // Kept, logged, when a call outlasts the wait (its server's stop did not wait for it), rather
+    // than deleted under that call.
+    XCallsInProgress::XendOnceUncalled (service, &XCabrelonService::callsIn, &XCabrelonService::xleaveLists,
+                                        C_settings.serverStopWaitMs,
+                                        "XCabrelonService: A call from a server's thread did not end in time. Kept alive.");
+}
+
+void XCabrelonService::xleaveLists()
+{
+    // The removals wait for nothing, so the lock is held only for the moment they take.
+    const ScopedLock scope (serverLock);
+
+    if (tcpServer != nullptr)
+        tcpServer->XremoveLastingListener (this);
+
+    for (auto& server : udpServers)
+        if (server != nullptr)
+            server->XremoveLastingListener (this);
+}
+
 void XCabrelonService::xopenServers (Array<int>* failedPorts, bool& result)
 {
     const auto fail = [&] (int port)
@@ -132,7 +154,7 @@ void XCabrelonService::xopenServers (Array<int>* failedPorts, bool& result)
 
         if (opened)
         {
-            server->XaddServerListener (this);
+            server->XaddLastingServerListener (this, callsIn);
             server->startThread();
 
             const ScopedLock scope (serverLock);
@@ -157,7 +179,7 @@ void XCabrelonService::xopenServers (Array<int>* failedPorts, bool& result)
             continue;
         }
 
-        server->XaddServerListener (this);
+        server->XaddLastingServerListener (this, callsIn);
 
         if (index == 1)
         {
@@ -185,21 +207,27 @@ void XCabrelonService::xcloseServers()
             datagrams[index] = std::move (udpServers[index]);
     }
 
+    // The service is the servers' listener and waits at its end for a call in progress
+    // (callsIn): the stops wait for none, and from them on the servers hand nothing on.
+    const String stopper ("XCabrelonService->xcloseServers");
+
     if (stream != nullptr)
     {
-        stream->XstopServer();
+        XstopServerOfLastingListener (*stream, this, stopper, "TCP server on port " + String (stream->XgetPort()));
         xforgetPanelConnections();
     }
 
     for (size_t index = 0; index < datagrams.size(); ++index)
     {
-        if (datagrams[index] == nullptr)
+        auto& server = datagrams[index];
+
+        if (server == nullptr)
             continue;
 
         if (index == 1)
-            datagrams[index]->XremoveMessageFilterListener (this);
+            server->XremoveMessageFilterListener (this);
 
-        datagrams[index]->XstopServer();
+        XstopServerOfLastingListener (*server, this, stopper, "UDP server on port " + String (server->XgetLocalServerPort()));
     }
 
     const auto retire = [] (auto& server, const char* name)
@@ -741,7 +769,7 @@ unsigned char XCabrelonService::xhandleUDPCPUMessage (const unsigned char* frame
                 return C_resultNotTaken;
 
             const auto status = XCabrelonCPUMessage::XgetCPUPayloadSequence (frame, length);
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener)
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener)
             {
                 listener.XDeviceHeartBeatReceived (deviceID, status);
             });
@@ -749,15 +777,15 @@ unsigned char XCabrelonService::xhandleUDPCPUMessage (const unsigned char* frame
         }
 
         case CPU_PRESET_RECALLED:
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDevicePresetRecalled (deviceID); });
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDevicePresetRecalled (deviceID); });
             return C_resultTaken;
 
         case CPU_NETLIST_RENEWED:
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDeviceNetlistRenewed (deviceID); });
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDeviceNetlistRenewed (deviceID); });
             return C_resultTaken;
 
         case C_udpTestReply:
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDeviceUDPTestResultReceived (deviceID); });
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener) { listener.XDeviceUDPTestResultReceived (deviceID); });
             return C_resultTaken;
 
         case C_deviceInfoReply:
@@ -787,7 +815,7 @@ unsigned char XCabrelonService::xhandleUDPCPUMessage (const unsigned char* frame
                 return C_resultNotTaken;
             }
 
-            deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener)
+            deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener)
             {
                 listener.XDeviceInfoReceived (deviceID, &record, true);
             });
@@ -816,7 +844,7 @@ unsigned char XCabrelonService::xhandleUDPDSPMessage (const unsigned char* frame
     address.XregenerateProxyKey();
     const auto deviceID = XCabrelonMessage::XgetDeviceID (frame, length);
 
-    dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
+    dspServiceListeners.XcallUnlessStopped ([&] (XCabrelonDSPServiceListener& listener)
     {
         listener.XDSPCabrelonDataUpdated (deviceID, &address, value);
     });
@@ -842,7 +870,7 @@ bool XCabrelonService::xdeliverMultiDSPValues (unsigned long long deviceID, cons
 {
     bool interested = false;
 
-    dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
+    dspServiceListeners.XcallUnlessStopped ([&] (XCabrelonDSPServiceListener& listener)
     {
         listener.XDSPQueryInterestedInDevice (deviceID, interested);
     });
@@ -869,7 +897,7 @@ void XCabrelonService::xdeliverDSPEntries (unsigned long long deviceID, const XC
 
         address.XregenerateProxyKey();
 
-        dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
+        dspServiceListeners.XcallUnlessStopped ([&] (XCabrelonDSPServiceListener& listener)
         {
             listener.XDSPCabrelonDataUpdated (deviceID, &address, value);
         });

@@ -6,6 +6,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
+#include "KorvelUtility/XCallsInProgress.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonCPUMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonDeviceInfoMessage.h"
@@ -529,6 +530,17 @@ private:
     // Listeners (not owned).
     XNetworkListenerList<XCabrelonDeviceServiceListener> deviceServiceListeners;
     XNetworkListenerList<XCabrelonDSPServiceListener> dspServiceListeners;
+
+    // The calls into the service from its servers' threads: a stop of the servers waits for none
+    // them, so the service is deleted at its end only once none runs (xend). Each is counted as
+    // the server's list chooses the service, before it can reach it.
+    XCallsInProgress callsIn;
+
+    // The program's end of the service: out of its servers' lists, then deleted once no call
+    // into it that they began runs, within C_settings.serverStopWaitMs; else kept, logged.
+    static void xend (XCabrelonService* service);
+    // Out of those lists, waiting for no call.
+    void xleaveLists();
 
     // The devices whose DSP broadcasts pass the filter.
     mutable CriticalSection interestLock;

@@ -94,7 +94,7 @@ bool XCabrelonService::XsendDSPReadCommand (XDeviceID* device, XDSPKorvelParamet
 
     const auto deviceID = device->XgetDeviceID();
     const int received = *value;
-    dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
+    dspServiceListeners.XcallUnlessStopped ([&] (XCabrelonDSPServiceListener& listener)
     {
         listener.XDSPCabrelonDataUpdated (deviceID, address, received);
     });

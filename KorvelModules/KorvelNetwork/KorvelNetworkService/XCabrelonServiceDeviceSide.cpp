@@ -232,7 +232,7 @@ unsigned char XCabrelonService::xhandleTCPCPUMessage (XCabrelonPanelReply& answe
 
             unsigned char action = 0;
             message.XreadAction (&action);
-            deviceServiceListeners.Xcall ([on = action == 1] (XCabrelonDeviceServiceListener& listener)
+            deviceServiceListeners.XcallUnlessStopped ([on = action == 1] (XCabrelonDeviceServiceListener& listener)
             {
                 listener.XDeviceFlashActionReceived (on);
             });
@@ -578,7 +578,7 @@ unsigned char XCabrelonService::xstorePanelFile (const char* targetName, const c
         return C_fileFailed;
     }
 
-    deviceServiceListeners.Xcall ([firmware] (XCabrelonDeviceServiceListener& listener)
+    deviceServiceListeners.XcallUnlessStopped ([firmware] (XCabrelonDeviceServiceListener& listener)
     {
         if (firmware)
             listener.XAndroidFirmwareLoadReceived();

@@ -360,7 +360,7 @@ bool XCabrelonService::xtcpRunSequence (XDeviceID* device, XCabrelonCommandSeque
         // A transfer of one segment is whole at its only step.
         const double fraction = count == 1 ? 1.0 : (double) index / (double) (count - 1);
         const bool first = index == 0, last = index == count - 1;
-        deviceServiceListeners.Xcall ([&] (XCabrelonDeviceServiceListener& listener)
+        deviceServiceListeners.XcallUnlessStopped ([&] (XCabrelonDeviceServiceListener& listener)
                                       { listener.XDeviceLocalProgressUpdate (deviceID, first, last, text, fraction); });
     }
 

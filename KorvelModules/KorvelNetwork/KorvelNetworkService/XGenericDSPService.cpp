@@ -108,37 +108,34 @@ XGenericDSPService::~XGenericDSPService()
 
 XGenericDSPService* XGenericDSPService::XgetInstance()
 {
-    struct XEnd
-    {
-        void operator() (XGenericDSPService* service) const     { xend (service); }
-    };
-
-    static const std::unique_ptr<XGenericDSPService, XEnd> instance (new XGenericDSPService());
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (new XGenericDSPService(), &xend);
     return instance.get();
 }
 
 void XGenericDSPService::xend (XGenericDSPService* service)
 {
-    // First out of every list that calls it, so that no call begins any more; then deleted once
-    // no call that a list began (counted in callsIn as the list chose it) or a reply's apply still
-    // holds runs, unless one outlasts the thread wait (its client's stop did not wait for it):
-    // then it is kept, logged, rather than deleted under that call.
-    if (auto tcp = service->xgetTCPClient())
-        tcp->XremoveLastingListener (service);
+    // Kept, logged, when a call outlasts the thread wait (its client's or server's stop did not
+    // wait for it), rather than deleted under that call.
+    XCallsInProgress::XendOnceUncalled (service, &XGenericDSPService::callsIn, &XGenericDSPService::xleaveLists,
+                                        C_settings.threadStopWaitMs,
+                                        "XGenericDSPService: A call from a connection's thread did not end in time. Kept alive.");
+}
+
+void XGenericDSPService::xleaveLists()
+{
+    if (auto tcp = xgetTCPClient())
+        tcp->XremoveLastingListener (this);
 
     std::vector<XServer> servers;
     {
-        const ScopedLock udpGuard (service->udpServerLock);
+        const ScopedLock udpGuard (udpServerLock);
 
-        for (const auto& entry : service->udpServers)
+        for (const auto& entry : udpServers)
             servers.push_back (entry.second);
     }
 
     for (const auto& server : servers)
-        server->XremoveLastingListener (service);
-
-    XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.threadStopWaitMs,
-                                           "XGenericDSPService: A call from a connection's thread did not end in time. Kept alive.");
+        server->XremoveLastingListener (this);
 }
 
 //==============================================================================
@@ -518,12 +515,8 @@ void XGenericDSPService::xstopUDPServer (XServer server)
 
     // The stop waits for no call into the service (the service waits for it at its end,
     // callsIn): from the stop on the server hands nothing on.
-    server->XremoveLastingListener (this);
-    server->XstopServer();
-
-    if (server->XisHandingOn())
-        XLogger::Xlog (XLogLevelError, "XGenericDSPService->xstopUDPServer: The thread of the UDP server on port "
-                                       + String (server->XgetLocalServerPort()) + " is still in a listener call. Left to end on its own.");
+    XstopServerOfLastingListener (*server, this, "XGenericDSPService->xstopUDPServer",
+                                  "UDP server on port " + String (server->XgetLocalServerPort()));
 
     // A panel load stops the servers on the message thread, which never waits for a thread, and
     // a thread inside a call is not waited for: the clean-up thread waits for it and holds the

@@ -176,6 +176,8 @@ protected:
     static void xend (XGenericDSPService* service);
 
 private:
+    // Out of the lists of its TCP client and UDP servers, waiting for no call (xend).
+    void xleaveLists();
 
     using XListTable = std::map<String, XGenericMessageProcessingList*>;
     using XServer = std::shared_ptr<XUDPGenericServer>;

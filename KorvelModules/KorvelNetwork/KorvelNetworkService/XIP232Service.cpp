@@ -38,8 +38,8 @@ XIP232Service::~XIP232Service()
 
 XIP232Service* XIP232Service::XgetInstance()
 {
-    static XIP232Service instance;
-    return &instance;
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (new XIP232Service(), &xend);
+    return instance.get();
 }
 
 bool XIP232Service::xopenServer()
@@ -51,7 +51,7 @@ bool XIP232Service::xopenServer()
 
     if (ok)
     {
-        fresh->XaddServerListener (this);
+        fresh->XaddLastingServerListener (this, callsIn);
         fresh->startThread();
     }
 
@@ -71,13 +71,33 @@ void XIP232Service::xcloseServer()
     if (old == nullptr)
         return;
 
-    old->XstopServer();
+    // The service is the server's listener and waits at its end for a call in progress
+    // (callsIn): the stop waits for none, and from it on the server hands nothing on.
+    XstopServerOfLastingListener (*old, this, "XIP232Service->xcloseServer", "UDP server on port " + String (old->XgetLocalServerPort()));
 
     if (! XNetworkIO::XstopThread (old.get(), C_settings.serverStopWaitMs))
     {
         XLogger::Xlog (XLogLevelError, "XIP232Service->XstopService: Server thread did not stop in time. Handed to clean-up.");
         XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (old.release());
     }
+}
+
+void XIP232Service::xend (XIP232Service* service)
+{
+    // Kept, logged, when a call outlasts the wait (its server's stop did not wait for it), rather
+    // than deleted under that call.
+    XCallsInProgress::XendOnceUncalled (service, &XIP232Service::callsIn, &XIP232Service::xleaveLists,
+                                        C_settings.serverStopWaitMs,
+                                        "XIP232Service: A call from a server's thread did not end in time. Kept alive.");
+}
+
+void XIP232Service::xleaveLists()
+{
+    const ScopedLock guard (lock);
+
+    // The removal waits for nothing, so the lock is held only for the moment it takes.
+    if (server != nullptr)
+        server->XremoveLastingListener (this);
 }
 
 bool XIP232Service::XstartService (XDeviceID* device)
@@ -268,7 +288,7 @@ void XIP232Service::XudpMessageHandler (MemoryBlock& datagram, unsigned int leng
 
     reply.XreadMessage (record.get());
 
-    deviceListeners.Xcall ([&] (XIP232DeviceServiceListener& listener)
+    deviceListeners.XcallUnlessStopped ([&] (XIP232DeviceServiceListener& listener)
     {
         listener.XIP232DeviceInfoReceived (record->XgetDeviceID(), record.get(), true);
     });

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelUtility/XCallsInProgress.h"
 #include <atomic>
 
 class XDeviceID;
@@ -89,6 +90,17 @@ private:
     std::unique_ptr<XUDPClient> client;
     CriticalSection lock;  // guards server and client, which the discovery thread uses
     XNetworkListenerList<XIP232DeviceServiceListener> deviceListeners;
+
+    // The calls into the service from its server's threads: the server's stop waits for none of
+    // them, so the service is deleted at its end only once none runs (xend). Each is counted as
+    // the server's list chooses the service, before it can reach it.
+    XCallsInProgress callsIn;
+
+    // The program's end of the service: out of its server's lists, then deleted once no call
+    // into it that they began runs, within C_settings.serverStopWaitMs; else kept, logged.
+    static void xend (XIP232Service* service);
+    // Out of those lists, waiting for no call.
+    void xleaveLists();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232Service)
 };

@@ -33,8 +33,8 @@ XTaldor3rdPartyControlService::~XTaldor3rdPartyControlService()
 
 XTaldor3rdPartyControlService* XTaldor3rdPartyControlService::XgetInstance()
 {
-    static XTaldor3rdPartyControlService instance;
-    return &instance;
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (new XTaldor3rdPartyControlService(), &xend);
+    return instance.get();
 }
 
 //==============================================================================
@@ -54,7 +54,7 @@ bool XTaldor3rdPartyControlService::xopenServer()
         return false;
 
     server->XoverrideProcessorIdleTimeoutValue (C_settings.processorIdleTimeoutMs);
-    server->XaddServerListener (this);
+    server->XaddLastingServerListener (this, callsIn);
 
     // Known before its first connection: connections are taken only while a server is open.
     {
@@ -64,6 +64,27 @@ bool XTaldor3rdPartyControlService::xopenServer()
 
     server->startThread();
     return true;
+}
+
+void XTaldor3rdPartyControlService::xend (XTaldor3rdPartyControlService* service)
+{
+    // Kept, logged, when a call outlasts the wait (its server's stop did not wait for it), rather
+    // than deleted under that call.
+    XCallsInProgress::XendOnceUncalled (service, &XTaldor3rdPartyControlService::callsIn, &XTaldor3rdPartyControlService::xleaveLists,
+                                        C_settings.serverStopWaitMs,
+                                        "XTaldor3rdPartyControlService: A call from a server's thread did not end in time. Kept alive.");
+}
+
+void XTaldor3rdPartyControlService::xleaveLists()
+{
+    std::shared_ptr<XTCPServer> server;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        server = tcpServer;
+    }
+
+    if (server != nullptr)
+        server->XremoveLastingListener (this);
 }
 
 void XTaldor3rdPartyControlService::xwaitForWrites (std::unique_lock<std::mutex>& guard, const XTCPProcessor* processor)
@@ -97,8 +118,10 @@ void XTaldor3rdPartyControlService::xcloseServer()
     if (server != nullptr)
     {
         // Stopped outside the lock: the stop waits for the connection events in progress, which
-        // take it.
-        server->XstopServer();
+        // take it. The service is the server's listener and waits at its end for a request in
+        // progress (callsIn): the stop waits for none, and from it on nothing is handed on.
+        XstopServerOfLastingListener (*server, this, "XTaldor3rdPartyControlService->xcloseServer",
+                                      "TCP server on port " + String (server->XgetPort()));
 
         if (! XNetworkIO::XstopThread (server.get(), C_settings.serverStopWaitMs))
         {
@@ -315,7 +338,7 @@ void XTaldor3rdPartyControlService::XtcpMessageHandler (int connectionID, Memory
     uint32 bufferLength = 0;
     const auto* message = static_cast<const unsigned char*> (request.getData());
 
-    commandListeners.Xcall ([&] (XTaldor3rdPartyControlCommandListener& listener)
+    commandListeners.XcallUnlessStopped ([&] (XTaldor3rdPartyControlCommandListener& listener)
     {
         listener.XProcess3rdPartyControlCommand (connectionID, message, length, buffer, C_replyCapacity, bufferLength);
     });

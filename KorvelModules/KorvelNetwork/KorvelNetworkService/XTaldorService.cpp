@@ -88,29 +88,36 @@ XTaldorService::~XTaldorService()
 
 XTaldorService* XTaldorService::XgetInstance()
 {
-    struct XEnd
-    {
-        void operator() (XTaldorService* service) const     { xend (service); }
-    };
-
-    static const std::unique_ptr<XTaldorService, XEnd> instance (new XTaldorService());
+    static const auto instance = XCallsInProgress::XholdUntilUncalled (new XTaldorService(), &xend);
     return instance.get();
 }
 
 void XTaldorService::xend (XTaldorService* service)
 {
-    // First out of the lists of the clients it still holds, so that no call begins any more;
-    // then deleted once no call that a list began (counted in callsIn as the list chose it) runs,
-    // unless one outlasts the listener wait (its client's stop did not wait for it): then it is
-    // kept, logged, rather than deleted under that call.
-    if (const auto control = service->xgetControlClient())
-        control->XremoveLastingListener (service->controlClientListener.get());
+    // Kept, logged, when a call outlasts the listener wait (its client's or server's stop did not
+    // wait for it), rather than deleted under that call.
+    XCallsInProgress::XendOnceUncalled (service, &XTaldorService::callsIn, &XTaldorService::xleaveLists,
+                                        C_settings.listenerRemoveWaitMs,
+                                        "XTaldorService: A call from a connection's or server's thread did not end in time. Kept alive.");
+}
 
-    if (const auto update = service->xgetUpdateClient())
-        update->XremoveLastingListener (service);
+void XTaldorService::xleaveLists()
+{
+    if (const auto control = xgetControlClient())
+        control->XremoveLastingListener (controlClientListener.get());
 
-    XCallsInProgress::XdeleteOnceUncalled (service, service->callsIn, C_settings.listenerRemoveWaitMs,
-                                           "XTaldorService: A call from a connection's thread did not end in time. Kept alive.");
+    if (const auto update = xgetUpdateClient())
+        update->XremoveLastingListener (this);
+
+    // The removals wait for nothing, so the lock is held only for the moment they take.
+    const ScopedLock scope (serverLock);
+
+    for (auto* server : { controlServer.get(), updateServer.get(), groupServer.get() })
+        if (server != nullptr)
+            server->XremoveLastingListener (this);
+
+    if (udpServer != nullptr)
+        udpServer->XremoveLastingListener (this);
 }
 
 //==============================================================================
@@ -225,7 +232,7 @@ void XTaldorService::xopenServers (bool log, Array<int>* failedPorts, bool& resu
             }
 
             logLine ("Successfully start " + String (entry.name) + " port " + port);
-            server->XaddServerListener (this);
+            server->XaddLastingServerListener (this, callsIn);
             server->startThread();
             logLine ("Successfully start " + String (entry.name) + " Thread port " + port);
 
@@ -243,7 +250,7 @@ void XTaldorService::xopenServers (bool log, Array<int>* failedPorts, bool& resu
         return;
     }
 
-    server->XaddServerListener (this);
+    server->XaddLastingServerListener (this, callsIn);
     server->startThread();
 
     const ScopedLock scope (serverLock);
@@ -264,12 +271,18 @@ void XTaldorService::xcloseServers()
         datagramServer = std::move (udpServer);
     }
 
+    // The service is the servers' listener and waits at its end for a call in progress
+    // (callsIn): the stops wait for none, and from them on the servers hand nothing on. A
+    // connection's or datagram's thread still in a call ends on its own, kept by the clean-up.
+    const String stopper ("XTaldorService->xcloseServers");
+
     for (auto& server : tcpServers)
         if (server != nullptr)
-            server->XstopServer();
+            XstopServerOfLastingListener (*server, this, stopper, "TCP server on port " + String (server->XgetPort()));
 
     if (datagramServer != nullptr)
-        datagramServer->XstopServer();
+        XstopServerOfLastingListener (*datagramServer, this, stopper,
+                                      "UDP server on port " + String (datagramServer->XgetLocalServerPort()));
 
     const auto retire = [] (auto& server, const char* name)
     {

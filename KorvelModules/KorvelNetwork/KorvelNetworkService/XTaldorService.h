@@ -525,12 +525,14 @@ protected:
     // program's end does (xend).
     XTaldorService();
 
-    // The end of a service: it leaves the lists of the clients it still holds, then is deleted
-    // once no call into it that they began runs, within C_settings.listenerRemoveWaitMs; else it
-    // is kept for the rest of the process, logged.
+    // The end of a service: it leaves the lists of the clients and servers it still holds, then
+    // is deleted once no call into it that they began runs, within
+    // C_settings.listenerRemoveWaitMs; else it is kept for the rest of the process, logged.
     static void xend (XTaldorService* service);
 
 private:
+    // Out of the lists of its clients and servers, waiting for no call (xend).
+    void xleaveLists();
 
     // Passes the control client's frames (keep-alive replies) to the service as such; the
     // update client's reach XtaldorMessageHandler.
@@ -635,9 +637,10 @@ private:
     CriticalSection groupThreadLock;
     Array<XTCPTaldorGroupMessageProcessor*> groupThreads;      // owned
 
-    // The calls into the service from its clients' connection threads: a stop of the clients
-    // waits for none of them, so the service is deleted at its end only once none runs (xend).
-    // Each is counted as the client's list chooses the listener, before it can reach the service.
+    // The calls into the service from its clients' connection threads and its servers'
+    // processor threads: a stop of the clients or servers waits for none of them, so the service
+    // is deleted at its end only once none runs (xend). Each is counted as the client's or
+    // server's list chooses the listener, before it can reach the service.
     XCallsInProgress callsIn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorService)

@@ -212,12 +212,12 @@ namespace
             if (XTaldorMessage::XisInternalTarget (target, targetLength))
                 service.xhandleTCPInternalTarget (command, target, targetLength, value, valueLength, *reply);
             else if (! updateConnection)
-                listeners.Xcall ([&] (XTaldorControlCommandListener& listener)
+                listeners.XcallUnlessStopped ([&] (XTaldorControlCommandListener& listener)
                 {
                     listener.XProcessTCPCommandTarget (command, target, targetLength, value, valueLength, *reply);
                 });
             else
-                listeners.Xcall ([&] (XTaldorControlCommandListener& listener)
+                listeners.XcallUnlessStopped ([&] (XTaldorControlCommandListener& listener)
                 {
                     listener.XProcessUpdateTCPCommandTarget (connectionID, command, target, targetLength, value, valueLength);
                 });
@@ -276,7 +276,7 @@ namespace
         const auto pathBytesLength = (uint32) path.getNumBytesAsUTF8();
         auto reply = makeReply (command);
 
-        listeners.Xcall ([&] (XTaldorControlCommandListener& listener)
+        listeners.XcallUnlessStopped ([&] (XTaldorControlCommandListener& listener)
         {
             switch (command)
             {
@@ -580,7 +580,7 @@ bool XTaldorService::xhandleUDPTestResponseMessage (unsigned long long deviceID)
     // The test exists to find devices whose address may be wrong, so the answer is not held
     // against a known address: it changes no record, it only tells that the device answered.
     if (deviceID != 0)
-        deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
+        deviceServiceListeners.XcallUnlessStopped ([&] (XTaldorDeviceServiceListener& listener)
         {
             listener.XDeviceUDPTestResultReceived (deviceID);
         });
@@ -597,7 +597,7 @@ bool XTaldorService::xhandleUDPDeviceReset (XTaldorMessage& message)
 
     // This system never sends a reset to every device, so one addressed that way is refused.
     if (addressing.isForThisProgramOnly() && ! resetting.exchange (true))
-        controlCommandListeners.Xcall ([] (XTaldorControlCommandListener& listener) { listener.XProcessDeviceReset(); });
+        controlCommandListeners.XcallUnlessStopped ([] (XTaldorControlCommandListener& listener) { listener.XProcessDeviceReset(); });
 
     return resetting;
 }
@@ -645,7 +645,7 @@ bool XTaldorService::xhandleUDPDeviceEthernetSetup (XTaldorMessage& message)
     if (malformed || ! complete || ! addressing.isForThisProgramOnly())
         return false;
 
-    controlCommandListeners.Xcall ([&] (XTaldorControlCommandListener& listener)
+    controlCommandListeners.XcallUnlessStopped ([&] (XTaldorControlCommandListener& listener)
     {
         listener.XProcessDeviceEthernetSetup (addresses[0].bytes, addresses[1].bytes, addresses[2].bytes, dhcp,
                                               addresses[3].bytes);

@@ -187,7 +187,7 @@ bool XTaldorService::xhandleHeartBeatMessage (XTaldorMessage& heartbeatMessage, 
     // 6. and 7. The listeners decide.
     bool skip = false, newDevice = false, requestInformation = false;
 
-    deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
+    deviceServiceListeners.XcallUnlessStopped ([&] (XTaldorDeviceServiceListener& listener)
     {
         listener.XDeviceHeartBeatArrived (deviceID, status, source.arrival, skip, newDevice, requestInformation);
     });
@@ -217,7 +217,7 @@ bool XTaldorService::xhandleHeartBeatMessage (XTaldorMessage& heartbeatMessage, 
     // 9. A new device.
     if (newDevice)
     {
-        deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
+        deviceServiceListeners.XcallUnlessStopped ([&] (XTaldorDeviceServiceListener& listener)
         {
             listener.XNewDeviceHeartBeatReceived (deviceID, model, ipText, gateway, subnetMask, dhcp);
         });
@@ -225,7 +225,7 @@ bool XTaldorService::xhandleHeartBeatMessage (XTaldorMessage& heartbeatMessage, 
 
     const auto reportOnline = [&]
     {
-        deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
+        deviceServiceListeners.XcallUnlessStopped ([&] (XTaldorDeviceServiceListener& listener)
         {
             listener.XupdateDeviceOnlineCountOfArrival (deviceID, status, source.arrival);
         });
@@ -241,7 +241,7 @@ bool XTaldorService::xhandleHeartBeatMessage (XTaldorMessage& heartbeatMessage, 
         {
             XLogger::Xlog (XLogLevelError, "XTaldorService::xhandleHeartBeatMessage: Error getting device info from device");
 
-            deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
+            deviceServiceListeners.XcallUnlessStopped ([&] (XTaldorDeviceServiceListener& listener)
             {
                 listener.XUpdateDeviceIPConfigAfterFailed (deviceID, ipText, gateway, subnetMask, dhcp);
             });
@@ -423,7 +423,7 @@ bool XTaldorService::xhandleDeviceInfoReplyMessage (XTaldorMessage& reply, unsig
     for (const auto& segment : segments)
         xapplyDeviceInfoSegment (record, segment.first, segment.second, false, expectedDeviceID);
 
-    deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
+    deviceServiceListeners.XcallUnlessStopped ([&] (XTaldorDeviceServiceListener& listener)
     {
         listener.XDeviceInfoReceived (segments.deviceID, &record, true, false);
     });
@@ -449,7 +449,7 @@ bool XTaldorService::xhandleWanDeviceInfoReplyMessage (XTaldorMessage& reply, un
     if (segments.deviceID != expectedDeviceID)
         return true;
 
-    deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
+    deviceServiceListeners.XcallUnlessStopped ([&] (XTaldorDeviceServiceListener& listener)
     {
         listener.XDeviceInfoReceived (segments.deviceID, record, true, true);
     });

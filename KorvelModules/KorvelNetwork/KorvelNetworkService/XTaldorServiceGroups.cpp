@@ -91,10 +91,10 @@ void XTaldorService::xhandleProjectGroupRequest (const unsigned char* request, u
         }
     }
 
-    controlCommandListeners.Xcall ([] (XTaldorControlCommandListener& listener) { listener.XClearAllGroupDeviceRequest(); });
+    controlCommandListeners.XcallUnlessStopped ([] (XTaldorControlCommandListener& listener) { listener.XClearAllGroupDeviceRequest(); });
 
     if (! added.empty())
-        controlCommandListeners.Xcall ([&added] (XTaldorControlCommandListener& listener)
+        controlCommandListeners.XcallUnlessStopped ([&added] (XTaldorControlCommandListener& listener)
         {
             listener.XUpdateGroupDeviceRequest (added.data(), (uint32) added.size());
         });
